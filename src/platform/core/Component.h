@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace platform {
+
+class SceneObject;
+class Node;
+class Engine;
+class TypeInfoBase;
+class Collider;  // physics
+struct Collision; // physics
+
+// Which engine callbacks a component type overrides; the engine calls only those.
+enum Callback : uint32_t {
+    kCbAwake = 1u << 0,
+    kCbOnEnable = 1u << 1,
+    kCbStart = 1u << 2,
+    kCbUpdate = 1u << 3,
+    kCbFixedUpdate = 1u << 4,
+    kCbLateUpdate = 1u << 5,
+    kCbOnGui = 1u << 6,
+    kCbTriggerEnter = 1u << 7,
+    kCbTriggerStay = 1u << 8,
+    kCbTriggerExit = 1u << 9,
+    kCbCollisionEnter = 1u << 10,
+    kCbAnimatorMove = 1u << 11,
+    kCbOnDisable = 1u << 12,
+    kCbOnDestroy = 1u << 13,
+    kCbAppPause = 1u << 14,
+};
+
+// A part of one scene object. Every callback is here so that engine-side components (bodies,
+// renderers, sources) share one life cycle with game behaviours.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    SceneObject* object() const { return object_; }
+    Node& node() const;
+    Engine& engine() const;
+    const std::string& name() const;
+    const TypeInfoBase* type() const { return type_; }
+    uint32_t callbacks() const { return callbacks_; }
+
+    // Components that are not behaviours are always enabled.
+    virtual bool enabled() const { return true; }
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    template <class T> T* getComponent() const;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onGui() {}
+    virtual void onTriggerEnter(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+    virtual void onCollisionEnter(const Collision& collision) {}
+    virtual void onAnimatorMove() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool paused) {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* object_ = nullptr;
+    const TypeInfoBase* type_ = nullptr;
+    uint32_t callbacks_ = 0;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false; // onEnable delivered and onDisable not yet
+};
+
+// A component that can be switched on and off; off, it receives no frame callbacks.
+class Behaviour : public Component {
+public:
+    bool enabled() const override { return enabled_; }
+    void setEnabled(bool on);
+
+private:
+    bool enabled_ = true;
+};
+
+// Works out at compile time which callbacks T overrides: an inherited member's pointer type
+// names the class that declared it.
+template <class T> constexpr uint32_t callbackMask() {
+    uint32_t m = 0;
+#define CC_CB(fn, bit)                                                                          \
+    if constexpr (!std::is_same_v<decltype(&T::fn), decltype(&Component::fn)>) m |= bit;
+    CC_CB(awake, kCbAwake)
+    CC_CB(onEnable, kCbOnEnable)
+    CC_CB(start, kCbStart)
+    CC_CB(update, kCbUpdate)
+    CC_CB(fixedUpdate, kCbFixedUpdate)
+    CC_CB(lateUpdate, kCbLateUpdate)
+    CC_CB(onGui, kCbOnGui)
+    CC_CB(onTriggerEnter, kCbTriggerEnter)
+    CC_CB(onTriggerStay, kCbTriggerStay)
+    CC_CB(onTriggerExit, kCbTriggerExit)
+    CC_CB(onCollisionEnter, kCbCollisionEnter)
+    CC_CB(onAnimatorMove, kCbAnimatorMove)
+    CC_CB(onDisable, kCbOnDisable)
+    CC_CB(onDestroy, kCbOnDestroy)
+    CC_CB(onApplicationPause, kCbAppPause)
+#undef CC_CB
+    return m;
+}
+
+} // namespace platform

@@ -1,0 +1,489 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), types_(std::make_unique<TypeRegistry>()),
+      scenes_(std::make_unique<SceneManager>(*this)), random_(config_.seed) {
+    time_.fixedDeltaTime = config_.fixedDeltaTime;
+    resources_.registerLoader<Prefab>([this](const std::string& name, std::string& error) {
+        const std::string dir = config_.assetsDir + "/prefabs";
+        const std::string file = SceneLoader::findFileNoCase(dir, name);
+        if (file.empty()) {
+            error = "no file " + dir + "/" + name + ".json";
+            return std::shared_ptr<Prefab>();
+        }
+        auto p = std::make_shared<Prefab>();
+        p->name = name;
+        p->file = file;
+        error = SceneLoader::readJsonFile(file, p->root);
+        return error.empty() ? p : std::shared_ptr<Prefab>();
+    });
+}
+
+Engine::~Engine() {
+    // Tear down in reverse creation order so children go before parents' components.
+    std::vector<SceneObject*> roots = rootObjects();
+    for (SceneObject* o : roots) destroyNow(o);
+    objects_.clear();
+    modules_.clear();
+}
+
+Prefs& Engine::prefs() { return *prefs_; }
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::frame(float frameTime) {
+    if (!std::isfinite(frameTime) || frameTime < 0) frameTime = 0;
+    frameTime = std::min(frameTime, 0.25f); // a long stall must not explode the physics
+    time_.unscaledDeltaTime = frameTime;
+    time_.deltaTime = frameTime * time_.timeScale;
+    time_.unscaledTime += frameTime;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    // 1. input
+    for (auto& m : modules_) m->pollInput(*this);
+    // 2. scene switch, then starts
+    if (scenes_->hasPendingSwitch()) scenes_->applyPending();
+    runStarts();
+    // 3. fixed steps
+    runFixedSteps();
+    // 4. update, scheduled calls, animation, lateUpdate, tweens
+    runStarts();
+    forEachWithCallback(kCbUpdate, [](Component& c) { c.update(); });
+    if (time_.deltaTime > 0) scheduler_.advance(time_.time);
+    for (auto& m : modules_) m->animate(*this, time_.deltaTime);
+    forEachWithCallback(kCbLateUpdate, [](Component& c) { c.lateUpdate(); });
+    for (auto& m : modules_) m->afterLateUpdate(*this, time_.deltaTime);
+    // 5. drawing and the immediate-mode passes
+    for (auto& m : modules_) m->draw(*this);
+    runGui();
+    // 6. destruction
+    processDestroys();
+    for (auto& m : modules_) m->endFrame(*this);
+}
+
+void Engine::runFixedSteps() {
+    accumulator_ += time_.deltaTime;
+    const float step = time_.fixedDeltaTime;
+    // Bounded so a huge step count can never stall a frame.
+    int guard = 0;
+    while (accumulator_ >= step - 1e-7 && step > 0 && guard++ < 64) {
+        accumulator_ -= step;
+        time_.fixedTime += step;
+        time_.inFixedStep = true;
+        forEachWithCallback(kCbFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+        for (auto& m : modules_) m->fixedStep(*this, step);
+        time_.inFixedStep = false;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+}
+
+void Engine::runGui() {
+    bool any = false;
+    for (Component* c : live_)
+        if (c && (c->callbacks_ & kCbOnGui)) any = true;
+    auto pass = [&](GuiPass kind, int index) {
+        guiPass_ = kind;
+        guiEventIndex_ = index;
+        for (auto& m : modules_) m->beginGuiPass(*this, kind, index);
+        if (any) forEachWithCallback(kCbOnGui, [](Component& c) { c.onGui(); });
+        for (auto& m : modules_) m->endGuiPass(*this, kind);
+    };
+    int events = 0;
+    for (auto& m : modules_) events += m->pendingGuiEvents(*this);
+    pass(GuiPass::Layout, -1);
+    for (int i = 0; i < events; ++i) pass(GuiPass::Input, i);
+    pass(GuiPass::Repaint, -1);
+    guiEventIndex_ = -1;
+}
+
+void Engine::forEachWithCallback(uint32_t bit, const std::function<void(Component&)>& fn) {
+    const size_t n = live_.size(); // components added meanwhile wait for the next pass
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c || !(c->callbacks_ & bit) || !c->started_) continue;
+        if (!c->isActiveAndEnabled()) continue;
+        fn(*c);
+    }
+}
+
+void Engine::runStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> queue;
+        queue.swap(startQueue_);
+        for (auto& ref : queue) {
+            Component* c = ref.get();
+            if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            if (c->callbacks_ & kCbStart) c->start();
+        }
+    }
+}
+
+void Engine::setTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0) {
+        Log::error("time scale must be a finite number >= 0");
+        return;
+    }
+    time_.timeScale = scale;
+}
+
+void Engine::setFixedDeltaTime(float step) {
+    if (!std::isfinite(step) || step < 0.001f || step > 1.0f) {
+        Log::error("fixed step must be between 0.001 and 1 s");
+        return;
+    }
+    time_.fixedDeltaTime = step;
+}
+
+void Engine::applicationPaused(bool paused) {
+    forEachWithCallback(kCbAppPause, [paused](Component& c) { c.onApplicationPause(paused); });
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void Engine::callEnable(Component& c) {
+    if (c.enabledCalled_ || !c.enabled()) return;
+    c.enabledCalled_ = true;
+    if (c.callbacks_ & kCbOnEnable) c.onEnable();
+    if (!c.started_) startQueue_.push_back(Ref<Component>(&c));
+}
+
+void Engine::callDisable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    if (c.callbacks_ & kCbOnDisable) c.onDisable();
+}
+
+// Walks a subtree after an activation change, calling awake/onEnable or onDisable where the
+// effective state changed. Routines and scheduled calls die with deactivation.
+void Engine::setHierarchyActive(SceneObject& o, bool parentActive) {
+    const bool now = parentActive && o.active_;
+    if (now) {
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.destroyRequested()) continue;
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                if (c.callbacks_ & kCbAwake) c.awake();
+                if (!o.active_ || !o.activeInHierarchy()) return; // awake switched it off
+            }
+            callEnable(c);
+        }
+        for (auto& m : modules_) m->objectActivated(o);
+    } else {
+        bool wasOn = false;
+        for (auto& c : o.components_) {
+            if (c->enabledCalled_) wasOn = true;
+            callDisable(*c);
+            scheduler_.cancelAll(*c);
+        }
+        if (wasOn)
+            for (auto& m : modules_) m->objectDeactivated(o);
+    }
+    const std::vector<Node*> children = o.node_.children();
+    for (Node* child : children) setHierarchyActive(*child->object(), now);
+}
+
+void Engine::refreshActivation(SceneObject& o) {
+    if (!o.live_) return;
+    setHierarchyActive(o, !o.parent() || o.parent()->activeInHierarchy());
+}
+
+void Engine::componentAdded(Component& c) {
+    live_.push_back(&c);
+    if (c.object_->activeInHierarchy()) {
+        c.awoken_ = true;
+        if (c.callbacks_ & kCbAwake) c.awake();
+        if (c.object_->activeInHierarchy()) callEnable(c);
+    }
+}
+
+void Engine::behaviourEnabledChanged(Component& c) {
+    if (!c.object_->activeInHierarchy() || !c.awoken_) return;
+    if (c.enabled())
+        callEnable(c);
+    else
+        callDisable(c);
+}
+
+void Engine::adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
+    std::vector<SceneObject*> added;
+    for (auto& o : objects) {
+        o->live_ = true;
+        added.push_back(o.get());
+        for (auto& c : o->components_) live_.push_back(c.get());
+        objects_.push_back(std::move(o));
+    }
+    // Roots of the adopted set, in file order, activate their subtrees.
+    for (SceneObject* o : added) {
+        SceneObject* p = o->parent();
+        const bool isRoot = !p || std::find(added.begin(), added.end(), p) == added.end();
+        if (isRoot && !o->destroyRequested()) refreshActivation(*o);
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Engine::createObject(const std::string& name, SceneObject* parent) {
+    auto o = std::make_unique<SceneObject>(*this, name);
+    SceneObject* raw = o.get();
+    if (parent) raw->node().setParent(&parent->node(), false);
+    std::vector<std::unique_ptr<SceneObject>> v;
+    v.push_back(std::move(o));
+    adopt(std::move(v));
+    return raw;
+}
+
+void Engine::destroy(SceneObject* o, float delay) {
+    if (!o) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({time_.time + delay, Ref<Object>(o)});
+        return;
+    }
+    if (o->destroyRequested()) return;
+    o->destroyRequested_ = true;
+    destroyQueue_.push_back(Ref<Object>(o));
+}
+
+void Engine::destroy(Component* c, float delay) {
+    if (!c) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({time_.time + delay, Ref<Object>(c)});
+        return;
+    }
+    if (c->destroyRequested()) return;
+    c->destroyRequested_ = true;
+    destroyQueue_.push_back(Ref<Object>(c));
+}
+
+void Engine::processDestroys() {
+    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+        if (it->due <= time_.time) {
+            Object* target = it->target.get();
+            it = delayedDestroys_.erase(it);
+            if (auto* o = dynamic_cast<SceneObject*>(target))
+                destroy(o);
+            else if (auto* c = dynamic_cast<Component*>(target))
+                destroy(c);
+        } else {
+            ++it;
+        }
+    }
+    // onDestroy may request more destruction; it is carried out in this same pass.
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> queue;
+        queue.swap(destroyQueue_);
+        for (auto& ref : queue) {
+            Object* target = ref.get();
+            if (auto* o = dynamic_cast<SceneObject*>(target)) {
+                destroyNow(o);
+            } else if (auto* c = dynamic_cast<Component*>(target)) {
+                SceneObject* owner = c->object_;
+                callDisable(*c);
+                if (c->callbacks_ & kCbOnDestroy) c->onDestroy();
+                for (auto& m : modules_) m->componentDestroyed(*c);
+                scheduler_.cancelAll(*c);
+                std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+                auto& comps = owner->components_;
+                comps.erase(std::remove_if(comps.begin(), comps.end(),
+                                           [c](auto& p) { return p.get() == c; }),
+                            comps.end());
+                liveDirty_ = true;
+            }
+        }
+    }
+    compactLive();
+}
+
+void Engine::destroyNow(SceneObject* o) {
+    if (!o) return;
+    o->destroyRequested_ = true;
+    const std::vector<Node*> children = o->node_.children();
+    for (Node* child : children) destroyNow(child->object());
+    for (auto& c : o->components_) {
+        c->destroyRequested_ = true;
+        callDisable(*c);
+    }
+    if (!o->components_.empty())
+        for (auto& m : modules_) m->objectDeactivated(*o);
+    for (auto& c : o->components_) {
+        if (c->awoken_ && (c->callbacks_ & kCbOnDestroy)) c->onDestroy();
+        for (auto& m : modules_) m->componentDestroyed(*c);
+        scheduler_.cancelAll(*c);
+        std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+    o->node_.detach();
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [o](auto& p) { return p.get() == o; });
+    if (it != objects_.end()) objects_.erase(it);
+    liveDirty_ = true;
+}
+
+void Engine::compactLive() {
+    if (!liveDirty_) return;
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    liveDirty_ = false;
+}
+
+SceneObject* Engine::findPath(const std::string& path) const {
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->parent() || o->destroyRequested() || o->name() != head) continue;
+        if (slash == std::string::npos) return o.get();
+        if (Node* n = o->node().find(path.substr(slash + 1))) return n->object();
+    }
+    return nullptr;
+}
+
+SceneObject* Engine::find(const std::string& nameOrPath) const {
+    if (nameOrPath.find('/') != std::string::npos) {
+        SceneObject* o = findPath(nameOrPath);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    for (auto& o : objects_)
+        if (!o->destroyRequested() && o->name() == nameOrPath && o->activeInHierarchy())
+            return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::findWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyRequested() && o->tag() == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyRequested() && o->tag() == tag && o->activeInHierarchy())
+            out.push_back(o.get());
+    return out;
+}
+
+std::vector<SceneObject*> Engine::rootObjects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent()) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Engine::instantiate(const std::string& prefab, Vec3 position, Quat rotation,
+                                 SceneObject* parent) {
+    auto p = resources_.load<Prefab>(prefab);
+    if (!p) return nullptr;
+    return instantiate(*p, position, rotation, parent);
+}
+
+SceneObject* Engine::instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
+                                 SceneObject* parent) {
+    std::vector<std::unique_ptr<SceneObject>> built;
+    SceneLoader loader(*this);
+    if (auto err = loader.buildPrefab(prefab, built); !err.empty()) {
+        Log::error(err);
+        return nullptr;
+    }
+    SceneObject* root = built.front().get();
+    if (parent) root->node().setParent(&parent->node(), false);
+    root->node().setPositionAndRotation(position, rotation);
+    adopt(std::move(built));
+    return root;
+}
+
+void Engine::dontDestroyOnLoad(SceneObject* o) {
+    if (!o) return;
+    while (o->parent()) o = o->parent(); // survival is for whole trees
+    o->survives_ = true;
+}
+
+// ---------------------------------------------------------------- calls
+
+bool Engine::callMethod(Component& c, const std::string& method) {
+    const MethodInfo* m = c.type() ? c.type()->method(method) : nullptr;
+    if (!m) {
+        Log::error("no method '" + method + "' on " +
+                   (c.type() ? "'" + c.type()->name() + "'" : std::string("this component")));
+        return false;
+    }
+    m->call(c);
+    return true;
+}
+
+bool Engine::sendMessage(SceneObject& o, const std::string& method) {
+    bool any = false;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : o.components_)
+        if (c->type() && c->type()->method(method)) targets.push_back(Ref<Component>(c.get()));
+    for (auto& ref : targets) {
+        Component* c = ref.get();
+        if (!c || c->destroyRequested()) continue;
+        c->type()->method(method)->call(*c);
+        any = true;
+    }
+    return any;
+}
+
+void Engine::invoke(Component& c, const std::string& method, float delay) {
+    invokeRepeating(c, method, delay, 0);
+}
+
+void Engine::invokeRepeating(Component& c, const std::string& method, float delay,
+                             float period) {
+    const MethodInfo* m = c.type() ? c.type()->method(method) : nullptr;
+    if (!m) {
+        Log::error("cannot schedule '" + method + "': no such method on this component");
+        return;
+    }
+    if (!std::isfinite(delay) || !std::isfinite(period) || period < 0) {
+        Log::error("cannot schedule '" + method + "': bad delay or period");
+        return;
+    }
+    Ref<Component> ref(&c);
+    auto call = m->call;
+    scheduler_.schedule(c, method, delay, period, [ref, call] {
+        if (Component* target = ref.get()) call(*target);
+    });
+}
+
+void Engine::cancelInvoke(Component& c, const std::string& method) { scheduler_.cancel(c, method); }
+
+void Engine::cancelInvoke(Component& c) {
+    // Routines stay; only named calls go.
+    for (auto& m : c.type() ? c.type()->methods() : std::vector<MethodInfo>{})
+        scheduler_.cancel(c, m.name);
+}
+
+bool Engine::isInvoking(Component& c, const std::string& method) const {
+    return scheduler_.isScheduled(c, method);
+}
+
+void Engine::after(Component& c, float delay, std::function<void()> call) {
+    scheduler_.schedule(c, "", delay, 0, std::move(call));
+}
+
+void Engine::startRoutine(Component& c, Routine routine) {
+    if (!c.isActiveAndEnabled()) {
+        Log::error("a routine cannot start on an inactive component");
+        return;
+    }
+    scheduler_.startRoutine(c, std::move(routine));
+}
+
+void Engine::openUrl(const std::string& url) {
+    Log::info("open external address: " + url);
+    if (urlOpener_) urlOpener_(url);
+}
+
+} // namespace platform

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "platform/core/Layers.h"
+#include "platform/core/Math.h"
+#include "platform/core/Module.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class SceneObject;
+class Component;
+class TypeRegistry;
+class Prefs;
+class SceneManager;
+struct Prefab;
+
+struct EngineConfig {
+    std::string assetsDir = "assets";
+    uint64_t seed = 1;
+    float fixedDeltaTime = 0.02f;
+};
+
+// The engine: objects, the frame, scheduled calls, scenes, and the modules that add physics,
+// drawing, sound and input. See docs/frame-order.md for the order of one frame.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- services
+    TypeRegistry& types() { return *types_; }
+    Resources& resources() { return resources_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Layers& layers() { return layers_; }
+    SceneManager& scenes() { return *scenes_; }
+    const std::string& assetsDir() const { return config_.assetsDir; }
+    // Saved progress; an in-memory store until the host sets the real one.
+    Prefs& prefs();
+    void setPrefs(std::shared_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+
+    template <class M, class... Args> M& addModule(Args&&... args) {
+        auto m = std::make_unique<M>(std::forward<Args>(args)...);
+        M& ref = *m;
+        modules_.push_back(std::move(m));
+        return ref;
+    }
+    template <class M> M* module() const {
+        for (auto& m : modules_)
+            if (auto* p = dynamic_cast<M*>(m.get())) return p;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
+
+    // --- the frame
+    void frame(float frameTime);
+    void setTimeScale(float scale);
+    float timeScale() const { return time_.timeScale; }
+    // Refused (and logged) unless finite and within 0.001 .. 1 s.
+    void setFixedDeltaTime(float step);
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+    // Focus lost or app sent to the background (true), and back (false).
+    void applicationPaused(bool paused);
+    GuiPass guiPass() const { return guiPass_; }
+    int guiEventIndex() const { return guiEventIndex_; }
+    // Calls `fn` for every live, active and enabled component overriding `callbackBit`.
+    void forEachWithCallback(uint32_t callbackBit, const std::function<void(Component&)>& fn);
+
+    // --- objects
+    SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+    void destroy(SceneObject* object, float delay = 0);
+    void destroy(Component* component, float delay = 0);
+    // Active objects only. A name, or a path from a root ("HUD/inGame").
+    SceneObject* find(const std::string& nameOrPath) const;
+    // Any object, active or not, by path from a root.
+    SceneObject* findPath(const std::string& path) const;
+    SceneObject* findWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> rootObjects() const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Null (with an error logged) when the prefab is unknown or broken.
+    SceneObject* instantiate(const std::string& prefab, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
+    SceneObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
+    void dontDestroyOnLoad(SceneObject* object);
+
+    // --- named calls and messages (through the type registry)
+    // False, with an error logged, when the component's type has no such method.
+    bool callMethod(Component& component, const std::string& method);
+    // Calls `method` on every component of `object` whose type has it; false if none had.
+    bool sendMessage(SceneObject& object, const std::string& method);
+    void invoke(Component& component, const std::string& method, float delay);
+    void invokeRepeating(Component& component, const std::string& method, float delay,
+                         float period);
+    void cancelInvoke(Component& component, const std::string& method);
+    void cancelInvoke(Component& component);
+    bool isInvoking(Component& component, const std::string& method) const;
+    void after(Component& component, float delay, std::function<void()> call);
+    void startRoutine(Component& component, Routine routine);
+
+    // --- the application
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Handed to the system by the host; headless runs only log it.
+    void openUrl(const std::string& url);
+    void setUrlOpener(std::function<void(const std::string&)> opener) {
+        urlOpener_ = std::move(opener);
+    }
+
+    // --- used by the scene loader and the object model
+    void adopt(std::vector<std::unique_ptr<SceneObject>> objects);
+    void componentAdded(Component& component);
+    void refreshActivation(SceneObject& object);
+    void behaviourEnabledChanged(Component& component);
+    void destroyNow(SceneObject* object); // end-of-frame destruction, also on scene unload
+    void runStarts();
+
+private:
+    void callDeactivation(SceneObject& o);
+    void setHierarchyActive(SceneObject& o, bool parentActive);
+    void callEnable(Component& c);
+    void callDisable(Component& c);
+    void processDestroys();
+    void runFixedSteps();
+    void runGui();
+    void compactLive();
+
+    EngineConfig config_;
+    std::unique_ptr<TypeRegistry> types_;
+    std::unique_ptr<SceneManager> scenes_;
+    Resources resources_;
+    Scheduler scheduler_;
+    Time time_;
+    Random random_;
+    Layers layers_;
+    std::shared_ptr<Prefs> prefs_;
+    std::vector<std::unique_ptr<Module>> modules_;
+    std::vector<std::unique_ptr<SceneObject>> objects_; // creation (file) order
+    std::vector<Component*> live_;                       // creation order; null when gone
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    struct DelayedDestroy {
+        double due;
+        Ref<Object> target;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    double accumulator_ = 0;
+    Vec2 screen_{1280, 720};
+    GuiPass guiPass_ = GuiPass::Repaint;
+    int guiEventIndex_ = -1;
+    bool quitRequested_ = false;
+    bool liveDirty_ = false;
+    std::function<void(const std::string&)> urlOpener_;
+};
+
+} // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/core/SceneObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeInfo.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), node_(this) {}
+
+SceneObject::~SceneObject() {
+    node_.detach();
+    for (Node* c : node_.children()) c->parent_ = nullptr;
+    components_.clear();
+}
+
+void SceneObject::setLayer(int layer) {
+    if (layer >= 0 && layer < Layers::kCount) layer_ = layer;
+}
+
+std::string SceneObject::path() const {
+    std::string p = name_;
+    for (const Node* n = node_.parent(); n; n = n->parent()) p = n->object()->name() + "/" + p;
+    return p;
+}
+
+SceneObject* SceneObject::parent() const {
+    return node_.parent() ? node_.parent()->object() : nullptr;
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent())
+        if (!o->active_) return false;
+    return true;
+}
+
+void SceneObject::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (live_) engine_->refreshActivation(*this);
+}
+
+Component* SceneObject::addComponent(const TypeInfoBase& type) {
+    auto c = type.create();
+    Component* raw = c.get();
+    attach(std::move(c), type.cppType(), type.callbacks());
+    return raw;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> c, std::type_index type, uint32_t callbacks) {
+    c->object_ = this;
+    c->type_ = engine_->types().find(type);
+    c->callbacks_ = callbacks;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (live_) engine_->componentAdded(ref);
+}
+
+Component* SceneObject::getComponentByTypeName(const std::string& typeName) const {
+    for (auto& c : components_)
+        if (!c->destroyRequested() && c->type() && c->type()->name() == typeName) return c.get();
+    return nullptr;
+}
+
+void SceneObject::onParentChanged() {
+    if (live_) engine_->refreshActivation(*this);
+}
+
+} // namespace platform

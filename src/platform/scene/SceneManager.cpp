@@ -1,0 +1,94 @@
+#include "platform/scene/SceneManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace platform {
+
+std::string SceneManager::loadList(const std::string& path) {
+    nlohmann::json j;
+    if (auto e = SceneLoader::readJsonFile(path, j); !e.empty()) return e;
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+        return path + ": a scene list is {\"scenes\": [names...]}";
+    std::vector<std::string> names;
+    for (size_t i = 0; i < j["scenes"].size(); ++i) {
+        const auto& n = j["scenes"][i];
+        if (!n.is_string() || n.get<std::string>().empty())
+            return path + ": scenes[" + std::to_string(i) + "] must be a name";
+        names.push_back(n.get<std::string>());
+    }
+    list_ = std::move(names);
+    return "";
+}
+
+int SceneManager::indexOf(const std::string& name) const {
+    const std::string want = Resources::lower(name);
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (Resources::lower(list_[i]) == want) return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneManager::loadScene(const std::string& name) {
+    const int i = indexOf(name);
+    if (i < 0) {
+        Log::error("scene '" + name + "' is not in the scene list");
+        return false;
+    }
+    pending_ = Pending{list_[static_cast<size_t>(i)], std::nullopt};
+    return true;
+}
+
+bool SceneManager::loadScene(int index) {
+    if (index < 0 || index >= static_cast<int>(list_.size())) {
+        Log::error("scene list has no position " + std::to_string(index));
+        return false;
+    }
+    pending_ = Pending{list_[static_cast<size_t>(index)], std::nullopt};
+    return true;
+}
+
+void SceneManager::loadSceneFromJson(nlohmann::json doc, const std::string& name) {
+    pending_ = Pending{name, std::move(doc)};
+}
+
+bool SceneManager::applyPending() {
+    if (!pending_) return true;
+    Pending p = std::move(*pending_);
+    pending_.reset();
+
+    std::string file = "<" + p.name + ">";
+    nlohmann::json doc;
+    if (p.doc) {
+        doc = std::move(*p.doc);
+    } else {
+        file = engine_.assetsDir() + "/scenes/" + p.name + ".json";
+        if (auto e = SceneLoader::readJsonFile(file, doc); !e.empty()) {
+            Log::error("cannot load scene '" + p.name + "': " + e);
+            return false;
+        }
+    }
+    // Build first: a broken scene must leave the current one untouched.
+    std::vector<std::unique_ptr<SceneObject>> built;
+    SceneLoader loader(engine_);
+    if (auto e = loader.buildScene(doc, file, built); !e.empty()) {
+        Log::error("cannot load scene '" + p.name + "': " + e);
+        return false;
+    }
+    for (auto& m : engine_.modules()) m->sceneWillUnload(engine_);
+    for (SceneObject* root : engine_.rootObjects())
+        if (!root->survives()) engine_.destroyNow(root);
+    active_ = p.name;
+    if (doc.contains("settings") && doc["settings"].is_object()) {
+        const auto& s = doc["settings"];
+        if (s.contains("fixedDeltaTime") && s["fixedDeltaTime"].is_number())
+            engine_.setFixedDeltaTime(s["fixedDeltaTime"].get<float>());
+    }
+    engine_.adopt(std::move(built));
+    for (auto& m : engine_.modules()) m->sceneLoaded(engine_);
+    Log::info("scene '" + active_ + "' loaded");
+    return true;
+}
+
+} // namespace platform

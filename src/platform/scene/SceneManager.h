@@ -1,0 +1,50 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+
+// The ordered scene list, the active scene, and switches that take effect after the frame.
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine) : engine_(engine) {}
+
+    // Reads assets/scenes/list.json: {"scenes": ["Startup", "Menu", ...]}. "" or an error.
+    std::string loadList(const std::string& path);
+    void setList(std::vector<std::string> names) { list_ = std::move(names); }
+    const std::vector<std::string>& list() const { return list_; }
+    // Position in the list, names compared without regard to case; -1 when absent.
+    int indexOf(const std::string& name) const;
+
+    // Requests a switch at the start of the next frame. An unknown name or position logs an
+    // error, returns false, and the current scene stays.
+    bool loadScene(const std::string& name);
+    bool loadScene(int index);
+    // A switch to a scene given as JSON (tests and tools).
+    void loadSceneFromJson(nlohmann::json doc, const std::string& name);
+    bool hasPendingSwitch() const { return pending_.has_value(); }
+
+    const std::string& activeSceneName() const { return active_; }
+    int activeSceneIndex() const { return indexOf(active_); }
+
+    // Carries out a requested switch now (engine frame step 2). False when the new scene could
+    // not be built; the old scene then stays.
+    bool applyPending();
+
+private:
+    struct Pending {
+        std::string name;
+        std::optional<nlohmann::json> doc;
+    };
+    Engine& engine_;
+    std::vector<std::string> list_;
+    std::string active_;
+    std::optional<Pending> pending_;
+};
+
+} // namespace platform
