@@ -71,6 +71,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Engine;
     void detach();
 
     SceneObject* owner_;

@@ -1,0 +1,162 @@
+#include "platform/app/App.h"
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/Host.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/Inspect.h"
+#include "platform/app/UserData.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string findAssets(const AppOptions& o, const char* argv0) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    std::error_code ec;
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (!ec && fs::exists(exe.parent_path() / "assets" / "scenes" / "list.json"))
+        return (exe.parent_path() / "assets").string();
+    (void)argv0;
+    return "assets";
+}
+
+bool isWholeNumber(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 11) return false;
+    size_t i = s[0] == '-' ? 1 : 0;
+    if (i == s.size()) return false;
+    for (size_t k = i; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9') return false;
+    const long long v = std::stoll(s);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+ScriptInputSink* findSink(Engine& engine) {
+    for (auto& m : engine.modules())
+        if (auto* s = dynamic_cast<ScriptInputSink*>(m.get())) return s;
+    return nullptr;
+}
+
+} // namespace
+
+int runApp(int argc, char** argv, const AppHooks& hooks) {
+    AppOptions opt;
+    if (auto e = parseCommandLine(argc, argv, opt); !e.empty()) {
+        std::cerr << "cone-courier: " << e << "\n";
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << commandLineHelp();
+        return 0;
+    }
+    if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
+
+    const std::string dataDir = userDataDir();
+    const std::string logFile =
+        !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
+    if (!logFile.empty() && !Log::openFile(logFile) && !opt.logFile.empty()) return 2;
+
+    EngineConfig config;
+    config.assetsDir = findAssets(opt, argv[0]);
+    config.seed = opt.seed;
+    Engine engine(config);
+    engine.setScreenSize({static_cast<float>(opt.width), static_cast<float>(opt.height)});
+
+    const std::string layersFile = config.assetsDir + "/layers.json";
+    if (fs::exists(layersFile))
+        if (auto e = engine.layers().loadFile(layersFile); !e.empty()) {
+            Log::error(e);
+            return 2;
+        }
+    if (auto e = engine.scenes().loadList(config.assetsDir + "/scenes/list.json"); !e.empty()) {
+        Log::error(e);
+        return 2;
+    }
+    if (engine.scenes().list().empty()) {
+        Log::error("the scene list is empty");
+        return 2;
+    }
+
+    const std::string prefsPath = !opt.prefsPath.empty() ? opt.prefsPath : Prefs::defaultPath();
+    std::shared_ptr<Prefs> prefs = Prefs::open(prefsPath);
+    for (auto& [key, value] : opt.prefs) {
+        int n;
+        if (isWholeNumber(value, n))
+            prefs->setInt(key, n);
+        else
+            prefs->setString(key, value);
+    }
+    engine.setPrefs(prefs);
+
+    if (hooks.registerComponents) hooks.registerComponents(engine);
+    std::string hostError;
+    std::unique_ptr<Host> host = installPlatform(engine, opt, hostError);
+    if (!host) {
+        std::cerr << "cone-courier: " << hostError << "\n";
+        return 2;
+    }
+
+    std::vector<ScriptEvent> script;
+    if (!opt.inputFile.empty()) {
+        std::ifstream in(opt.inputFile, std::ios::binary);
+        if (!in) {
+            Log::error(opt.inputFile + ": cannot open");
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (auto e = parseInputScript(ss.str(), opt.inputFile, script); !e.empty()) {
+            Log::error(e);
+            return 2;
+        }
+        ScriptInputSink* sink = findSink(engine);
+        for (auto& ev : script)
+            if (!sink || !sink->supports(ev.kind)) {
+                Log::error(opt.inputFile + ": scripted '" + scriptEventKindName(ev.kind) +
+                           "' events are not supported by this build's input layer");
+                return 2;
+            }
+    }
+
+    const bool started = opt.scene.empty() ? engine.scenes().loadScene(0)
+                                           : engine.scenes().loadScene(opt.scene);
+    if (!started) return 2;
+    if (!engine.scenes().applyPending()) return 2;
+
+    // Headless runs without a limit are a short demo, not an endless loop.
+    if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
+    ScriptInputSink* sink = findSink(engine);
+    size_t nextEvent = 0;
+    long frames = 0;
+    double elapsed = 0; // unscaled: a paused game still ends its run
+    while (!engine.quitRequested()) {
+        if (opt.frames && frames >= *opt.frames) break;
+        if (opt.seconds && elapsed >= *opt.seconds - 1e-9) break;
+        if (!host->beginFrame(engine)) break;
+        while (sink && nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
+            sink->apply(script[nextEvent++]);
+        const float dt = opt.frameTime ? *opt.frameTime : host->measuredFrameTime();
+        engine.frame(dt);
+        host->endFrame(engine);
+        elapsed += dt;
+        ++frames;
+    }
+    host->finish(engine, opt);
+    for (const std::string& path : opt.inspect)
+        std::cout << inspectObject(engine, path).dump() << std::endl;
+    return 0;
+}
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+bool parseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+bool parseLong(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+} // namespace
+
+std::string commandLineHelp() {
+    return "usage: cone-courier [options]\n"
+           "  --headless            no window: null renderer and audio\n"
+           "  --scene NAME          start in this scene instead of list position 0\n"
+           "  --seconds T           stop after T seconds of game time\n"
+           "  --frames N            stop after N frames\n"
+           "  --frame-time DT       fixed frame time in seconds (headless default 1/60)\n"
+           "  --prefs PATH          saved progress file\n"
+           "  --pref KEY=VALUE      set a saved entry before the first frame (repeatable;\n"
+           "                        a whole number is stored as an integer, else as text)\n"
+           "  --assets DIR          game data folder\n"
+           "  --seed N              seed of the random source\n"
+           "  --log FILE            also write the log to FILE\n"
+           "  --input FILE          scripted input (JSON {\"events\": [...]})\n"
+           "  --inspect PATH        at exit print the state of this object (repeatable)\n"
+           "  --screenshot FILE     write a PNG of the last frame\n"
+           "  --size WxH            window or screenshot size (default 1280x720)\n"
+           "  --audio-out FILE      write the mixed sound to a WAV file\n"
+           "  --physics-debug       draw colliders, triggers and wheel rays\n"
+           "  --help                this text\n";
+}
+
+std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) -> std::string {
+            if (i + 1 >= argc) return a + " needs a value";
+            out = argv[++i];
+            return "";
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--physics-debug") {
+            o.physicsDebug = true;
+        } else if (a == "--scene") {
+            if (auto e = value(o.scene); !e.empty()) return e;
+        } else if (a == "--seconds") {
+            if (auto e = value(v); !e.empty()) return e;
+            double d;
+            if (!parseDouble(v, d) || d < 0) return "--seconds needs a number >= 0, got '" + v + "'";
+            o.seconds = d;
+        } else if (a == "--frames") {
+            if (auto e = value(v); !e.empty()) return e;
+            long n;
+            if (!parseLong(v, n) || n < 0) return "--frames needs a whole number >= 0, got '" + v + "'";
+            o.frames = n;
+        } else if (a == "--frame-time") {
+            if (auto e = value(v); !e.empty()) return e;
+            double d;
+            if (!parseDouble(v, d) || d <= 0 || d > 0.25)
+                return "--frame-time needs a number in (0, 0.25], got '" + v + "'";
+            o.frameTime = static_cast<float>(d);
+        } else if (a == "--prefs") {
+            if (auto e = value(o.prefsPath); !e.empty()) return e;
+        } else if (a == "--pref") {
+            if (auto e = value(v); !e.empty()) return e;
+            const size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return "--pref needs KEY=VALUE, got '" + v + "'";
+            o.prefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--assets") {
+            if (auto e = value(o.assetsDir); !e.empty()) return e;
+        } else if (a == "--seed") {
+            if (auto e = value(v); !e.empty()) return e;
+            long n;
+            if (!parseLong(v, n) || n < 0) return "--seed needs a whole number >= 0, got '" + v + "'";
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--log") {
+            if (auto e = value(o.logFile); !e.empty()) return e;
+        } else if (a == "--input") {
+            if (auto e = value(o.inputFile); !e.empty()) return e;
+        } else if (a == "--inspect") {
+            if (auto e = value(v); !e.empty()) return e;
+            o.inspect.push_back(v);
+        } else if (a == "--screenshot") {
+            if (auto e = value(o.screenshot); !e.empty()) return e;
+        } else if (a == "--audio-out") {
+            if (auto e = value(o.audioOut); !e.empty()) return e;
+        } else if (a == "--size") {
+            if (auto e = value(v); !e.empty()) return e;
+            const size_t x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parseLong(v.substr(0, x), w) ||
+                !parseLong(v.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192)
+                return "--size needs WxH between 16 and 8192, got '" + v + "'";
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else {
+            return "unknown argument '" + a + "' (see --help)";
+        }
+    }
+    return "";
+}
+
+} // namespace platform

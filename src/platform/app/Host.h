@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Engine;
+struct AppOptions;
+
+// Where frames come from and go to: a window, or nothing (headless).
+class Host {
+public:
+    virtual ~Host() = default;
+    // Pumps system events; false once the player closed the window.
+    virtual bool beginFrame(Engine& engine) = 0;
+    virtual void endFrame(Engine& engine) = 0;
+    // Seconds since the previous frame, as measured by the host.
+    virtual float measuredFrameTime() = 0;
+    // After the last frame (screenshots and recordings are written here).
+    virtual void finish(Engine& engine, const AppOptions& options) {}
+};
+
+// Adds the engine's modules (physics, drawing, sound, input) for these options, and makes the
+// host. Returns null with `error` set when no host can be made (a window that cannot open).
+std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
+                                      std::string& error);
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One scripted input event; `t` is seconds since start, unscaled.
+struct ScriptEvent {
+    enum class Kind { Press, Release, Tap, Touch, KeyDown, KeyUp, Tilt };
+    double t = 0;
+    Kind kind = Kind::Tap;
+    std::string name; // object name for press/release, key name for keys
+    Vec2 pos{0, 0};   // pixels, origin top-left
+    int touchId = 0;
+    std::string phase; // began|moved|stationary|ended|cancelled
+    Vec3 tilt{0, 0, 0};
+};
+
+const char* scriptEventKindName(ScriptEvent::Kind kind);
+
+// Whatever carries out scripted input (the input module). Kinds it cannot do are refused
+// before the run starts.
+class ScriptInputSink {
+public:
+    virtual ~ScriptInputSink() = default;
+    virtual bool supports(ScriptEvent::Kind kind) const = 0;
+    virtual void apply(const ScriptEvent& event) = 0;
+};
+
+// Reads {"events": [...]} sorted by time. Returns "" or an error naming the file and event.
+std::string parseInputScript(const std::string& text, const std::string& file,
+                             std::vector<ScriptEvent>& out);
+
+} // namespace platform

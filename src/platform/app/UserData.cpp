@@ -1,0 +1,27 @@
+#include "platform/app/UserData.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace platform {
+
+std::string userDataDir() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && fs::path(x).is_absolute())
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = fs::path(h) / ".local" / "share";
+    else
+        return "";
+    const fs::path dir = base / "cone-courier";
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec) return "";
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    return dir.string();
+}
+
+} // namespace platform
