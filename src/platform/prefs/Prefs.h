@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/prefs/PrefsValue.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+namespace platform {
+
+class PrefsDatabase;
+
+// The persistent key-value store behind the player's saved progress. Reads are served from
+// memory; every write goes straight to the file so that nothing is lost if the process dies.
+// A store whose file could not be used keeps working in memory for the rest of the run.
+class Prefs {
+public:
+    // Never returns null. A file that is corrupt or not ours is moved aside and replaced by a
+    // fresh one; a path that cannot be opened at all gives an in-memory store. Both are logged.
+    static std::unique_ptr<Prefs> open(const std::string& path);
+
+    // $XDG_DATA_HOME/cone-courier/progress.db, else $HOME/.local/share/cone-courier/progress.db,
+    // else ./progress.db.
+    static std::string defaultPath();
+
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // An entry of the other kind reads as the default, like an absent one.
+    int getInt(const std::string& key, int def = 0) const;
+    std::string getString(const std::string& key, const std::string& def = "") const;
+    void setInt(const std::string& key, int value);
+    void setString(const std::string& key, const std::string& value);
+    void deleteKey(const std::string& key);
+
+    // For tests and tools; the game itself never asks whether a key exists.
+    bool hasKey(const std::string& key) const;
+    const std::string& path() const { return path_; }
+    bool persistent() const { return db_ != nullptr; }
+
+private:
+    Prefs(std::string path, std::unique_ptr<PrefsDatabase> db, PrefsValues values);
+    void set(const std::string& key, PrefsValue value);
+    void reportWrite(bool ok, const std::string& key);
+
+    std::string path_;
+    std::unique_ptr<PrefsDatabase> db_;
+    PrefsValues values_;
+    // A full disk fails every write; one error per run of failures is enough.
+    bool failing_ = false;
+    // Keys whose last write failed; saved again once writing works.
+    std::unordered_set<std::string> unsaved_;
+};
+
+} // namespace platform

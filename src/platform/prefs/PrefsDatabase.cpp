@@ -1,0 +1,284 @@
+#include "platform/prefs/PrefsDatabase.h"
+
+#include "platform/core/Log.h"
+#include "platform/prefs/DirectoryLock.h"
+#include "platform/prefs/PrefsFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Marks the file as ours in the database header ("CCou").
+constexpr int kApplicationId = 0x43436f75;
+// Long enough to ride out the other game's single-entry commit, short enough not to hang.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL,"
+    " value NOT NULL CHECK (typeof(value) IN ('integer', 'text'))) WITHOUT ROWID";
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// What a failed step of opening says about the file: Bad files are moved aside and replaced;
+// Unusable ones (locked, unreadable, read-only) are left alone for a later run.
+enum class Fault { None, Bad, Unusable };
+
+struct Check {
+    Fault fault = Fault::None;
+    std::string reason;
+    bool failed() const { return fault != Fault::None; }
+};
+
+Check failure(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    const bool bad = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return {bad ? Fault::Bad : Fault::Unusable, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
+}
+
+// Runs sql and hands each row to onRow, which may stop with a failed Check.
+template <class OnRow> Check query(sqlite3* db, const char* sql, OnRow onRow) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StatementPtr statement(raw);
+    if (rc != SQLITE_OK) return failure(db, rc);
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        Check check = onRow(raw);
+        if (check.failed()) return check;
+    }
+    return rc == SQLITE_DONE ? Check{} : failure(db, rc);
+}
+
+Check checkIntegrity(sqlite3* db) {
+    return query(db, "PRAGMA quick_check", [](sqlite3_stmt* row) {
+        std::string result = columnText(row, 0);
+        if (result == "ok") return Check{};
+        // The report can run to many lines; its start is enough for one log line.
+        std::replace(result.begin(), result.end(), '\n', ' ');
+        if (result.size() > 160) result = result.substr(0, 160) + "...";
+        return Check{Fault::Bad, "damaged: " + result};
+    });
+}
+
+std::vector<std::string> column(sqlite3* db, const char* sql, Check& check) {
+    std::vector<std::string> values;
+    check = query(db, sql, [&](sqlite3_stmt* row) {
+        values.push_back(columnText(row, 0));
+        return Check{};
+    });
+    return values;
+}
+
+// A valid database with other tables belongs to something else; writing ours into it would
+// spoil it, and reading it would give the player somebody else's numbers.
+Check checkSchema(sqlite3* db) {
+    Check check;
+    const auto appId = column(db, "PRAGMA application_id", check);
+    if (check.failed()) return check;
+    const auto objects = column(db, "SELECT type || ' ' || name FROM sqlite_master", check);
+    if (check.failed()) return check;
+    const auto columns = column(db, "SELECT name FROM pragma_table_info('entries')", check);
+    if (check.failed()) return check;
+    const bool ours = appId == std::vector<std::string>{std::to_string(kApplicationId)} &&
+                      objects == std::vector<std::string>{"table entries"} &&
+                      columns == std::vector<std::string>{"key", "value"};
+    return ours ? Check{} : Check{Fault::Bad, "not a saved-progress database"};
+}
+
+Check load(sqlite3* db, const std::string& path, PrefsValues& values) {
+    return query(db, "SELECT key, value FROM entries", [&](sqlite3_stmt* row) {
+        const std::string key = columnText(row, 0);
+        const int type = sqlite3_column_type(row, 1);
+        const sqlite3_int64 number = sqlite3_column_int64(row, 1);
+        if (type == SQLITE_TEXT) {
+            values[key] = columnText(row, 1);
+        } else if (type == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
+            values[key] = static_cast<int>(number);
+        } else {
+            Log::error("saved progress: entry '" + key + "' in '" + path +
+                       "' is neither a 32-bit integer nor a text; ignored");
+        }
+        return Check{};
+    });
+}
+
+Check exec(sqlite3* db, const std::string& sql) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Check{} : failure(db, rc);
+}
+
+// Creates a new file with the table in it. The schema is committed before WAL is switched on,
+// so the database file itself is complete from the start: an empty file is never ours.
+bool createFresh(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return true; // another game got there first
+        error = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    DbPtr db(raw);
+    Check check = rc == SQLITE_OK ? Check{} : failure(raw, rc);
+    if (!check.failed())
+        check = exec(raw, "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                              "; " + kCreateTable + "; COMMIT; PRAGMA journal_mode = WAL");
+    db.reset();
+    if (!check.failed()) return true;
+    error = check.reason;
+    prefsfiles::removeWithCompanions(path);
+    return false;
+}
+
+struct Connection {
+    DbPtr db;
+    StatementPtr write;
+    StatementPtr erase;
+};
+
+Check prepare(sqlite3* db, const char* sql, StatementPtr& out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    return rc == SQLITE_OK ? Check{} : failure(db, rc);
+}
+
+Check connect(const std::string& path, Connection& connection, PrefsValues& values) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    connection.db.reset(raw);
+    if (rc != SQLITE_OK) return failure(raw, rc);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not fold the journal into it or
+    // delete the journal: a bad file is moved aside as it was found.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    Check check = checkIntegrity(raw);
+    if (!check.failed()) check = checkSchema(raw);
+    if (!check.failed()) check = load(raw, path, values);
+    if (check.failed()) return check;
+    if (sqlite3_db_readonly(raw, "main") == 1) return {Fault::Unusable, "the file is read-only"};
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // NORMAL in WAL mode loses nothing when the process dies, only on power loss.
+    check = exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    if (!check.failed())
+        check = prepare(raw, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)",
+                        connection.write);
+    if (!check.failed())
+        check = prepare(raw, "DELETE FROM entries WHERE key = ?1", connection.erase);
+    return check;
+}
+
+} // namespace
+
+std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, PrefsValues& values) {
+    values.clear();
+    const std::string inMemory = "; progress is kept in memory for this run only";
+    const std::string dir = prefsfiles::parentDirectory(path);
+    std::string error;
+    if (!prefsfiles::createPrivateDirectories(dir, error)) {
+        Log::error("saved progress: cannot use '" + path + "': " + error + inMemory);
+        return nullptr;
+    }
+    DirectoryLock lock(dir);
+
+    // The second round opens the fresh file made after moving a bad one aside.
+    for (int round = 0; round < 2; ++round) {
+        if (!prefsfiles::exists(path)) {
+            const auto strays = prefsfiles::existingCompanions(path);
+            if (!strays.empty()) {
+                const std::string moved = prefsfiles::moveAside(path, error);
+                Log::error("saved progress: '" + strays.front() +
+                           "' lies there without its database; moved aside to '" + moved +
+                           strays.front().substr(path.size()) + "'");
+            }
+            if (!createFresh(path, error)) {
+                Log::error("saved progress: cannot create '" + path + "': " + error + inMemory);
+                return nullptr;
+            }
+        }
+        prefsfiles::makePrivate(path);
+
+        Connection connection;
+        const Check check = connect(path, connection, values);
+        if (!check.failed()) {
+            return std::unique_ptr<PrefsDatabase>(new PrefsDatabase(
+                connection.db.release(), connection.write.release(), connection.erase.release()));
+        }
+        if (check.fault == Fault::Unusable) {
+            Log::error("saved progress: cannot use '" + path + "': " + check.reason + inMemory);
+            return nullptr;
+        }
+        connection = {};
+        values.clear();
+        const std::string moved = prefsfiles::moveAside(path, error);
+        if (moved.empty()) {
+            Log::error("saved progress: '" + path + "' is unusable (" + check.reason +
+                       ") and cannot be moved aside: " + error + inMemory);
+            return nullptr;
+        }
+        Log::error("saved progress: '" + path + "' is unusable (" + check.reason +
+                   "); moved aside to '" + moved + "', starting from defaults");
+    }
+    Log::error("saved progress: the fresh file '" + path + "' is unusable too" + inMemory);
+    return nullptr;
+}
+
+PrefsDatabase::PrefsDatabase(sqlite3* db, sqlite3_stmt* write, sqlite3_stmt* erase)
+    : db_(db), write_(write), erase_(erase) {}
+
+PrefsDatabase::~PrefsDatabase() {
+    sqlite3_finalize(write_);
+    sqlite3_finalize(erase_);
+    sqlite3_close_v2(db_);
+}
+
+bool PrefsDatabase::write(const std::string& key, const PrefsValue& value) {
+    // Bound parameters only: keys and texts come from outside. SQLITE_STATIC is safe because
+    // run() finishes with the statement before the strings can change.
+    sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int(write_, 2, *number);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(write_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    return run(write_);
+}
+
+bool PrefsDatabase::erase(const std::string& key) {
+    sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    return run(erase_);
+}
+
+bool PrefsDatabase::run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return ok;
+}
+
+} // namespace platform

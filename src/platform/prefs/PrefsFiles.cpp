@@ -1,0 +1,112 @@
+#include "platform/prefs/PrefsFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::prefsfiles {
+
+const std::vector<std::string>& companionSuffixes() {
+    static const std::vector<std::string> suffixes = {"-wal", "-shm", "-journal"};
+    return suffixes;
+}
+
+std::string parentDirectory(const std::string& path) {
+    std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool createPrivateDirectories(const std::string& dir, std::string& error) {
+    // Walk down from the root so that every folder we create gets 0700, not just the last.
+    std::filesystem::path prefix;
+    for (const auto& part : std::filesystem::path(dir)) {
+        prefix /= part;
+        const std::string name = prefix.string();
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) continue;
+            error = "'" + name + "' is not a folder";
+            return false;
+        }
+        if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "cannot create folder '" + name + "': " + std::strerror(errno);
+            return false;
+        }
+        // The umask may have taken bits away but never adds any; make it exactly 0700.
+        ::chmod(name.c_str(), 0700);
+    }
+    return true;
+}
+
+void makePrivate(const std::string& path) {
+    std::vector<std::string> files = existingCompanions(path);
+    files.push_back(path);
+    for (const std::string& file : files) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+            ::chmod(file.c_str(), st.st_mode & 0700);
+    }
+}
+
+std::vector<std::string> existingCompanions(const std::string& path) {
+    std::vector<std::string> found;
+    for (const std::string& suffix : companionSuffixes())
+        if (exists(path + suffix)) found.push_back(path + suffix);
+    return found;
+}
+
+namespace {
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool taken(const std::string& target) {
+    if (exists(target)) return true;
+    for (const std::string& suffix : companionSuffixes())
+        if (exists(target + suffix)) return true;
+    return false;
+}
+
+} // namespace
+
+std::string moveAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".corrupt-" + timestamp();
+    std::string target = base;
+    for (int n = 2; taken(target); ++n)
+        target = base + "-" + std::to_string(n);
+
+    if (exists(path) && std::rename(path.c_str(), target.c_str()) != 0) {
+        error = std::strerror(errno);
+        return {};
+    }
+    // A journal left beside a fresh file would be replayed into it, so these must go too.
+    for (const std::string& suffix : companionSuffixes()) {
+        const std::string from = path + suffix;
+        if (exists(from) && std::rename(from.c_str(), (target + suffix).c_str()) != 0)
+            ::unlink(from.c_str());
+    }
+    return target;
+}
+
+void removeWithCompanions(const std::string& path) {
+    ::unlink(path.c_str());
+    for (const std::string& suffix : companionSuffixes())
+        ::unlink((path + suffix).c_str());
+}
+
+} // namespace platform::prefsfiles

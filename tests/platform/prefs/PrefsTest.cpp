@@ -1,0 +1,568 @@
+#include "platform/prefs/Prefs.h"
+
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::Log;
+using platform::Prefs;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string randomBytes(size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(rng());
+    return bytes;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
+}
+
+bool loggedErrorContaining(const std::string& fragment) {
+    for (const auto& line : Log::captured())
+        if (line.level == platform::LogLevel::Error &&
+            line.text.find(fragment) != std::string::npos)
+            return true;
+    return false;
+}
+
+int errorCount() {
+    int count = 0;
+    for (const auto& line : Log::captured())
+        count += line.level == platform::LogLevel::Error;
+    return count;
+}
+
+// Runs body in a child process and returns its exit code, or 128 + signal when it died. The
+// parent must hold no open store across the fork.
+int runInChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Many entries, so that the file spans dozens of pages.
+void fillStore(Prefs& prefs, int count) {
+    for (int i = 0; i < count; ++i)
+        prefs.setString("Entry" + std::to_string(i), std::string(40, 'x') + std::to_string(i));
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/cc-prefs-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        path_ = dir_ + "/progress.db";
+        Log::startCapture();
+    }
+    void TearDown() override {
+        Log::stopCapture();
+        fs::remove_all(dir_);
+    }
+
+    // Names in the temporary folder that start with prefix.
+    std::vector<std::string> filesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string dir_;
+    std::string path_;
+};
+
+// --- Values -------------------------------------------------------------------------------
+
+struct Entry {
+    std::string key;
+    std::optional<int> number;
+    std::string text;
+};
+
+const std::vector<Entry>& sampleEntries() {
+    static const std::vector<Entry> entries = {
+        {"TotalMoney", 5000, ""},
+        {"Zero", 0, ""},
+        {"Lowest", INT_MIN, ""},
+        {"Highest", INT_MAX, ""},
+        {"Sound", std::nullopt, "Off"},
+        {"EmptyText", std::nullopt, ""},
+        // Text that looks like a number must come back as text, not as an integer.
+        {"NumberText", std::nullopt, "123"},
+        {"Unicode", std::nullopt, "caf\xc3\xa9 \xe2\x9c\x93"},
+        {"EmbeddedNul", std::nullopt, std::string("a\0b", 3)},
+        {"'); DROP TABLE entries; --", 7, ""},
+        {"", 11, ""},
+        {"selectedcycle", 2, ""}, // keys are case-sensitive
+        {"SelectedCycle", 3, ""},
+    };
+    return entries;
+}
+
+void expectEntries(const Prefs& prefs) {
+    for (const Entry& e : sampleEntries()) {
+        SCOPED_TRACE("key '" + e.key + "'");
+        ASSERT_TRUE(prefs.hasKey(e.key));
+        if (e.number) {
+            EXPECT_EQ(prefs.getInt(e.key, -1), *e.number);
+            EXPECT_EQ(prefs.getString(e.key, "default"), "default");
+        } else {
+            EXPECT_EQ(prefs.getString(e.key, "default"), e.text);
+            EXPECT_EQ(prefs.getInt(e.key, -1), -1);
+        }
+    }
+}
+
+TEST_F(PrefsTest, EntriesRoundTripInTheRunAndAcrossReopen) {
+    {
+        auto prefs = Prefs::open(path_);
+        ASSERT_TRUE(prefs->persistent());
+        EXPECT_EQ(prefs->path(), path_);
+        for (const Entry& e : sampleEntries()) {
+            if (e.number)
+                prefs->setInt(e.key, *e.number);
+            else
+                prefs->setString(e.key, e.text);
+        }
+        expectEntries(*prefs);
+    }
+    auto reopened = Prefs::open(path_);
+    expectEntries(*reopened);
+    EXPECT_EQ(errorCount(), 0);
+}
+
+TEST_F(PrefsTest, AbsentEntriesReadAsTheDefault) {
+    auto prefs = Prefs::open(path_);
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 0);
+    EXPECT_EQ(prefs->getInt("TotalMoney", 42), 42);
+    EXPECT_EQ(prefs->getString("HelpShowing"), "");
+    EXPECT_EQ(prefs->getString("Sound", "On"), "On");
+    EXPECT_FALSE(prefs->hasKey("TotalMoney"));
+}
+
+TEST_F(PrefsTest, WritingTheOtherKindReplacesTheEntry) {
+    {
+        auto prefs = Prefs::open(path_);
+        prefs->setInt("Sound", 1);
+        prefs->setString("Sound", "Off");
+        prefs->setString("Level", "three");
+        prefs->setInt("Level", 3);
+        EXPECT_EQ(prefs->getInt("Sound", -1), -1);
+        EXPECT_EQ(prefs->getString("Level", "none"), "none");
+    }
+    auto prefs = Prefs::open(path_);
+    EXPECT_EQ(prefs->getString("Sound"), "Off");
+    EXPECT_EQ(prefs->getInt("Sound", -1), -1);
+    EXPECT_EQ(prefs->getInt("Level"), 3);
+    EXPECT_EQ(prefs->getString("Level", "none"), "none");
+}
+
+TEST_F(PrefsTest, DeletedEntriesStayDeleted) {
+    {
+        auto prefs = Prefs::open(path_);
+        prefs->setInt("ADSFirstCall", 1);
+        prefs->setString("Keep", "yes");
+        prefs->deleteKey("ADSFirstCall");
+        prefs->deleteKey("NeverStored");
+        EXPECT_FALSE(prefs->hasKey("ADSFirstCall"));
+        EXPECT_EQ(prefs->getInt("ADSFirstCall", 9), 9);
+    }
+    auto prefs = Prefs::open(path_);
+    EXPECT_FALSE(prefs->hasKey("ADSFirstCall"));
+    EXPECT_EQ(prefs->getString("Keep"), "yes");
+    EXPECT_EQ(errorCount(), 0);
+}
+
+// An entry that is neither a 32-bit integer nor a text is refused; the rest still load.
+TEST_F(PrefsTest, EntryOutsideThirtyTwoBitsIsRefusedOnLoad) {
+    Prefs::open(path_)->setInt("TotalMoney", 10);
+    Prefs::open(path_)->setInt("Huge", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE entries SET value = 4294967296 WHERE key = 'Huge'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto prefs = Prefs::open(path_);
+    EXPECT_FALSE(prefs->hasKey("Huge"));
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 10);
+    EXPECT_TRUE(loggedErrorContaining("'Huge'"));
+}
+
+// --- Files --------------------------------------------------------------------------------
+
+TEST_F(PrefsTest, FileAndCreatedFoldersArePrivate) {
+    const std::string nested = dir_ + "/data/cone-courier/progress.db";
+    auto prefs = Prefs::open(nested);
+    prefs->setInt("TotalMoney", 1);
+    ASSERT_TRUE(prefs->persistent());
+    EXPECT_EQ(modeOf(dir_ + "/data"), 0700u);
+    EXPECT_EQ(modeOf(dir_ + "/data/cone-courier"), 0700u);
+    EXPECT_EQ(modeOf(nested), 0600u);
+    EXPECT_EQ(modeOf(nested + "-wal"), 0600u);
+    EXPECT_EQ(errorCount(), 0);
+}
+
+TEST_F(PrefsTest, LooseModeOfAnExistingFileIsTightened) {
+    Prefs::open(path_)->setInt("TotalMoney", 1);
+    ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+    auto prefs = Prefs::open(path_);
+    EXPECT_EQ(modeOf(path_), 0600u);
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 1);
+}
+
+TEST_F(PrefsTest, UnopenablePathKeepsProgressInMemory) {
+    writeFile(dir_ + "/plain-file", "not a folder");
+    ASSERT_EQ(::mkdir((dir_ + "/a-folder").c_str(), 0700), 0);
+    for (const std::string& path :
+         {dir_ + "/plain-file/progress.db", dir_ + "/a-folder", std::string()}) {
+        SCOPED_TRACE("path '" + path + "'");
+        Log::startCapture();
+        auto prefs = Prefs::open(path);
+        ASSERT_NE(prefs, nullptr);
+        EXPECT_FALSE(prefs->persistent());
+        EXPECT_TRUE(loggedErrorContaining("'" + path + "'"));
+        prefs->setInt("TotalMoney", 70);
+        prefs->setString("Sound", "Off");
+        EXPECT_EQ(prefs->getInt("TotalMoney"), 70);
+        EXPECT_EQ(prefs->getString("Sound", "On"), "Off");
+        EXPECT_EQ(errorCount(), 1) << "writes to a store in memory are not errors";
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ + "/a-folder")) << "a folder is never moved aside";
+}
+
+// A full disk: writes fail, one error is logged, the values stay readable, and once there is
+// room again the values that failed are saved after all.
+TEST_F(PrefsTest, WriteFailureLogsOnceKeepsValuesAndSavesThemLater) {
+    const int code = runInChild([&] {
+        auto prefs = Prefs::open(path_);
+        prefs->setInt("TotalMoney", 1);
+        Log::startCapture();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{static_cast<rlim_t>(fs::file_size(path_ + "-wal")), limit.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        const std::string big(64 * 1024, 'b');
+        for (int i = 0; i < 20; ++i)
+            prefs->setString("Big" + std::to_string(i), big);
+        prefs->setInt("TotalMoney", 2);
+        if (errorCount() != 1) return 10 + errorCount();
+        if (prefs->getInt("TotalMoney") != 2 || prefs->getString("Big19") != big) return 2;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        prefs->setInt("TodaySale", 3);
+        return errorCount() == 1 && Log::capturedContains("works again") ? 0 : 3;
+    });
+    ASSERT_EQ(code, 0);
+    auto prefs = Prefs::open(path_);
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 2);
+    EXPECT_EQ(prefs->getInt("TodaySale"), 3);
+    EXPECT_EQ(prefs->getString("Big19").size(), 64u * 1024u);
+}
+
+// --- Processes ----------------------------------------------------------------------------
+
+TEST_F(PrefsTest, ProgressCarriesOverToTheNextRun) {
+    ASSERT_EQ(runInChild([&] {
+                  auto prefs = Prefs::open(path_);
+                  prefs->setInt("TotalMoney", 100);
+                  prefs->setString("Sound", "Off");
+                  return 0;
+              }),
+              0);
+    ASSERT_EQ(runInChild([&] {
+                  auto prefs = Prefs::open(path_);
+                  prefs->setInt("TotalMoney", prefs->getInt("TotalMoney") + 50);
+                  return prefs->getString("Sound") == "Off" ? 0 : 1;
+              }),
+              0);
+    auto prefs = Prefs::open(path_);
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 150);
+    EXPECT_EQ(prefs->getString("Sound"), "Off");
+}
+
+// The child writes a stream of entries and reports each one once its write has returned. It
+// dies by SIGKILL mid-stream; everything it reported must be in the file.
+TEST_F(PrefsTest, KilledWriterLosesNothingItCommitted) {
+    for (int killAfter : {1, 40, 400}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " reports");
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            auto prefs = Prefs::open(path_);
+            for (int i = 1;; ++i) {
+                prefs->setInt("Counter", i);
+                prefs->setInt("Entry" + std::to_string(i), i);
+                if (::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(1);
+            }
+        }
+        ::close(pipeFds[1]);
+        int last = 0, value = 0, reports = 0;
+        while (reports < killAfter && ::read(pipeFds[0], &value, sizeof value) == sizeof value) {
+            last = value;
+            ++reports;
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        while (::read(pipeFds[0], &value, sizeof value) == sizeof value)
+            last = value;
+        ::close(pipeFds[0]);
+        ASSERT_GE(last, killAfter);
+
+        auto prefs = Prefs::open(path_);
+        EXPECT_GE(prefs->getInt("Counter"), last);
+        EXPECT_LE(prefs->getInt("Counter"), last + 1);
+        for (int i = 1; i <= last; ++i)
+            ASSERT_EQ(prefs->getInt("Entry" + std::to_string(i)), i) << "entry " << i;
+        EXPECT_EQ(errorCount(), 0);
+    }
+}
+
+// Two games on one file: both write at the same time and neither write fails or is lost.
+TEST_F(PrefsTest, TwoProcessesWriteOneFile) {
+    constexpr int kWrites = 300;
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const auto writeAll = [](Prefs& prefs, const std::string& prefix) {
+        for (int i = 0; i < kWrites; ++i) {
+            prefs.setInt(prefix + std::to_string(i), i);
+            prefs.setString("Shared", prefix);
+        }
+    };
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        auto prefs = Prefs::open(path_);
+        char byte = 0;
+        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(2);
+        writeAll(*prefs, "Child");
+        ::_exit(errorCount() == 0 ? 0 : 1);
+    }
+    {
+        auto prefs = Prefs::open(path_);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ASSERT_EQ(::write(go[1], &byte, 1), 1);
+        writeAll(*prefs, "Parent");
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the child logged errors";
+        EXPECT_EQ(prefs->getString("Shared"), "Parent") << "each game keeps its own copy";
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+
+    auto prefs = Prefs::open(path_);
+    for (int i = 0; i < kWrites; ++i) {
+        ASSERT_EQ(prefs->getInt("Child" + std::to_string(i), -1), i);
+        ASSERT_EQ(prefs->getInt("Parent" + std::to_string(i), -1), i);
+    }
+    const std::string shared = prefs->getString("Shared");
+    EXPECT_TRUE(shared == "Child" || shared == "Parent") << shared;
+    EXPECT_EQ(errorCount(), 0);
+}
+
+// --- Bad files ----------------------------------------------------------------------------
+
+void makeGoodFile(const std::string& path) {
+    auto prefs = Prefs::open(path);
+    prefs->setInt("TotalMoney", 999);
+    fillStore(*prefs, 2000);
+}
+
+void makeForeignFile(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+const BadFile kBadFiles[] = {
+    {"EmptyFile", [](const std::string& path) { writeFile(path, ""); }},
+    {"RandomBytes", [](const std::string& path) { writeFile(path, randomBytes(8192, 1)); }},
+    {"TruncatedDatabase",
+     [](const std::string& path) {
+         makeGoodFile(path);
+         fs::resize_file(path, fs::file_size(path) / 2);
+     }},
+    {"GarbagePagesInTheMiddle",
+     [](const std::string& path) {
+         makeGoodFile(path);
+         std::string bytes = readFile(path);
+         const size_t page = 4096, middle = bytes.size() / page / 2 * page;
+         bytes.replace(middle, 3 * page, randomBytes(3 * page, 2));
+         writeFile(path, bytes);
+     }},
+    {"StrayWalWithoutDatabase",
+     [](const std::string& path) {
+         // A leftover journal of a database that is gone, full of real frames.
+         auto prefs = Prefs::open(path);
+         fillStore(*prefs, 50);
+         const std::string wal = readFile(path + "-wal");
+         prefs.reset();
+         fs::remove(path);
+         writeFile(path + "-wal", wal);
+     }},
+    {"ForeignDatabase",
+     [](const std::string& path) {
+         makeForeignFile(path, "CREATE TABLE scores (name TEXT, points INTEGER);"
+                               "INSERT INTO scores VALUES ('someone', 12)");
+     }},
+    {"ForeignDatabaseWithOurTableName",
+     [](const std::string& path) {
+         makeForeignFile(path, "CREATE TABLE entries (key TEXT PRIMARY KEY, value);"
+                               "INSERT INTO entries VALUES ('TotalMoney', 123456)");
+     }},
+    {"DamagedDatabaseWithItsJournals",
+     [](const std::string& path) {
+         writeFile(path, randomBytes(4096, 3));
+         writeFile(path + "-wal", randomBytes(5000, 4));
+         writeFile(path + "-shm", randomBytes(32768, 5));
+     }},
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class PrefsBadFileTest : public PrefsTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(PrefsBadFileTest, IsMovedAsideAndTheGameStartsFromDefaults) {
+    GetParam().make(path_);
+    std::map<std::string, std::string> original; // suffix -> bytes
+    for (const std::string suffix : {"", "-wal", "-shm"})
+        if (fs::exists(path_ + suffix)) original[suffix] = readFile(path_ + suffix);
+    ASSERT_FALSE(original.empty());
+    Log::startCapture();
+
+    auto prefs = Prefs::open(path_);
+    EXPECT_TRUE(loggedErrorContaining("'" + path_)) << "the error names the file";
+    EXPECT_TRUE(prefs->persistent()) << "a fresh file replaces the bad one";
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 0);
+    EXPECT_FALSE(prefs->hasKey("Entry1"));
+
+    // Every bad file is kept under one moved-aside name: the database and its -wal byte for
+    // byte. The -shm is only an index that SQLite rebuilds while looking, so it is just kept.
+    const auto moved = filesStartingWith("progress.db.corrupt-");
+    ASSERT_FALSE(moved.empty());
+    std::string movedBase = dir_ + "/" + moved.front(); // the shortest name sorts first
+    if (!original.count("")) movedBase.resize(movedBase.size() - 4); // only "-wal" was there
+    for (const auto& [suffix, bytes] : original) {
+        SCOPED_TRACE("file '" + suffix + "'");
+        ASSERT_TRUE(fs::exists(movedBase + suffix));
+        if (suffix != "-shm") {
+            EXPECT_TRUE(readFile(movedBase + suffix) == bytes);
+        }
+    }
+    for (const std::string suffix : {"-wal", "-shm"})
+        if (original.count(suffix)) {
+            EXPECT_FALSE(readFile(path_ + suffix) == original[suffix]) << suffix << " left behind";
+        }
+
+    prefs->setInt("TotalMoney", 5);
+    prefs.reset();
+    Log::startCapture();
+    EXPECT_EQ(Prefs::open(path_)->getInt("TotalMoney"), 5);
+    EXPECT_EQ(errorCount(), 0) << "the fresh file is healthy";
+    EXPECT_EQ(modeOf(path_), 0600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefsBadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Default location ---------------------------------------------------------------------
+
+class PrefsDefaultPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_)
+            set(name.c_str(), value);
+    }
+    static void set(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(PrefsDefaultPathTest, FollowsTheUserDataFolder) {
+    struct Case {
+        std::optional<std::string> xdg, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/x/data", "/home/u", "/x/data/cone-courier/progress.db"},
+        {std::nullopt, "/home/u", "/home/u/.local/share/cone-courier/progress.db"},
+        {"", "/home/u", "/home/u/.local/share/cone-courier/progress.db"},
+        {"relative/data", "/home/u", "/home/u/.local/share/cone-courier/progress.db"},
+        {std::nullopt, std::nullopt, "./progress.db"},
+        {std::nullopt, "", "./progress.db"},
+    };
+    for (const Case& c : cases) {
+        set("XDG_DATA_HOME", c.xdg);
+        set("HOME", c.home);
+        EXPECT_EQ(Prefs::defaultPath(), c.expected) << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)")
+                                                    << " HOME=" << c.home.value_or("(unset)");
+    }
+}
+
+} // namespace
