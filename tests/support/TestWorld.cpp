@@ -1,6 +1,8 @@
 #include "support/TestWorld.h"
 
 #include "game/GameComponents.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/Host.h"
 #include "platform/scene/SceneLoader.h"
 
 #include <cstdlib>
@@ -32,11 +34,16 @@ TestWorld::TestWorld(bool withGame) {
     engine_->layers().loadFile(config.assetsDir + "/layers.json");
     engine_->scenes().loadList(config.assetsDir + "/scenes/list.json");
     engine_->setPrefs(platform::Prefs::open(dir_.file("progress.db")));
+    platform::AppOptions options;
+    options.headless = true;
+    std::string error;
+    host_ = platform::installPlatform(*engine_, options, error);
     if (withGame) registerGameComponents(*engine_);
 }
 
 TestWorld::~TestWorld() {
     engine_.reset();
+    host_.reset();
     platform::Log::stopCapture();
     platform::Log::setStderr(true);
 }
@@ -65,7 +72,8 @@ bool TestWorld::loadScene(const std::string& name) {
 }
 
 void TestWorld::step(int frames, float frameTime) {
-    for (int i = 0; i < frames; ++i) engine_->frame(frameTime);
+    for (int i = 0; i < frames; ++i)
+        engine_->frame(frameTime);
 }
 
 void TestWorld::stepSeconds(float seconds, float frameTime) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/Host.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -41,12 +42,18 @@ public:
     void step(int frames = 1, float frameTime = 1.0f / 60.0f);
     void stepSeconds(float seconds, float frameTime = 1.0f / 60.0f);
 
-    platform::SceneObject* find(const std::string& nameOrPath) { return engine_->findPath(nameOrPath) ? engine_->findPath(nameOrPath) : engine_->find(nameOrPath); }
-    bool logged(const std::string& fragment) const { return platform::Log::capturedContains(fragment); }
+    platform::SceneObject* find(const std::string& nameOrPath) {
+        return engine_->findPath(nameOrPath) ? engine_->findPath(nameOrPath)
+                                             : engine_->find(nameOrPath);
+    }
+    bool logged(const std::string& fragment) const {
+        return platform::Log::capturedContains(fragment);
+    }
 
 private:
     TempDir dir_;
     std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::Host> host_;
 };
 
 std::string sourcePath(const std::string& relative);

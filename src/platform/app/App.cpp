@@ -68,6 +68,8 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
     if (!logFile.empty() && !Log::openFile(logFile) && !opt.logFile.empty()) return 2;
 
+    // The host (window, GL context) outlives the engine's modules that draw with it.
+    std::unique_ptr<Host> host;
     EngineConfig config;
     config.assetsDir = findAssets(opt, argv[0]);
     config.seed = opt.seed;
@@ -102,7 +104,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
 
     if (hooks.registerComponents) hooks.registerComponents(engine);
     std::string hostError;
-    std::unique_ptr<Host> host = installPlatform(engine, opt, hostError);
+    host = installPlatform(engine, opt, hostError);
     if (!host) {
         std::cerr << "cone-courier: " << hostError << "\n";
         return 2;
@@ -130,8 +132,8 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
             }
     }
 
-    const bool started = opt.scene.empty() ? engine.scenes().loadScene(0)
-                                           : engine.scenes().loadScene(opt.scene);
+    const bool started =
+        opt.scene.empty() ? engine.scenes().loadScene(0) : engine.scenes().loadScene(opt.scene);
     if (!started) return 2;
     if (!engine.scenes().applyPending()) return 2;
 

@@ -67,12 +67,14 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o) {
         } else if (a == "--seconds") {
             if (auto e = value(v); !e.empty()) return e;
             double d;
-            if (!parseDouble(v, d) || d < 0) return "--seconds needs a number >= 0, got '" + v + "'";
+            if (!parseDouble(v, d) || d < 0)
+                return "--seconds needs a number >= 0, got '" + v + "'";
             o.seconds = d;
         } else if (a == "--frames") {
             if (auto e = value(v); !e.empty()) return e;
             long n;
-            if (!parseLong(v, n) || n < 0) return "--frames needs a whole number >= 0, got '" + v + "'";
+            if (!parseLong(v, n) || n < 0)
+                return "--frames needs a whole number >= 0, got '" + v + "'";
             o.frames = n;
         } else if (a == "--frame-time") {
             if (auto e = value(v); !e.empty()) return e;
@@ -85,14 +87,16 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o) {
         } else if (a == "--pref") {
             if (auto e = value(v); !e.empty()) return e;
             const size_t eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) return "--pref needs KEY=VALUE, got '" + v + "'";
+            if (eq == std::string::npos || eq == 0)
+                return "--pref needs KEY=VALUE, got '" + v + "'";
             o.prefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--assets") {
             if (auto e = value(o.assetsDir); !e.empty()) return e;
         } else if (a == "--seed") {
             if (auto e = value(v); !e.empty()) return e;
             long n;
-            if (!parseLong(v, n) || n < 0) return "--seed needs a whole number >= 0, got '" + v + "'";
+            if (!parseLong(v, n) || n < 0)
+                return "--seed needs a whole number >= 0, got '" + v + "'";
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--log") {
             if (auto e = value(o.logFile); !e.empty()) return e;

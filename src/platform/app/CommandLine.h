@@ -10,15 +10,15 @@ namespace platform {
 
 struct AppOptions {
     bool headless = false;
-    std::string scene;           // empty: list position 0
+    std::string scene; // empty: list position 0
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<float> frameTime; // fixed frame time; headless default 1/60
-    std::string prefsPath;       // empty: the user data folder
+    std::string prefsPath;          // empty: the user data folder
     std::vector<std::pair<std::string, std::string>> prefs; // --pref KEY=VALUE
-    std::string assetsDir;       // empty: next to the binary, else ./assets
+    std::string assetsDir; // empty: next to the binary, else ./assets
     uint64_t seed = 1;
-    std::string logFile;         // empty: the user data folder
+    std::string logFile; // empty: the user data folder
     std::string inputFile;
     std::vector<std::string> inspect;
     std::string screenshot;

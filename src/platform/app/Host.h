@@ -21,9 +21,17 @@ public:
     virtual void finish(Engine& engine, const AppOptions& options) {}
 };
 
-// Adds the engine's modules (physics, drawing, sound, input) for these options, and makes the
-// host. Returns null with `error` set when no host can be made (a window that cannot open).
+// Adds the engine's modules and component types for these options, and makes the host.
+// Returns null with `error` set when no host can be made (a window that cannot open).
 std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
                                       std::string& error);
+
+// Each subsystem's own part of installPlatform, in src/platform/<subsystem>/Install.cpp.
+void installPhysics(Engine& engine, const AppOptions& options);
+void installAudio(Engine& engine, const AppOptions& options);
+void installAnimation(Engine& engine, const AppOptions& options);
+// Rendering, UI and input; makes the host (window or headless).
+std::unique_ptr<Host> installPresentation(Engine& engine, const AppOptions& options,
+                                          std::string& error);
 
 } // namespace platform

@@ -8,13 +8,20 @@ namespace platform {
 
 const char* scriptEventKindName(ScriptEvent::Kind k) {
     switch (k) {
-    case ScriptEvent::Kind::Press: return "press";
-    case ScriptEvent::Kind::Release: return "release";
-    case ScriptEvent::Kind::Tap: return "tap";
-    case ScriptEvent::Kind::Touch: return "touch";
-    case ScriptEvent::Kind::KeyDown: return "keyDown";
-    case ScriptEvent::Kind::KeyUp: return "keyUp";
-    case ScriptEvent::Kind::Tilt: return "tilt";
+    case ScriptEvent::Kind::Press:
+        return "press";
+    case ScriptEvent::Kind::Release:
+        return "release";
+    case ScriptEvent::Kind::Tap:
+        return "tap";
+    case ScriptEvent::Kind::Touch:
+        return "touch";
+    case ScriptEvent::Kind::KeyDown:
+        return "keyDown";
+    case ScriptEvent::Kind::KeyUp:
+        return "keyUp";
+    case ScriptEvent::Kind::Tilt:
+        return "tilt";
     }
     return "?";
 }
@@ -96,7 +103,8 @@ std::string parseInputScript(const std::string& text, const std::string& file,
                 return at + ": unknown event kind '" + key + "'";
             }
         }
-        if (kinds != 1) return at + ": needs exactly one of press, release, tap, touch, keyDown, keyUp, tilt";
+        if (kinds != 1)
+            return at + ": needs exactly one of press, release, tap, touch, keyDown, keyUp, tilt";
         out.push_back(ev);
     }
     std::stable_sort(out.begin(), out.end(),

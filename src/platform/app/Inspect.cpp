@@ -25,7 +25,8 @@ nlohmann::json inspectObject(Engine& engine, const std::string& path) {
         if (!c->type()) continue;
         nlohmann::json fields = nlohmann::json::object();
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) fields["enabled"] = b->enabled();
-        for (auto& f : c->type()->fields()) fields[f.name] = f.write(*c);
+        for (auto& f : c->type()->fields())
+            fields[f.name] = f.write(*c);
         comps[c->type()->name()] = fields;
     }
     out["components"] = comps;

@@ -1,15 +1,17 @@
 #include "platform/app/CommandLine.h"
-#include "platform/app/HeadlessHost.h"
 #include "platform/app/Host.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 
 std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
                                       std::string& error) {
-    if (!options.headless) Log::info("no window host in this build yet; running headless");
-    return std::make_unique<HeadlessHost>();
+    // Input and presentation first: physics events and sound follow what the frame shows.
+    auto host = installPresentation(engine, options, error);
+    if (!host) return nullptr;
+    installPhysics(engine, options);
+    installAnimation(engine, options);
+    installAudio(engine, options);
+    return host;
 }
 
 } // namespace platform

@@ -5,9 +5,15 @@
 
 namespace platform {
 
-Node& Component::node() const { return object_->node(); }
-Engine& Component::engine() const { return object_->engine(); }
-const std::string& Component::name() const { return object_->name(); }
+Node& Component::node() const {
+    return object_->node();
+}
+Engine& Component::engine() const {
+    return object_->engine();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
 
 bool Component::isActiveAndEnabled() const {
     return object_ && !destroyRequested() && enabled() && object_->activeInHierarchy();

@@ -13,7 +13,7 @@ class SceneObject;
 class Node;
 class Engine;
 class TypeInfoBase;
-class Collider;  // physics
+class Collider;   // physics
 struct Collision; // physics
 
 // Which engine callbacks a component type overrides; the engine calls only those.
@@ -96,7 +96,7 @@ private:
 // names the class that declared it.
 template <class T> constexpr uint32_t callbackMask() {
     uint32_t m = 0;
-#define CC_CB(fn, bit)                                                                          \
+#define CC_CB(fn, bit)                                                                             \
     if constexpr (!std::is_same_v<decltype(&T::fn), decltype(&Component::fn)>) m |= bit;
     CC_CB(awake, kCbAwake)
     CC_CB(onEnable, kCbOnEnable)

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
@@ -33,12 +34,16 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     // Tear down in reverse creation order so children go before parents' components.
     std::vector<SceneObject*> roots = rootObjects();
-    for (SceneObject* o : roots) destroyNow(o);
+    for (SceneObject* o : roots)
+        destroyNow(o);
     objects_.clear();
     modules_.clear();
 }
 
-Prefs& Engine::prefs() { return *prefs_; }
+Prefs& Engine::prefs() {
+    if (!prefs_) prefs_ = Prefs::open(""); // in memory: nothing to lose before the host sets one
+    return *prefs_;
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -52,7 +57,8 @@ void Engine::frame(float frameTime) {
     ++time_.frameCount;
 
     // 1. input
-    for (auto& m : modules_) m->pollInput(*this);
+    for (auto& m : modules_)
+        m->pollInput(*this);
     // 2. scene switch, then starts
     if (scenes_->hasPendingSwitch()) scenes_->applyPending();
     runStarts();
@@ -62,15 +68,19 @@ void Engine::frame(float frameTime) {
     runStarts();
     forEachWithCallback(kCbUpdate, [](Component& c) { c.update(); });
     if (time_.deltaTime > 0) scheduler_.advance(time_.time);
-    for (auto& m : modules_) m->animate(*this, time_.deltaTime);
+    for (auto& m : modules_)
+        m->animate(*this, time_.deltaTime);
     forEachWithCallback(kCbLateUpdate, [](Component& c) { c.lateUpdate(); });
-    for (auto& m : modules_) m->afterLateUpdate(*this, time_.deltaTime);
+    for (auto& m : modules_)
+        m->afterLateUpdate(*this, time_.deltaTime);
     // 5. drawing and the immediate-mode passes
-    for (auto& m : modules_) m->draw(*this);
+    for (auto& m : modules_)
+        m->draw(*this);
     runGui();
     // 6. destruction
     processDestroys();
-    for (auto& m : modules_) m->endFrame(*this);
+    for (auto& m : modules_)
+        m->endFrame(*this);
 }
 
 void Engine::runFixedSteps() {
@@ -83,7 +93,8 @@ void Engine::runFixedSteps() {
         time_.fixedTime += step;
         time_.inFixedStep = true;
         forEachWithCallback(kCbFixedUpdate, [](Component& c) { c.fixedUpdate(); });
-        for (auto& m : modules_) m->fixedStep(*this, step);
+        for (auto& m : modules_)
+            m->fixedStep(*this, step);
         time_.inFixedStep = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;
@@ -96,14 +107,18 @@ void Engine::runGui() {
     auto pass = [&](GuiPass kind, int index) {
         guiPass_ = kind;
         guiEventIndex_ = index;
-        for (auto& m : modules_) m->beginGuiPass(*this, kind, index);
+        for (auto& m : modules_)
+            m->beginGuiPass(*this, kind, index);
         if (any) forEachWithCallback(kCbOnGui, [](Component& c) { c.onGui(); });
-        for (auto& m : modules_) m->endGuiPass(*this, kind);
+        for (auto& m : modules_)
+            m->endGuiPass(*this, kind);
     };
     int events = 0;
-    for (auto& m : modules_) events += m->pendingGuiEvents(*this);
+    for (auto& m : modules_)
+        events += m->pendingGuiEvents(*this);
     pass(GuiPass::Layout, -1);
-    for (int i = 0; i < events; ++i) pass(GuiPass::Input, i);
+    for (int i = 0; i < events; ++i)
+        pass(GuiPass::Input, i);
     pass(GuiPass::Repaint, -1);
     guiEventIndex_ = -1;
 }
@@ -181,7 +196,8 @@ void Engine::setHierarchyActive(SceneObject& o, bool parentActive) {
             }
             callEnable(c);
         }
-        for (auto& m : modules_) m->objectActivated(o);
+        for (auto& m : modules_)
+            m->objectActivated(o);
     } else {
         bool wasOn = false;
         for (auto& c : o.components_) {
@@ -190,10 +206,12 @@ void Engine::setHierarchyActive(SceneObject& o, bool parentActive) {
             scheduler_.cancelAll(*c);
         }
         if (wasOn)
-            for (auto& m : modules_) m->objectDeactivated(o);
+            for (auto& m : modules_)
+                m->objectDeactivated(o);
     }
     const std::vector<Node*> children = o.node_.children();
-    for (Node* child : children) setHierarchyActive(*child->object(), now);
+    for (Node* child : children)
+        setHierarchyActive(*child->object(), now);
 }
 
 void Engine::refreshActivation(SceneObject& o) {
@@ -223,7 +241,8 @@ void Engine::adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
     for (auto& o : objects) {
         o->live_ = true;
         added.push_back(o.get());
-        for (auto& c : o->components_) live_.push_back(c.get());
+        for (auto& c : o->components_)
+            live_.push_back(c.get());
         objects_.push_back(std::move(o));
     }
     // Roots of the adopted set, in file order, activate their subtrees.
@@ -293,7 +312,8 @@ void Engine::processDestroys() {
                 SceneObject* owner = c->object_;
                 callDisable(*c);
                 if (c->callbacks_ & kCbOnDestroy) c->onDestroy();
-                for (auto& m : modules_) m->componentDestroyed(*c);
+                for (auto& m : modules_)
+                    m->componentDestroyed(*c);
                 scheduler_.cancelAll(*c);
                 std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
                 auto& comps = owner->components_;
@@ -311,22 +331,24 @@ void Engine::destroyNow(SceneObject* o) {
     if (!o) return;
     o->destroyRequested_ = true;
     const std::vector<Node*> children = o->node_.children();
-    for (Node* child : children) destroyNow(child->object());
+    for (Node* child : children)
+        destroyNow(child->object());
     for (auto& c : o->components_) {
         c->destroyRequested_ = true;
         callDisable(*c);
     }
     if (!o->components_.empty())
-        for (auto& m : modules_) m->objectDeactivated(*o);
+        for (auto& m : modules_)
+            m->objectDeactivated(*o);
     for (auto& c : o->components_) {
         if (c->awoken_ && (c->callbacks_ & kCbOnDestroy)) c->onDestroy();
-        for (auto& m : modules_) m->componentDestroyed(*c);
+        for (auto& m : modules_)
+            m->componentDestroyed(*c);
         scheduler_.cancelAll(*c);
         std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
     }
     o->node_.detach();
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [o](auto& p) { return p.get() == o; });
+    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
     if (it != objects_.end()) objects_.erase(it);
     liveDirty_ = true;
 }
@@ -404,7 +426,8 @@ SceneObject* Engine::instantiate(const Prefab& prefab, Vec3 position, Quat rotat
 
 void Engine::dontDestroyOnLoad(SceneObject* o) {
     if (!o) return;
-    while (o->parent()) o = o->parent(); // survival is for whole trees
+    while (o->parent())
+        o = o->parent(); // survival is for whole trees
     o->survives_ = true;
 }
 
@@ -439,8 +462,7 @@ void Engine::invoke(Component& c, const std::string& method, float delay) {
     invokeRepeating(c, method, delay, 0);
 }
 
-void Engine::invokeRepeating(Component& c, const std::string& method, float delay,
-                             float period) {
+void Engine::invokeRepeating(Component& c, const std::string& method, float delay, float period) {
     const MethodInfo* m = c.type() ? c.type()->method(method) : nullptr;
     if (!m) {
         Log::error("cannot schedule '" + method + "': no such method on this component");
@@ -457,7 +479,9 @@ void Engine::invokeRepeating(Component& c, const std::string& method, float dela
     });
 }
 
-void Engine::cancelInvoke(Component& c, const std::string& method) { scheduler_.cancel(c, method); }
+void Engine::cancelInvoke(Component& c, const std::string& method) {
+    scheduler_.cancel(c, method);
+}
 
 void Engine::cancelInvoke(Component& c) {
     // Routines stay; only named calls go.

@@ -149,7 +149,7 @@ private:
     std::shared_ptr<Prefs> prefs_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // creation (file) order
-    std::vector<Component*> live_;                       // creation order; null when gone
+    std::vector<Component*> live_;                      // creation order; null when gone
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {

@@ -9,15 +9,23 @@ namespace platform {
 
 std::string jsonTypeName(const Json& j) {
     switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_float: return "a real number";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a boolean";
+    case Json::value_t::string:
+        return "a text";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::number_float:
+        return "a real number";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    default: return "a value of another kind";
+    case Json::value_t::number_unsigned:
+        return "an integer";
+    default:
+        return "a value of another kind";
     }
 }
 
@@ -47,9 +55,9 @@ std::string FieldCodec<Color>::read(Color& c, const Json& j, LoadContext&) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
-        const bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) ||
-                        (s.size() == 9 &&
-                         std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4);
+        const bool ok =
+            (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) ||
+            (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4);
         if (!ok) return "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"";
         c = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
         return "";
@@ -89,7 +97,8 @@ std::string FieldCodec<Curve>::read(Curve& c, const Json& j, LoadContext&) {
 
 Json FieldCodec<Curve>::write(const Curve& c) {
     Json a = Json::array();
-    for (const auto& k : c.keys()) a.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    for (const auto& k : c.keys())
+        a.push_back({k.time, k.value, k.inTangent, k.outTangent});
     return a;
 }
 

@@ -20,16 +20,14 @@ namespace platform {
 using Json = nlohmann::json;
 
 // Names for an enumeration used as a scene field: specialise with CC_ENUM.
-template <class E> struct EnumNames {
-    static constexpr bool defined = false;
-};
-#define CC_ENUM(Type, ...)                                                                      \
-    template <> struct platform::EnumNames<Type> {                                              \
-        static constexpr bool defined = true;                                                   \
-        static const std::vector<std::pair<const char*, Type>>& names() {                       \
-            static const std::vector<std::pair<const char*, Type>> n{__VA_ARGS__};              \
-            return n;                                                                           \
-        }                                                                                       \
+template <class E> struct EnumNames { static constexpr bool defined = false; };
+#define CC_ENUM(Type, ...)                                                                         \
+    template <> struct platform::EnumNames<Type> {                                                 \
+        static constexpr bool defined = true;                                                      \
+        static const std::vector<std::pair<const char*, Type>>& names() {                          \
+            static const std::vector<std::pair<const char*, Type>> n{__VA_ARGS__};                 \
+            return n;                                                                              \
+        }                                                                                          \
     };
 
 // A button's or event's list of calls: target object, component type, method.
@@ -95,12 +93,14 @@ template <class V> struct VecCodec {
     static std::string read(V& v, const Json& j, LoadContext&) {
         float f[4] = {};
         if (auto e = readFloats(j, f, N); !e.empty()) return e;
-        for (int i = 0; i < N; ++i) v[i] = f[i];
+        for (int i = 0; i < N; ++i)
+            v[i] = f[i];
         return "";
     }
     static Json write(const V& v) {
         Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        for (int i = 0; i < N; ++i)
+            a.push_back(v[i]);
         return a;
     }
 };
@@ -142,7 +142,8 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
         }
         std::string names;
-        for (auto& [name, value] : EnumNames<E>::names()) names += std::string(" ") + name;
+        for (auto& [name, value] : EnumNames<E>::names())
+            names += std::string(" ") + name;
         return "expected one of" + names + ", got " + j.dump();
     }
     static Json write(E v) {
@@ -164,7 +165,8 @@ template <class V> struct FieldCodec<std::vector<V>> {
     }
     static Json write(const std::vector<V>& v) {
         Json a = Json::array();
-        for (const auto& x : v) a.push_back(FieldCodec<V>::write(x));
+        for (const auto& x : v)
+            a.push_back(FieldCodec<V>::write(x));
         return a;
     }
 };

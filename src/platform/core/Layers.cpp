@@ -6,7 +6,8 @@
 namespace platform {
 
 Layers::Layers() : names_(kCount) {
-    for (auto& c : collide_) c = 0xffffffffu;
+    for (auto& c : collide_)
+        c = 0xffffffffu;
     names_[0] = "Default";
     names_[1] = "TransparentFX";
     names_[2] = "Ignore Raycast";

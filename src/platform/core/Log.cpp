@@ -21,8 +21,12 @@ LogState& state() {
 
 } // namespace
 
-void Log::info(std::string_view message) { write(LogLevel::Info, message); }
-void Log::error(std::string_view message) { write(LogLevel::Error, message); }
+void Log::info(std::string_view message) {
+    write(LogLevel::Info, message);
+}
+void Log::error(std::string_view message) {
+    write(LogLevel::Error, message);
+}
 
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();

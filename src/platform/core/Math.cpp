@@ -56,7 +56,9 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-float clamp01(float x) { return std::min(std::max(x, 0.0f), 1.0f); }
+float clamp01(float x) {
+    return std::min(std::max(x, 0.0f), 1.0f);
+}
 float smoothStepToward(float value, float target, float f) {
     return value + (target - value) * clamp01(f);
 }
@@ -65,8 +67,12 @@ float smoothStep(float from, float to, float t) {
     t = t * t * (3.0f - 2.0f * t);
     return from + (to - from) * t;
 }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : clamp01((v - a) / (b - a));
+}
 float moveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
@@ -77,11 +83,19 @@ float deltaAngle(float from, float to) {
     if (d <= -180.0f) d += 360.0f;
     return d;
 }
-int roundHalfEven(float x) { return static_cast<int>(std::nearbyint(x)); }
-bool isFinite(float x) { return std::isfinite(x); }
-bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+int roundHalfEven(float x) {
+    return static_cast<int>(std::nearbyint(x));
+}
+bool isFinite(float x) {
+    return std::isfinite(x);
+}
+bool isFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-Curve::Curve(std::vector<Keyframe> keys) { setKeys(std::move(keys)); }
+Curve::Curve(std::vector<Keyframe> keys) {
+    setKeys(std::move(keys));
+}
 
 Curve Curve::linear(float t0, float v0, float t1, float v1) {
     const float slope = t1 == t0 ? 0.0f : (v1 - v0) / (t1 - t0);
@@ -121,6 +135,8 @@ float Random::range(float lo, float hi) {
     if (hi <= lo) return lo;
     return std::uniform_real_distribution<float>(lo, hi)(engine_);
 }
-float Random::value01() { return range(0.0f, 1.0f); }
+float Random::value01() {
+    return range(0.0f, 1.0f);
+}
 
 } // namespace platform

@@ -31,9 +31,15 @@ struct Rect {
 inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 
-inline Vec3 worldRight() { return {1, 0, 0}; }
-inline Vec3 worldUp() { return {0, 1, 0}; }
-inline Vec3 worldForward() { return {0, 0, 1}; }
+inline Vec3 worldRight() {
+    return {1, 0, 0};
+}
+inline Vec3 worldUp() {
+    return {0, 1, 0};
+}
+inline Vec3 worldForward() {
+    return {0, 0, 1};
+}
 
 // Euler(x, y, z) in degrees: z about forward, then x about right, then y about up, axes fixed.
 Quat eulerToQuat(Vec3 degrees);

@@ -7,8 +7,12 @@
 
 namespace platform {
 
-Node* RefAccess<Node>::fromObject(Object* o) { return &static_cast<SceneObject*>(o)->node(); }
-Object* RefAccess<Node>::toObject(Node* n) { return n->object(); }
+Node* RefAccess<Node>::fromObject(Object* o) {
+    return &static_cast<SceneObject*>(o)->node();
+}
+Object* RefAccess<Node>::toObject(Node* n) {
+    return n->object();
+}
 
 Node* Node::child(int i) const {
     return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
@@ -16,7 +20,8 @@ Node* Node::child(int i) const {
 
 Node* Node::root() {
     Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return n;
 }
 
@@ -95,15 +100,21 @@ Mat4 Node::localToWorld() const {
     return parent_ ? parent_->localToWorld() * m : m;
 }
 
-Mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Node::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 Vec3 Node::position() const {
     return parent_ ? parent_->transformPoint(position_) : position_;
 }
 
-Quat Node::rotation() const { return parent_ ? parent_->rotation() * rotation_ : rotation_; }
+Quat Node::rotation() const {
+    return parent_ ? parent_->rotation() * rotation_ : rotation_;
+}
 
-Vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * scale_ : scale_; }
+Vec3 Node::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * scale_ : scale_;
+}
 
 void Node::setPosition(Vec3 p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);

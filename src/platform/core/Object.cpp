@@ -56,6 +56,8 @@ Object* Object::lookup(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-size_t Object::liveCount() { return table().live; }
+size_t Object::liveCount() {
+    return table().live;
+}
 
 } // namespace platform

@@ -10,7 +10,8 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() {
     node_.detach();
-    for (Node* c : node_.children()) c->parent_ = nullptr;
+    for (Node* c : node_.children())
+        c->parent_ = nullptr;
     components_.clear();
 }
 
@@ -20,7 +21,8 @@ void SceneObject::setLayer(int layer) {
 
 std::string SceneObject::path() const {
     std::string p = name_;
-    for (const Node* n = node_.parent(); n; n = n->parent()) p = n->object()->name() + "/" + p;
+    for (const Node* n = node_.parent(); n; n = n->parent())
+        p = n->object()->name() + "/" + p;
     return p;
 }
 

@@ -95,8 +95,10 @@ private:
     void onParentChanged();
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
-        for (Node* c : node_.children()) c->object()->collectInChildren<T>(out, includeInactive);
+        for (T* t : getComponents<T>())
+            out.push_back(t);
+        for (Node* c : node_.children())
+            c->object()->collectInChildren<T>(out, includeInactive);
     }
 
     Engine* engine_;
@@ -110,6 +112,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
 
 } // namespace platform

@@ -7,8 +7,10 @@
 namespace platform {
 
 Scheduler::~Scheduler() {
-    for (Entry* e : heap_) release(e);
-    for (Entry* e : pending_) release(e);
+    for (Entry* e : heap_)
+        release(e);
+    for (Entry* e : pending_)
+        release(e);
 }
 
 void Scheduler::release(Entry* e) {
@@ -67,8 +69,10 @@ void Scheduler::cancel(const Component& owner, const std::string& name) {
             ++cancelled_;
         }
     };
-    for (Entry* e : heap_) mark(e);
-    for (Entry* e : pending_) mark(e);
+    for (Entry* e : heap_)
+        mark(e);
+    for (Entry* e : pending_)
+        mark(e);
 }
 
 void Scheduler::cancelAll(const Component& owner) {
@@ -78,8 +82,10 @@ void Scheduler::cancelAll(const Component& owner) {
             ++cancelled_;
         }
     };
-    for (Entry* e : heap_) mark(e);
-    for (Entry* e : pending_) mark(e);
+    for (Entry* e : heap_)
+        mark(e);
+    for (Entry* e : pending_)
+        mark(e);
 }
 
 bool Scheduler::isScheduled(const Component& owner, const std::string& name) const {

@@ -10,9 +10,9 @@ struct Time {
     float unscaledDeltaTime = 0;  // s
     float fixedDeltaTime = 0.02f; // the physics step, s
     float timeScale = 1;
-    double time = 0;          // scaled game time since start, s
-    double unscaledTime = 0;  // s
-    double fixedTime = 0;     // game time of the last fixed step, s
+    double time = 0;         // scaled game time since start, s
+    double unscaledTime = 0; // s
+    double fixedTime = 0;    // game time of the last fixed step, s
     uint64_t frameCount = 0;
     bool inFixedStep = false; // dt in routines means the fixed step while true
     // The frame time of a routine: the fixed step inside fixedUpdate, else the frame time.

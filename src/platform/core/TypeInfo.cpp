@@ -17,7 +17,8 @@ const MethodInfo* TypeInfoBase::method(const std::string& name) const {
 }
 
 void TypeRegistry::insert(std::unique_ptr<TypeInfoBase> info) {
-    if (byName_.count(info->name())) Log::error("component type '" + info->name() + "' registered twice");
+    if (byName_.count(info->name()))
+        Log::error("component type '" + info->name() + "' registered twice");
     byType_[info->cppType()] = info.get();
     byName_[info->name()] = std::move(info);
 }
@@ -34,7 +35,8 @@ const TypeInfoBase* TypeRegistry::find(std::type_index t) const {
 
 std::vector<const TypeInfoBase*> TypeRegistry::all() const {
     std::vector<const TypeInfoBase*> out;
-    for (auto& [name, info] : byName_) out.push_back(info.get());
+    for (auto& [name, info] : byName_)
+        out.push_back(info.get());
     return out;
 }
 

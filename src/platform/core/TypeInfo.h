@@ -49,20 +49,20 @@ protected:
 
 template <class T> class TypeInfo : public TypeInfoBase {
 public:
-    explicit TypeInfo(std::string name) : TypeInfoBase(std::move(name), typeid(T), callbackMask<T>()) {}
+    explicit TypeInfo(std::string name)
+        : TypeInfoBase(std::move(name), typeid(T), callbackMask<T>()) {}
 
     std::unique_ptr<Component> create() const override { return std::make_unique<T>(); }
 
     template <class C, class V> TypeInfo& field(const std::string& name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        fields_.push_back(
-            {name,
-             [member](Component& c, const Json& j, LoadContext& ctx) {
-                 return FieldCodec<V>::read(static_cast<T&>(c).*member, j, ctx);
-             },
-             [member](const Component& c) {
-                 return FieldCodec<V>::write(static_cast<const T&>(c).*member);
-             }});
+        fields_.push_back({name,
+                           [member](Component& c, const Json& j, LoadContext& ctx) {
+                               return FieldCodec<V>::read(static_cast<T&>(c).*member, j, ctx);
+                           },
+                           [member](const Component& c) {
+                               return FieldCodec<V>::write(static_cast<const T&>(c).*member);
+                           }});
         return *this;
     }
     // A field behind a getter and setter (a property that does more than store).
@@ -95,7 +95,7 @@ public:
     template <class T> TypeInfo<T>& add(const std::string& name) {
         auto info = std::make_unique<TypeInfo<T>>(name);
         TypeInfo<T>& ref = *info;
-        if constexpr (requires(TypeInfo<T>& t) { T::describe(t); }) T::describe(ref);
+        if constexpr (requires(TypeInfo<T> & t) { T::describe(t); }) T::describe(ref);
         insert(std::move(info));
         return ref;
     }

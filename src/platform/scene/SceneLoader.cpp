@@ -61,12 +61,13 @@ public:
             obj = makeObject(name.empty() ? "Object" : name, parent);
         }
 
-        static const char* known[] = {"name",  "tag",    "layer",      "active",    "position",
-                                      "rotation", "scale", "components", "children", "prefab",
-                                      "overrides", "survive"};
+        static const char* known[] = {"name",     "tag",      "layer",     "active",
+                                      "position", "rotation", "scale",     "components",
+                                      "children", "prefab",   "overrides", "survive"};
         for (auto& [key, value] : j.items()) {
             bool ok = false;
-            for (const char* k : known) ok = ok || key == k;
+            for (const char* k : known)
+                ok = ok || key == k;
             if (!ok) fail("unknown key '" + key + "'");
         }
         if (j.contains("name")) {
@@ -108,7 +109,8 @@ public:
         }
         if (j.contains("components")) {
             if (!j["components"].is_array()) fail("'components' must be an array");
-            for (const Json& cj : j["components"]) addComponent(*obj, cj, file);
+            for (const Json& cj : j["components"])
+                addComponent(*obj, cj, file);
         }
         if (j.contains("overrides")) {
             if (!j.contains("prefab")) fail("'overrides' only goes with 'prefab'");
@@ -116,7 +118,8 @@ public:
         }
         if (j.contains("children")) {
             if (!j["children"].is_array()) fail("'children' must be an array");
-            for (const Json& cj : j["children"]) buildObject(cj, obj, file, depth);
+            for (const Json& cj : j["children"])
+                buildObject(cj, obj, file, depth);
         }
         scope_ = savedScope;
         return obj;
@@ -187,7 +190,8 @@ public:
             const std::string typeName = hash == std::string::npos ? "" : p.path.substr(hash + 1);
             SceneObject* target = nullptr;
             if (p.scope) {
-                Node* n = path.empty() || path == "." ? &p.scope->node() : p.scope->node().find(path);
+                Node* n =
+                    path.empty() || path == "." ? &p.scope->node() : p.scope->node().find(path);
                 target = n ? n->object() : nullptr;
             } else {
                 target = findFromRoots(path);
@@ -242,7 +246,8 @@ std::string SceneLoader::buildScene(const Json& doc, const std::string& file,
             if (key != "objects" && key != "settings")
                 throw LoadError{file + ": unknown key '" + key + "'"};
         Builder b(engine_, out);
-        for (const Json& o : doc["objects"]) b.buildObject(o, nullptr, file, 0);
+        for (const Json& o : doc["objects"])
+            b.buildObject(o, nullptr, file, 0);
         b.resolve();
     } catch (const LoadError& e) {
         out.clear();

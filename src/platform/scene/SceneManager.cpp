@@ -76,7 +76,8 @@ bool SceneManager::applyPending() {
         Log::error("cannot load scene '" + p.name + "': " + e);
         return false;
     }
-    for (auto& m : engine_.modules()) m->sceneWillUnload(engine_);
+    for (auto& m : engine_.modules())
+        m->sceneWillUnload(engine_);
     for (SceneObject* root : engine_.rootObjects())
         if (!root->survives()) engine_.destroyNow(root);
     active_ = p.name;
@@ -86,7 +87,8 @@ bool SceneManager::applyPending() {
             engine_.setFixedDeltaTime(s["fixedDeltaTime"].get<float>());
     }
     engine_.adopt(std::move(built));
-    for (auto& m : engine_.modules()) m->sceneLoaded(engine_);
+    for (auto& m : engine_.modules())
+        m->sceneLoaded(engine_);
     Log::info("scene '" + active_ + "' loaded");
     return true;
 }

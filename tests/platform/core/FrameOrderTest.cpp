@@ -55,8 +55,8 @@ TEST_F(FrameOrder, OneFrameRunsTheDocumentedSequence) {
     // Loading frame: awake/onEnable in file order, then starts, then one frame of callbacks
     // with no fixed step yet (1/60 s < 0.02 s).
     const std::vector<std::string> first = {
-        "A.awake",  "A.onEnable",    "B.awake",          "B.onEnable",      "A.start",
-        "B.start",  "A.update",      "B.update",         "A.lateUpdate",    "B.lateUpdate",
+        "A.awake",         "A.onEnable",      "B.awake",          "B.onEnable",      "A.start",
+        "B.start",         "A.update",        "B.update",         "A.lateUpdate",    "B.lateUpdate",
         "A.onGui(layout)", "B.onGui(layout)", "A.onGui(repaint)", "B.onGui(repaint)"};
     EXPECT_EQ(trace, first);
 
@@ -65,8 +65,8 @@ TEST_F(FrameOrder, OneFrameRunsTheDocumentedSequence) {
     world.engine().invoke(*a, "Tick", 0.0f);
     world.step(1, 0.01f); // 1/60 + 0.01 s: one fixed step this frame
     const std::vector<std::string> second = {
-        "A.fixedUpdate", "B.fixedUpdate", "A.update",         "B.update",
-        "A.Tick",        "A.lateUpdate",  "B.lateUpdate",     "A.onGui(layout)",
+        "A.fixedUpdate",   "B.fixedUpdate",    "A.update",        "B.update",
+        "A.Tick",          "A.lateUpdate",     "B.lateUpdate",    "A.onGui(layout)",
         "B.onGui(layout)", "A.onGui(repaint)", "B.onGui(repaint)"};
     EXPECT_EQ(trace, second);
 
@@ -128,8 +128,8 @@ TEST_F(FrameOrder, ActivationCallsEnableAndDisableOnTheSubtree) {
     trace.clear();
     p->setActive(false);
     EXPECT_EQ(trace, (std::vector<std::string>{"P.onDisable", "C.onDisable"}));
-    EXPECT_EQ(world.engine().find("C"), nullptr);         // finds active objects only
-    EXPECT_NE(world.engine().findPath("P/C"), nullptr);   // paths reach inactive ones
+    EXPECT_EQ(world.engine().find("C"), nullptr);       // finds active objects only
+    EXPECT_NE(world.engine().findPath("P/C"), nullptr); // paths reach inactive ones
 }
 
 } // namespace

@@ -12,7 +12,9 @@ public:
     Ref<Node> otherNode;
     Ref<Holder> peer;
     static void describe(TypeInfo<Holder>& t) {
-        t.field("other", &Holder::other).field("otherNode", &Holder::otherNode).field("peer", &Holder::peer);
+        t.field("other", &Holder::other)
+            .field("otherNode", &Holder::otherNode)
+            .field("peer", &Holder::peer);
     }
 };
 
@@ -72,7 +74,8 @@ TEST(Nodes, EulerConventionAndHierarchy) {
     EXPECT_NEAR(e.x, 30, 1e-3);
     EXPECT_NEAR(e.y, 40, 1e-3);
     EXPECT_NEAR(e.z, 50, 1e-3);
-    Quat composed = angleAxis(40, worldUp()) * angleAxis(30, worldRight()) * angleAxis(50, worldForward());
+    Quat composed =
+        angleAxis(40, worldUp()) * angleAxis(30, worldRight()) * angleAxis(50, worldForward());
     EXPECT_NEAR(glm::abs(glm::dot(composed, eulerToQuat({30, 40, 50}))), 1, 1e-5);
 
     test::TestWorld world(false);
@@ -105,7 +108,8 @@ TEST(Math, HelpersAndCurves) {
     Curve lin = Curve::linear(0, 0, 2, 4);
     EXPECT_NEAR(lin.evaluate(0.5f), 1.0f, 1e-5);
     Random a(7), b(7);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.range(0, 100), b.range(0, 100));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(a.range(0, 100), b.range(0, 100));
     EXPECT_EQ(a.range(5, 5), 5);
 }
 

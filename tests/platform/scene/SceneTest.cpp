@@ -120,16 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"WrongValueType",
                R"({"objects": [{"name": "X", "components": [{"type": "Probe", "count": "7"}]}]})",
                "field 'count': expected an integer"},
-        Broken{"MissingReference",
-               R"({"objects": [{"name": "X", "components": [{"type": "Probe", "target": "Y/Z"}]}]})",
-               "no object at 'Y/Z'"},
+        Broken{
+            "MissingReference",
+            R"({"objects": [{"name": "X", "components": [{"type": "Probe", "target": "Y/Z"}]}]})",
+            "no object at 'Y/Z'"},
         Broken{"ReferenceToWrongComponent",
                R"({"objects": [{"name": "X", "components": [{"type": "Probe", "peer": "Y"}]},
                                {"name": "Y"}]})",
                "has no component"},
-        Broken{"BadEnum",
-               R"({"objects": [{"name": "X", "components": [{"type": "Probe", "mode": "Medium"}]}]})",
-               "expected one of Slow Fast"},
+        Broken{
+            "BadEnum",
+            R"({"objects": [{"name": "X", "components": [{"type": "Probe", "mode": "Medium"}]}]})",
+            "expected one of Slow Fast"},
         Broken{"ListenerToUnknownMethod",
                R"({"objects": [{"name": "X", "components": [{"type": "Probe",
                    "onClick": [{"target": "X", "component": "Probe", "method": "Clik"}]}]}]})",
@@ -144,14 +146,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFiles, SwitchTakesEffectAfterTheFrameAndSurvivorsStay) {
-    ASSERT_EQ(world.loadSceneJson(R"({"objects": [{"name": "Old"}, {"name": "Ads", "survive": true}]})",
-                                  "First"),
+    ASSERT_EQ(world.loadSceneJson(
+                  R"({"objects": [{"name": "Old"}, {"name": "Ads", "survive": true}]})", "First"),
               "");
     world.engine().scenes().setList({"First", "Menu"});
     EXPECT_FALSE(world.engine().scenes().loadScene("Nowhere"));
     EXPECT_TRUE(world.logged("scene 'Nowhere' is not in the scene list"));
-    world.engine().scenes().loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "New"}]})"),
-                                             "Second");
+    world.engine().scenes().loadSceneFromJson(
+        nlohmann::json::parse(R"({"objects": [{"name": "New"}]})"), "Second");
     EXPECT_NE(world.find("Old"), nullptr); // still the old scene until the next frame
     world.step(1);
     EXPECT_EQ(world.find("Old"), nullptr);

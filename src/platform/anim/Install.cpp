@@ -1,0 +1,9 @@
+#include "platform/app/CommandLine.h"
+#include "platform/app/Host.h"
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+void installAnimation(Engine& engine, const AppOptions& options) {}
+
+} // namespace platform
