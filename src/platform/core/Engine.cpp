@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <unordered_set>
 
 namespace platform {
 
@@ -246,9 +248,10 @@ void Engine::adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
         objects_.push_back(std::move(o));
     }
     // Roots of the adopted set, in file order, activate their subtrees.
+    const std::unordered_set<SceneObject*> inSet(added.begin(), added.end());
     for (SceneObject* o : added) {
         SceneObject* p = o->parent();
-        const bool isRoot = !p || std::find(added.begin(), added.end(), p) == added.end();
+        const bool isRoot = !p || !inSet.count(p);
         if (isRoot && !o->destroyRequested()) refreshActivation(*o);
     }
 }
@@ -329,10 +332,31 @@ void Engine::processDestroys() {
 
 void Engine::destroyNow(SceneObject* o) {
     if (!o) return;
+    std::vector<SceneObject*> doomed;
+    teardown(o, doomed);
+    o->node_.detach();
+    // One pass over the lists, not one per object: unloading a big scene stays linear.
+    std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
+    for (Component*& c : live_)
+        if (c && gone.count(c->object_)) c = nullptr;
+    liveDirty_ = true;
+    std::vector<std::unique_ptr<SceneObject>> freed;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [&](auto& p) { return !gone.count(p.get()); });
+    std::move(keep, objects_.end(), std::back_inserter(freed));
+    objects_.erase(keep, objects_.end());
+    // Children first, so no node is left pointing at a freed parent.
+    for (auto it = freed.rbegin(); it != freed.rend(); ++it)
+        it->reset();
+}
+
+// Callbacks for a subtree about to go: onDisable for all, then onDestroy, children first.
+void Engine::teardown(SceneObject* o, std::vector<SceneObject*>& doomed) {
     o->destroyRequested_ = true;
+    doomed.push_back(o);
     const std::vector<Node*> children = o->node_.children();
     for (Node* child : children)
-        destroyNow(child->object());
+        teardown(child->object(), doomed);
     for (auto& c : o->components_) {
         c->destroyRequested_ = true;
         callDisable(*c);
@@ -345,12 +369,7 @@ void Engine::destroyNow(SceneObject* o) {
         for (auto& m : modules_)
             m->componentDestroyed(*c);
         scheduler_.cancelAll(*c);
-        std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
     }
-    o->node_.detach();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (it != objects_.end()) objects_.erase(it);
-    liveDirty_ = true;
 }
 
 void Engine::compactLive() {

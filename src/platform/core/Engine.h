@@ -129,7 +129,7 @@ public:
     void runStarts();
 
 private:
-    void callDeactivation(SceneObject& o);
+    void teardown(SceneObject* o, std::vector<SceneObject*>& doomed);
     void setHierarchyActive(SceneObject& o, bool parentActive);
     void callEnable(Component& c);
     void callDisable(Component& c);

@@ -6,13 +6,20 @@ using namespace platform;
 
 namespace {
 
+// Counted outside the component too: a destroyed component cannot be asked.
+int gTicks = 0;
+
 class Counter : public Behaviour {
 public:
     int ticks = 0;
     int routineSteps = 0;
-    void Tick() { ++ticks; }
+    void Tick() {
+        ++ticks;
+        ++gTicks;
+    }
     void StopSelf() {
         ++ticks;
+        ++gTicks;
         engine().cancelInvoke(*this, "StopSelf");
     }
     Routine Waits() {
@@ -41,9 +48,10 @@ TEST_P(Schedule, CountsScaledGameTime) {
     world.engine().types().add<Counter>("Counter");
     SceneObject* o = world.engine().createObject("C");
     auto* c = o->addComponent<Counter>();
+    gTicks = 0;
     GetParam().arrange(world.engine(), *c);
     world.stepSeconds(GetParam().seconds, 0.01f);
-    EXPECT_EQ(c->ticks, GetParam().ticks);
+    EXPECT_EQ(gTicks, GetParam().ticks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
