@@ -10,6 +10,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 
+#include <SDL.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,11 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     }
     engine.setPrefs(prefs);
 
+    if (!opt.headless)
+        engine.setUrlOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0)
+                Log::error("cannot open '" + url + "': " + SDL_GetError());
+        });
     if (hooks.registerComponents) hooks.registerComponents(engine);
     std::string hostError;
     host = installPlatform(engine, opt, hostError);
