@@ -15,8 +15,7 @@ void Animation::describe(TypeInfo<Animation>& t) {
 }
 
 void Animation::collect() {
-    if (collected_) return;
-    collected_ = true;
+    // Clip lists may be filled after the component was added: pick up any new ones.
     auto addClip = [this](const Asset<AnimationClip>& a) {
         if (!a) return;
         AnimationState& s = states_[Resources::lower(a->name())];
@@ -38,8 +37,11 @@ void Animation::onEnable() {
 }
 
 AnimationState* Animation::state(const std::string& name) {
-    collect();
     auto it = states_.find(Resources::lower(name));
+    if (it == states_.end()) {
+        collect();
+        it = states_.find(Resources::lower(name));
+    }
     return it == states_.end() ? nullptr : &it->second;
 }
 

@@ -52,7 +52,6 @@ private:
     void collect();
     const AnimationState* find(const std::string& name) const;
     std::map<std::string, AnimationState> states_; // by lower-case clip name
-    bool collected_ = false;
 };
 
 } // namespace platform

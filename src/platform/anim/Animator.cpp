@@ -96,7 +96,6 @@ float Animator::normalizedTime() const {
 
 bool Animator::holds(const AnimatorController::Transition& t) const {
     if (t.from >= 0 && t.from != state_) return false;
-    if (t.from < 0 && t.to == state_) return false; // "any" never re-enters the current state
     if (t.exitTime >= 0 && normalizedTime() < t.exitTime) return false;
     for (const auto& c : t.conditions) {
         const float v = values_[static_cast<size_t>(c.param)];
@@ -141,6 +140,9 @@ void Animator::advance(float dt) {
     time_ += dt * speed * states[static_cast<size_t>(state_)].speed;
     for (const auto& t : prepared_->transitions()) {
         if (!holds(t)) continue;
+        // The first transition that holds decides; from "any" into the current state it keeps
+        // the state as it is (no restart, and no flicker between two that both hold).
+        if (t.from < 0 && t.to == state_) break;
         for (const auto& c : t.conditions) // a trigger is used up by the transition it fires
             if (c.test == Test::TriggerSet) values_[static_cast<size_t>(c.param)] = 0;
         enter(t.to);
