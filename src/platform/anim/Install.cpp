@@ -1,9 +1,58 @@
+#include "platform/anim/AnimModule.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/tween/TweenModule.h"
 
 namespace platform {
 
-void installAnimation(Engine& engine, const AppOptions& options) {}
+namespace {
+
+// Reads assets/anim/<kind>/<name>.json, or explains why not.
+bool readAnimFile(Engine& engine, const std::string& kind, const std::string& name,
+                  nlohmann::json& doc, std::string& error) {
+    const std::string dir = engine.assetsDir() + "/anim/" + kind;
+    const std::string file = SceneLoader::findFileNoCase(dir, name);
+    if (file.empty()) {
+        error = "no file " + dir + "/" + name + ".json";
+        return false;
+    }
+    error = SceneLoader::readJsonFile(file, doc);
+    if (!error.empty()) return false;
+    error.clear();
+    return true;
+}
+
+} // namespace
+
+void installAnimation(Engine& engine, const AppOptions& options) {
+    engine.addModule<AnimModule>();
+    engine.addModule<TweenModule>();
+    engine.types().add<Animation>("Animation");
+    engine.types().add<Animator>("Animator");
+    Engine* e = &engine;
+    engine.resources().registerLoader<AnimationClip>(
+        [e](const std::string& name, std::string& error) -> std::shared_ptr<AnimationClip> {
+            nlohmann::json doc;
+            if (!readAnimFile(*e, "clips", name, doc, error)) return nullptr;
+            auto clip = AnimationClip::fromJson(name, doc, error);
+            if (!clip) error = "clip " + name + ": " + error;
+            return clip;
+        });
+    engine.resources().registerLoader<AnimatorController>(
+        [e](const std::string& name, std::string& error) -> std::shared_ptr<AnimatorController> {
+            nlohmann::json doc;
+            if (!readAnimFile(*e, "controllers", name, doc, error)) return nullptr;
+            auto c = AnimatorController::fromJson(name, doc, e->resources(), error);
+            if (!c) error = "controller " + name + ": " + error;
+            return c;
+        });
+}
 
 } // namespace platform

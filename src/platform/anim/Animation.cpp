@@ -1,0 +1,112 @@
+#include "platform/anim/Animation.h"
+
+#include "platform/anim/AnimModule.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
+
+namespace platform {
+
+void Animation::describe(TypeInfo<Animation>& t) {
+    t.field("clips", &Animation::clips)
+        .field("clip", &Animation::clip)
+        .field("playAutomatically", &Animation::playAutomatically)
+        .method("Stop", static_cast<void (Animation::*)()>(&Animation::stop));
+}
+
+void Animation::collect() {
+    // Clip lists may be filled after the component was added: pick up any new ones.
+    auto addClip = [this](const Asset<AnimationClip>& a) {
+        if (!a) return;
+        AnimationState& s = states_[Resources::lower(a->name())];
+        if (!s.clip) s.clip = a.shared();
+    };
+    for (const auto& a : clips)
+        addClip(a);
+    addClip(clip);
+}
+
+void Animation::awake() {
+    collect();
+}
+
+void Animation::onEnable() {
+    collect();
+    if (AnimModule* m = AnimModule::of(engine())) m->add(this);
+    if (playAutomatically && clip) play(clip->name());
+}
+
+AnimationState* Animation::state(const std::string& name) {
+    auto it = states_.find(Resources::lower(name));
+    if (it == states_.end()) {
+        collect();
+        it = states_.find(Resources::lower(name));
+    }
+    return it == states_.end() ? nullptr : &it->second;
+}
+
+const AnimationState* Animation::find(const std::string& name) const {
+    auto it = states_.find(Resources::lower(name));
+    return it == states_.end() ? nullptr : &it->second;
+}
+
+bool Animation::play(const std::string& name) {
+    AnimationState* s = state(name);
+    if (!s) {
+        Log::error("Animation on " + object()->name() + ": no clip \"" + name + "\"");
+        return false;
+    }
+    if (s->playing) return true;
+    for (auto& [key, other] : states_)
+        other.playing = false;
+    s->playing = true;
+    s->time = s->speed < 0 ? s->clip->length() : 0;
+    s->clip->apply(node(),
+                   AnimationClip::wrapTime(s->clip->wrap(), s->time, s->clip->length()).time,
+                   s->bound);
+    return true;
+}
+
+bool Animation::isPlaying(const std::string& name) const {
+    const AnimationState* s = find(name);
+    return s && s->playing;
+}
+
+bool Animation::isPlaying() const {
+    for (const auto& [key, s] : states_)
+        if (s.playing) return true;
+    return false;
+}
+
+void Animation::stop() {
+    for (auto& [key, s] : states_)
+        s.playing = false;
+}
+
+void Animation::stop(const std::string& name) {
+    if (AnimationState* s = state(name)) s->playing = false;
+}
+
+void Animation::setSpeed(const std::string& name, float speed) {
+    if (AnimationState* s = state(name))
+        s->speed = std::isfinite(speed) ? speed : 0.0f;
+    else
+        Log::error("Animation on " + object()->name() + ": no clip \"" + name + "\"");
+}
+
+float Animation::speed(const std::string& name) const {
+    const AnimationState* s = find(name);
+    return s ? s->speed : 0.0f;
+}
+
+void Animation::advance(float dt) {
+    for (auto& [key, s] : states_) {
+        if (!s.playing) continue;
+        s.time += dt * s.speed;
+        const auto w = AnimationClip::wrapTime(s.clip->wrap(), s.time, s.clip->length());
+        s.clip->apply(node(), w.time, s.bound);
+        if (!w.playing) s.playing = false;
+    }
+}
+
+} // namespace platform

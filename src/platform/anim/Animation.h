@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Resources.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+template <class T> class TypeInfo;
+
+// Playback state of one clip in a clip player.
+struct AnimationState {
+    std::shared_ptr<AnimationClip> clip;
+    float time = 0;
+    float speed = 1; // negative plays backwards
+    bool playing = false;
+    std::vector<Ref<Node>> bound;
+};
+
+// A clip player: plays one of its named clips on this object's node tree.
+class Animation : public Behaviour {
+public:
+    std::vector<Asset<AnimationClip>> clips;
+    Asset<AnimationClip> clip; // played on enable when playAutomatically is set
+    bool playAutomatically = true;
+
+    // Plays the named clip from its start, stopping the others; a clip that is already playing
+    // just continues. False (logged) when the player has no such clip.
+    bool play(const std::string& name);
+    bool isPlaying(const std::string& name) const;
+    bool isPlaying() const;
+    void stop();
+    void stop(const std::string& name);
+    // Null when the player has no such clip.
+    AnimationState* state(const std::string& name);
+    void setSpeed(const std::string& name, float speed);
+    float speed(const std::string& name) const;
+
+    // Called by the animation module once a frame.
+    void advance(float dt);
+
+    void awake() override;
+    void onEnable() override;
+
+    static void describe(TypeInfo<Animation>& t);
+
+private:
+    void collect();
+    const AnimationState* find(const std::string& name) const;
+    std::map<std::string, AnimationState> states_; // by lower-case clip name
+};
+
+} // namespace platform

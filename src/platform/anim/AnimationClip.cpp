@@ -1,0 +1,142 @@
+#include "platform/anim/AnimationClip.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+std::string readKeys(const nlohmann::json& j, std::vector<AnimationClip::Key>& out) {
+    if (!j.is_array() || j.empty()) return "keys must be a non-empty array of [t, x, y, z]";
+    for (const auto& k : j) {
+        if (!k.is_array() || k.size() != 4) return "a key must be [t, x, y, z]";
+        for (const auto& v : k)
+            if (!v.is_number() || !std::isfinite(v.get<double>()))
+                return "a key holds a value that is not a number";
+        out.push_back(
+            {k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    return "";
+}
+
+} // namespace
+
+std::shared_ptr<AnimationClip>
+AnimationClip::fromJson(const std::string& name, const nlohmann::json& j, std::string& error) {
+    if (!j.is_object() || !j.contains("tracks") || !j["tracks"].is_array()) {
+        error = "a clip needs a \"tracks\" array";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name_ = name;
+    const std::string wrap = j.value("wrap", std::string("loop"));
+    if (wrap == "loop")
+        clip->wrap_ = WrapMode::Loop;
+    else if (wrap == "once")
+        clip->wrap_ = WrapMode::Once;
+    else if (wrap == "hold")
+        clip->wrap_ = WrapMode::Hold;
+    else {
+        error = "wrap must be loop, once or hold, not \"" + wrap + "\"";
+        return nullptr;
+    }
+    float last = 0;
+    static const std::pair<const char*, Property> kinds[] = {{"position", Property::Position},
+                                                             {"rotation", Property::Rotation},
+                                                             {"scale", Property::Scale}};
+    for (size_t i = 0; i < j["tracks"].size(); ++i) {
+        const auto& t = j["tracks"][i];
+        const std::string where = "track " + std::to_string(i) + ": ";
+        if (!t.is_object()) {
+            error = where + "not an object";
+            return nullptr;
+        }
+        const std::string path = t.value("path", std::string());
+        bool any = false;
+        for (auto& [key, prop] : kinds) {
+            if (!t.contains(key)) continue;
+            Track track{path, prop, {}};
+            if (auto e = readKeys(t[key], track.keys); !e.empty()) {
+                error = where + key + " " + e;
+                return nullptr;
+            }
+            last = std::max(last, track.keys.back().time);
+            clip->tracks_.push_back(std::move(track));
+            any = true;
+        }
+        if (!any) {
+            error = where + "needs position, rotation or scale keys";
+            return nullptr;
+        }
+    }
+    clip->length_ =
+        j.contains("length") && j["length"].is_number() ? j["length"].get<float>() : last;
+    if (!std::isfinite(clip->length_) || clip->length_ <= 0) {
+        error = "a clip must last longer than 0 s";
+        return nullptr;
+    }
+    return clip;
+}
+
+AnimationClip::Wrapped AnimationClip::wrapTime(WrapMode mode, float time, float length) {
+    if (length <= 0) return {0, mode != WrapMode::Once};
+    switch (mode) {
+    case WrapMode::Loop:
+        return {time - length * std::floor(time / length), true};
+    case WrapMode::Once:
+        if (time >= length || time < 0) return {0, false};
+        return {time, true};
+    case WrapMode::Hold:
+        return {std::clamp(time, 0.0f, length), true};
+    }
+    return {0, false};
+}
+
+Vec3 AnimationClip::sampleTrack(const Track& track, float time) {
+    const auto& k = track.keys;
+    if (time <= k.front().time) return k.front().value;
+    if (time >= k.back().time) return k.back().value;
+    auto hi = std::upper_bound(k.begin(), k.end(), time,
+                               [](float t, const Key& key) { return t < key.time; });
+    auto lo = hi - 1;
+    const float span = hi->time - lo->time;
+    const float f = span > 0 ? (time - lo->time) / span : 1.0f;
+    return lo->value + (hi->value - lo->value) * f;
+}
+
+void AnimationClip::apply(Node& root, float time, std::vector<Ref<Node>>& bound) const {
+    if (bound.size() != tracks_.size()) {
+        bound.assign(tracks_.size(), Ref<Node>());
+        for (size_t i = 0; i < tracks_.size(); ++i) {
+            Node* n = tracks_[i].path.empty() ? &root : root.find(tracks_[i].path);
+            if (!n)
+                Log::error("Animation \"" + name_ + "\": no node \"" + tracks_[i].path +
+                           "\" under " + "the animated object");
+            bound[i] = n;
+        }
+    }
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        Node* n = bound[i].get();
+        if (!n) continue;
+        const Vec3 v = sampleTrack(tracks_[i], time);
+        switch (tracks_[i].property) {
+        case Property::Position:
+            n->setLocalPosition(v);
+            break;
+        case Property::Rotation:
+            n->setLocalRotation(eulerToQuat(v));
+            break;
+        case Property::Scale:
+            n->setLocalScale(v);
+            break;
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Node;
+
+enum class WrapMode {
+    Loop, // repeats
+    Once, // plays to the end, stops and goes back to its first frame
+    Hold, // plays to the end and stays on its last frame, still playing
+};
+
+// A keyframe clip: position, rotation (Euler degrees, interpolated as angles so a key can spin
+// a full turn) and scale tracks, each on a node found by path from the animated root.
+class AnimationClip {
+public:
+    enum class Property { Position, Rotation, Scale };
+    struct Key {
+        float time;
+        Vec3 value;
+    };
+    struct Track {
+        std::string path; // "" is the root itself
+        Property property;
+        std::vector<Key> keys; // sorted by time
+    };
+
+    // Null, with `error` set, when the JSON is not a valid clip.
+    static std::shared_ptr<AnimationClip> fromJson(const std::string& name, const nlohmann::json& j,
+                                                   std::string& error);
+
+    const std::string& name() const { return name_; }
+    float length() const { return length_; }
+    WrapMode wrap() const { return wrap_; }
+    const std::vector<Track>& tracks() const { return tracks_; }
+
+    struct Wrapped {
+        float time;   // where to sample
+        bool playing; // false once a Once clip has run out
+    };
+    // Maps play time (negative when playing backwards) onto the clip.
+    static Wrapped wrapTime(WrapMode mode, float time, float length);
+    static Vec3 sampleTrack(const Track& track, float time);
+
+    // Poses `root`'s nodes at `time` (already wrapped). `bound` caches the nodes per track and
+    // is filled on first use; a path that matches no node is skipped.
+    void apply(Node& root, float time, std::vector<Ref<Node>>& bound) const;
+
+private:
+    std::string name_;
+    float length_ = 0;
+    WrapMode wrap_ = WrapMode::Loop;
+    std::vector<Track> tracks_;
+};
+
+} // namespace platform

@@ -1,0 +1,151 @@
+#include "platform/anim/AnimatorController.h"
+
+#include "platform/core/Resources.h"
+
+namespace platform {
+
+int AnimatorController::parameterIndex(const std::string& name) const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int AnimatorController::stateIndex(const std::string& name) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string AnimatorController::readCondition(const nlohmann::json& j, Condition& out) const {
+    if (!j.is_object() || !j.contains("param") || !j["param"].is_string())
+        return "a condition needs a \"param\"";
+    const std::string p = j["param"].get<std::string>();
+    out.param = parameterIndex(p);
+    if (out.param < 0) return "no parameter \"" + p + "\"";
+    const ParamType type = parameters_[static_cast<size_t>(out.param)].type;
+    if (type == ParamType::Trigger) {
+        out.test = Test::TriggerSet;
+        return "";
+    }
+    if (type == ParamType::Bool) {
+        if (!j.contains("is") || !j["is"].is_boolean())
+            return "bool parameter \"" + p + "\" needs \"is\": true or false";
+        out.test = j["is"].get<bool>() ? Test::IsTrue : Test::IsFalse;
+        return "";
+    }
+    static const std::pair<const char*, Test> ops[] = {{"greater", Test::Greater},
+                                                       {"less", Test::Less},
+                                                       {"equals", Test::Equals},
+                                                       {"notEqual", Test::NotEqual}};
+    for (auto& [key, test] : ops) {
+        if (!j.contains(key)) continue;
+        if (!j[key].is_number()) return std::string("\"") + key + "\" must be a number";
+        out.test = test;
+        out.value = j[key].get<float>();
+        return "";
+    }
+    return "parameter \"" + p + "\" needs greater, less, equals or notEqual";
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::fromJson(const std::string& name,
+                                                                 const nlohmann::json& j,
+                                                                 Resources& resources,
+                                                                 std::string& error) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name_ = name;
+    if (!j.is_object() || !j.contains("states") || !j["states"].is_array() || j["states"].empty()) {
+        error = "a controller needs a non-empty \"states\" array";
+        return nullptr;
+    }
+    static const std::pair<const char*, ParamType> types[] = {{"bool", ParamType::Bool},
+                                                              {"int", ParamType::Int},
+                                                              {"float", ParamType::Float},
+                                                              {"trigger", ParamType::Trigger}};
+    const nlohmann::json params = j.contains("parameters") && j["parameters"].is_object()
+                                      ? j["parameters"]
+                                      : nlohmann::json::object();
+    for (const auto& [pname, spec] : params.items()) {
+        const nlohmann::json typeJson =
+            spec.is_object() && spec.contains("type") ? spec["type"] : spec;
+        Parameter p{pname, ParamType::Bool, 0};
+        bool known = false;
+        for (auto& [tname, t] : types)
+            if (typeJson.is_string() && typeJson.get<std::string>() == tname) {
+                p.type = t;
+                known = true;
+            }
+        if (!known) {
+            error = "parameter \"" + pname + "\": type must be bool, int, float or trigger";
+            return nullptr;
+        }
+        if (spec.is_object() && spec.contains("default")) {
+            const auto& d = spec["default"];
+            if (d.is_boolean())
+                p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
+            else if (d.is_number())
+                p.defaultValue = d.get<float>();
+        }
+        c->parameters_.push_back(p);
+    }
+    for (const auto& s : j["states"]) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
+            error = "every state needs a \"name\"";
+            return nullptr;
+        }
+        State st;
+        st.name = s["name"].get<std::string>();
+        if (s.contains("clip") && s["clip"].is_string())
+            st.clip = resources.load<AnimationClip>(s["clip"].get<std::string>());
+        st.speed = s.value("speed", 1.0f);
+        if (s.contains("tags") && s["tags"].is_array())
+            for (const auto& t : s["tags"])
+                if (t.is_string()) st.tags.push_back(t.get<std::string>());
+        c->states_.push_back(std::move(st));
+    }
+    if (j.contains("default")) {
+        c->defaultState_ = c->stateIndex(j.value("default", std::string()));
+        if (c->defaultState_ < 0) {
+            error = "the default state is not one of the states";
+            return nullptr;
+        }
+    }
+    const nlohmann::json transitions = j.contains("transitions") && j["transitions"].is_array()
+                                           ? j["transitions"]
+                                           : nlohmann::json::array();
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        const auto& t = transitions[i];
+        const std::string where = "transition " + std::to_string(i) + ": ";
+        if (!t.is_object()) {
+            error = where + "not an object";
+            return nullptr;
+        }
+        Transition tr{};
+        const std::string from = t.value("from", std::string());
+        tr.from = from == "any" ? -1 : c->stateIndex(from);
+        tr.to = c->stateIndex(t.value("to", std::string()));
+        if ((tr.from < 0 && from != "any") || tr.to < 0) {
+            error = where + "\"from\" and \"to\" must name states (\"from\" may be \"any\")";
+            return nullptr;
+        }
+        tr.exitTime = t.contains("exitTime") ? t.value("exitTime", -1.0f) : -1.0f;
+        const nlohmann::json conditions = t.contains("conditions") && t["conditions"].is_array()
+                                              ? t["conditions"]
+                                              : nlohmann::json::array();
+        for (const auto& cj : conditions) {
+            Condition cond{};
+            if (auto e = c->readCondition(cj, cond); !e.empty()) {
+                error = where + e;
+                return nullptr;
+            }
+            tr.conditions.push_back(cond);
+        }
+        if (tr.conditions.empty() && tr.exitTime < 0) {
+            error = where + "needs conditions or an exit time";
+            return nullptr;
+        }
+        c->transitions_.push_back(std::move(tr));
+    }
+    return c;
+}
+
+} // namespace platform
