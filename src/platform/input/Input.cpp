@@ -1,0 +1,223 @@
+#include "platform/input/Input.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+const std::map<std::string, std::vector<std::string>>& buttonKeys() {
+    static const std::map<std::string, std::vector<std::string>> m{
+        {"Jump", {"space", "pad a"}},
+        {"Submit", {"return", "pad start"}},
+        {"Cancel", {"escape", "pad b"}}};
+    return m;
+}
+
+bool ended(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Cancelled;
+}
+
+} // namespace
+
+bool Input::keyHeld(const std::string& key) const {
+    return held_.count(lower(key)) != 0;
+}
+bool Input::keyPressed(const std::string& key) const {
+    return pressed_.count(lower(key)) != 0;
+}
+bool Input::keyReleased(const std::string& key) const {
+    return released_.count(lower(key)) != 0;
+}
+
+bool Input::buttonHeld(const std::string& name) const {
+    auto it = buttonKeys().find(name);
+    if (it == buttonKeys().end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](const std::string& k) { return keyHeld(k); });
+}
+
+bool Input::buttonPressed(const std::string& name) const {
+    auto it = buttonKeys().find(name);
+    if (it == buttonKeys().end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](const std::string& k) { return keyPressed(k); });
+}
+
+float Input::axis(const std::string& name) const {
+    float v = 0;
+    if (name == "Horizontal") {
+        v = (keyHeld("right") || keyHeld("d") ? 1.0f : 0.0f) -
+            (keyHeld("left") || keyHeld("a") ? 1.0f : 0.0f) + stick_.x;
+    } else if (name == "Vertical") {
+        v = (keyHeld("up") || keyHeld("w") ? 1.0f : 0.0f) -
+            (keyHeld("down") || keyHeld("s") ? 1.0f : 0.0f) + stick_.y;
+    }
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
+void Input::touchEvent(int fingerId, Vec2 position, TouchPhase phase) {
+    queue_.push_back({Raw::Kind::Touch, fingerId, position, phase, "", false});
+}
+
+void Input::keyEvent(const std::string& key, bool down) {
+    queue_.push_back({Raw::Kind::Key, 0, {}, TouchPhase::Began, lower(key), down});
+}
+
+void Input::setAcceleration(Vec3 g) {
+    if (!isFinite(g)) {
+        Log::error("input: acceleration must be finite");
+        return;
+    }
+    acceleration_ = g;
+}
+
+Touch* Input::findTouch(int fingerId) {
+    for (auto& t : touches_)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+bool Input::applyRaw(const Raw& r) {
+    if (r.kind == Raw::Kind::Key) {
+        if (r.down) {
+            if (released_.count(r.key)) return false; // released this frame: press next frame
+            if (held_.insert(r.key).second) {
+                pressed_.insert(r.key);
+                uiEvents_.push_back({UiInputEvent::Kind::KeyDown, {}, 0, r.key});
+            }
+        } else if (held_.count(r.key)) {
+            if (pressed_.count(r.key)) return false; // let the press be seen for a frame
+            held_.erase(r.key);
+            released_.insert(r.key);
+        }
+        return true;
+    }
+    Touch* t = findTouch(r.fingerId);
+    const Vec2 topLeft{r.position.x, screen_.y - r.position.y};
+    switch (r.phase) {
+    case TouchPhase::Began:
+        if (t) {
+            if (ended(t->phase)) return false; // the old touch is still reported this frame
+            t->position = r.position;          // a repeated begin: treat as a move
+            return true;
+        }
+        touches_.push_back({r.fingerId, r.position, {0, 0}, TouchPhase::Began});
+        beganThisFrame_.insert(r.fingerId);
+        uiEvents_.push_back({UiInputEvent::Kind::PointerDown, topLeft, r.fingerId, ""});
+        return true;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+        if (!t) return true; // moving a finger that is not down: nothing
+        if (ended(t->phase)) return false;
+        t->deltaPosition += r.position - t->position;
+        t->position = r.position;
+        if (t->phase != TouchPhase::Began && r.phase == TouchPhase::Moved)
+            t->phase = TouchPhase::Moved;
+        return true;
+    case TouchPhase::Ended:
+    case TouchPhase::Cancelled:
+        if (!t) return true;
+        if (t->phase == TouchPhase::Began || ended(t->phase)) return false;
+        t->deltaPosition += r.position - t->position;
+        t->position = r.position;
+        t->phase = r.phase;
+        uiEvents_.push_back({UiInputEvent::Kind::PointerUp, topLeft, r.fingerId, ""});
+        return true;
+    }
+    return true;
+}
+
+void Input::pollInput(Engine& engine) {
+    screen_ = engine.screenSize();
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) { return ended(t.phase); }),
+                   touches_.end());
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {0, 0};
+    }
+    beganThisFrame_.clear();
+    pressed_.clear();
+    released_.clear();
+    uiEvents_.clear();
+    // Events that collide with an edge of this frame wait; their order is kept.
+    std::deque<Raw> later;
+    while (!queue_.empty()) {
+        Raw r = std::move(queue_.front());
+        queue_.pop_front();
+        const bool blocked = std::any_of(later.begin(), later.end(), [&](const Raw& w) {
+            return w.kind == r.kind && w.fingerId == r.fingerId && w.key == r.key;
+        });
+        if (blocked || !applyRaw(r)) later.push_back(std::move(r));
+    }
+    queue_ = std::move(later);
+
+    const bool wasHeld = pointerHeld_;
+    pointerPressed_ = !beganThisFrame_.empty();
+    pointerHeld_ = false;
+    pointerReleased_ = false;
+    for (const auto& t : touches_) {
+        if (!ended(t.phase)) pointerHeld_ = true;
+        if (ended(t.phase)) pointerReleased_ = true;
+    }
+    if (!touches_.empty()) {
+        // The primary pointer follows the newest touch that began, else the first one.
+        const Touch* primary = &touches_.front();
+        for (const auto& t : touches_)
+            if (beganThisFrame_.count(t.fingerId)) primary = &t;
+        pointer_ = primary->position;
+    }
+    (void)wasHeld;
+}
+
+void Input::apply(const ScriptEvent& e) {
+    const Vec2 bottomLeft{e.pos.x, screen_.y - e.pos.y};
+    switch (e.kind) {
+    case ScriptEvent::Kind::Press:
+    case ScriptEvent::Kind::Release: {
+        std::optional<Vec2> centre = elementCentre ? elementCentre(e.name) : std::nullopt;
+        if (!centre) {
+            Log::error("input script: no on-screen element named '" + e.name + "'");
+            return;
+        }
+        auto [it, fresh] =
+            scriptedFingers_.try_emplace(e.name, 100 + static_cast<int>(scriptedFingers_.size()));
+        const Vec2 p{centre->x, screen_.y - centre->y};
+        touchEvent(it->second, p,
+                   e.kind == ScriptEvent::Kind::Press ? TouchPhase::Began : TouchPhase::Ended);
+        (void)fresh;
+        break;
+    }
+    case ScriptEvent::Kind::Tap:
+        touchEvent(99, bottomLeft, TouchPhase::Began);
+        touchEvent(99, bottomLeft, TouchPhase::Ended);
+        break;
+    case ScriptEvent::Kind::Touch: {
+        TouchPhase phase = TouchPhase::Moved;
+        for (auto& [name, value] : EnumNames<TouchPhase>::names())
+            if (e.phase == name) phase = value;
+        touchEvent(e.touchId, bottomLeft, phase);
+        break;
+    }
+    case ScriptEvent::Kind::KeyDown:
+        keyEvent(e.name, true);
+        break;
+    case ScriptEvent::Kind::KeyUp:
+        keyEvent(e.name, false);
+        break;
+    case ScriptEvent::Kind::Tilt:
+        setAcceleration(e.tilt);
+        break;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/app/InputScript.h"
+#include "platform/core/Module.h"
+#include "platform/input/Touch.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Touches, the primary pointer, keys, virtual buttons and acceleration for one frame. Events
+// from the host, tests and input scripts are queued and take effect at the next poll, so every
+// edge (began, ended, pressed) is visible for exactly one frame.
+class Input : public Module, public ScriptInputSink {
+public:
+    // --- what the game reads
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    Vec2 pointerPosition() const { return pointer_; } // origin bottom-left
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerPressedThisFrame() const { return pointerPressed_; }
+    bool pointerReleasedThisFrame() const { return pointerReleased_; }
+    // Keys by lower-case name: "l", "space", "left", "a", "escape", "f11", ...
+    bool keyHeld(const std::string& key) const;
+    bool keyPressed(const std::string& key) const;
+    bool keyReleased(const std::string& key) const;
+    // Virtual buttons: "Jump" (Space, controller A), "Submit", "Cancel".
+    bool buttonHeld(const std::string& name) const;
+    bool buttonPressed(const std::string& name) const;
+    // -1..1 from arrows/WASD and the controller's left stick: "Horizontal", "Vertical".
+    float axis(const std::string& name) const;
+    // Device acceleration in g (x: sideways tilt). Desktops without a sensor give a stand-in.
+    Vec3 acceleration() const { return acceleration_; }
+    // Events of this frame that get their own immediate-mode pass.
+    const std::vector<UiInputEvent>& uiEvents() const { return uiEvents_; }
+    Vec2 screenSize() const { return screen_; }
+
+    // --- what feeds it (positions bottom-left unless said otherwise)
+    void touchEvent(int fingerId, Vec2 position, TouchPhase phase);
+    void keyEvent(const std::string& key, bool down);
+    void setAcceleration(Vec3 g);
+    void setStick(Vec2 leftStick) { stick_ = leftStick; }
+    // Finds the centre of a named on-screen element (pixels, origin top-left) for scripted
+    // presses; the UI sets it.
+    std::function<std::optional<Vec2>(const std::string& name)> elementCentre;
+
+    // --- ScriptInputSink
+    bool supports(ScriptEvent::Kind) const override { return true; }
+    void apply(const ScriptEvent& e) override;
+
+    // --- Module
+    void pollInput(Engine& engine) override;
+
+    static constexpr int kMouseFinger = 0;
+
+private:
+    struct Raw {
+        enum class Kind { Touch, Key } kind;
+        int fingerId;
+        Vec2 position;
+        TouchPhase phase;
+        std::string key;
+        bool down;
+    };
+    bool applyRaw(const Raw& r); // false: wait for the next frame
+    Touch* findTouch(int fingerId);
+
+    std::deque<Raw> queue_;
+    std::vector<Touch> touches_;
+    std::set<int> beganThisFrame_;
+    std::set<std::string> held_, pressed_, released_;
+    std::vector<UiInputEvent> uiEvents_;
+    std::map<std::string, int> scriptedFingers_;
+    Vec2 pointer_{0}, stick_{0}, screen_{1280, 720};
+    bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+    Vec3 acceleration_{0, 0, -1};
+};
+
+} // namespace platform

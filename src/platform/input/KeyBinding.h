@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeInfo.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Presses the on-screen element it sits on while any of `keys` is held, and releases it when
+// the last one is let go (arrows or WASD for the ride controls).
+class KeyBinding : public Behaviour {
+public:
+    std::vector<std::string> keys; // lower-case key names: "left", "a", "space"
+
+    static void describe(TypeInfo<KeyBinding>& t) { t.field("keys", &KeyBinding::keys); }
+    bool down = false; // the element is pressed through this binding
+};
+
+} // namespace platform

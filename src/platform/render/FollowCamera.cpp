@@ -1,0 +1,47 @@
+#include "platform/render/FollowCamera.h"
+
+#include "platform/core/Engine.h"
+
+#include <cmath>
+
+namespace platform {
+
+void FollowCamera::describe(TypeInfo<FollowCamera>& t) {
+    t.field("target", &FollowCamera::target)
+        .field("distance", &FollowCamera::distance)
+        .field("height", &FollowCamera::height)
+        .field("lookHeight", &FollowCamera::lookHeight)
+        .field("positionDamping", &FollowCamera::positionDamping)
+        .field("rotationDamping", &FollowCamera::rotationDamping)
+        .method("Snap", &FollowCamera::snap);
+}
+
+void FollowCamera::start() {
+    snap();
+}
+
+void FollowCamera::snap() {
+    follow(1, 1);
+}
+
+void FollowCamera::lateUpdate() {
+    const float dt = engine().time().deltaTime;
+    follow(1 - std::exp(-positionDamping * dt), 1 - std::exp(-rotationDamping * dt));
+}
+
+void FollowCamera::follow(float positionBlend, float rotationBlend) {
+    Node* t = target.get();
+    if (!t) return;
+    Vec3 back = t->forward();
+    back.y = 0;
+    if (glm::length(back) < 1e-4f) back = worldForward();
+    back = glm::normalize(back);
+    const Vec3 wanted = t->position() - back * distance + worldUp() * height;
+    const Vec3 pos = glm::mix(node().position(), wanted, positionBlend);
+    const Vec3 aim = t->position() + worldUp() * lookHeight - pos;
+    if (glm::length(aim) < 1e-4f) return;
+    const Quat want = lookRotation(glm::normalize(aim));
+    node().setPositionAndRotation(pos, glm::slerp(node().rotation(), want, rotationBlend));
+}
+
+} // namespace platform

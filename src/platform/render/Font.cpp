@@ -1,0 +1,178 @@
+#include "platform/render/Font.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stb_truetype.h>
+
+namespace platform {
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, gap = 0;
+};
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::load(const std::string& path, Atlas& atlas, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open font";
+        return nullptr;
+    }
+    std::shared_ptr<Font> f(new Font());
+    f->impl_ = std::make_unique<Impl>();
+    f->impl_->data.assign(std::istreambuf_iterator<char>(in), {});
+    const unsigned char* d = f->impl_->data.data();
+    if (f->impl_->data.size() < 12 || stbtt_GetFontOffsetForIndex(d, 0) < 0 ||
+        !stbtt_InitFont(&f->impl_->info, d, stbtt_GetFontOffsetForIndex(d, 0))) {
+        error = path + ": not a TrueType font";
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->gap);
+    f->atlas_ = &atlas;
+    return f;
+}
+
+float Font::lineHeight(float size) const {
+    const float s = stbtt_ScaleForPixelHeight(&impl_->info, size);
+    return (impl_->ascent - impl_->descent + impl_->gap) * s;
+}
+
+float Font::ascent(float size) const {
+    return impl_->ascent * stbtt_ScaleForPixelHeight(&impl_->info, size);
+}
+
+const Font::Glyph& Font::glyph(uint32_t cp, int px) {
+    auto key = std::make_pair(cp, px);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    Glyph g;
+    const float s = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(px));
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
+    g.advance = adv * s;
+    int x0, y0, x1, y1;
+    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(cp), s, s, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > 0 && h > 0) {
+        if (auto slot = atlas_->allocate(w, h)) {
+            std::vector<unsigned char> bmp(static_cast<size_t>(w) * h);
+            stbtt_MakeCodepointBitmap(&impl_->info, bmp.data(), w, h, w, s, s,
+                                      static_cast<int>(cp));
+            atlas_->writeAlpha(*slot, bmp.data(), w);
+            g.uv = slot->uv;
+            g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
+            g.extent = {static_cast<float>(w), static_cast<float>(h)};
+        }
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+std::vector<uint32_t> decodeUtf8(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80         ? 0
+                      : (c >> 5) == 6  ? 1
+                      : (c >> 4) == 14 ? 2
+                      : (c >> 3) == 30 ? 3
+                                       : -1;
+        if (n < 0) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        uint32_t cp = n == 0 ? c : (c & (0x3fu >> n));
+        bool ok = i + n < s.size();
+        for (int k = 1; ok && k <= n; ++k) {
+            const unsigned d = static_cast<unsigned char>(s[i + k]);
+            if ((d >> 6) != 2)
+                ok = false;
+            else
+                cp = cp << 6 | (d & 0x3f);
+        }
+        out.push_back(ok ? cp : 0xfffd);
+        i += ok ? n + 1 : 1;
+    }
+    return out;
+}
+
+float Font::measure(const std::string& text, float size) {
+    const int px = std::max(1, static_cast<int>(std::lround(size)));
+    const float k = size / static_cast<float>(px);
+    float w = 0, best = 0;
+    for (uint32_t cp : decodeUtf8(text)) {
+        if (cp == '\n') {
+            best = std::max(best, w);
+            w = 0;
+            continue;
+        }
+        w += glyph(cp, px).advance * k;
+    }
+    return std::max(best, w);
+}
+
+std::vector<std::string> Font::wrapLines(const std::string& text, float size, float width,
+                                         bool wrap) {
+    std::vector<std::string> lines;
+    std::stringstream ss(text);
+    std::string para;
+    while (std::getline(ss, para, '\n')) {
+        if (!wrap || measure(para, size) <= width) {
+            lines.push_back(para);
+            continue;
+        }
+        std::string line, word;
+        std::stringstream ws(para);
+        while (ws >> word) {
+            const std::string trial = line.empty() ? word : line + " " + word;
+            if (!line.empty() && measure(trial, size) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = trial;
+            }
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+void Font::layout(const std::string& text, float size, const Rect& rect, TextAnchor anchor,
+                  bool wrap, std::vector<GlyphQuad>& out) {
+    if (size <= 0 || text.empty()) return;
+    const int px = std::max(1, static_cast<int>(std::lround(size)));
+    const float k = size / static_cast<float>(px);
+    const auto lines = wrapLines(text, size, rect.width, wrap);
+    const float lh = lineHeight(size);
+    const float total = lh * static_cast<float>(lines.size());
+    const int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
+    float y = rect.y + (row == 0   ? 0
+                        : row == 1 ? (rect.height - total) * 0.5f
+                                   : rect.height - total);
+    for (const auto& line : lines) {
+        const float w = measure(line, size);
+        float x = rect.x + (col == 0 ? 0 : col == 1 ? (rect.width - w) * 0.5f : rect.width - w);
+        const float base = y + ascent(size);
+        uint32_t prev = 0;
+        for (uint32_t cp : decodeUtf8(line)) {
+            if (prev)
+                x += stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev),
+                                                   static_cast<int>(cp)) *
+                     stbtt_ScaleForPixelHeight(&impl_->info, size);
+            const Glyph& g = glyph(cp, px);
+            if (g.extent.x > 0) {
+                const Vec2 p0{std::round(x + g.offset.x * k), std::round(base) + g.offset.y * k};
+                out.push_back({p0, p0 + g.extent * k, g.uv});
+            }
+            x += g.advance * k;
+            prev = cp;
+        }
+        y += lh;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,496 @@
+#include "platform/render/GlBackend.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/GlShaders.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace platform {
+
+namespace {
+
+GLuint compile(GLenum kind, const char* body, bool gles, std::string& error) {
+    const std::string src =
+        std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") +
+        body;
+    GLuint s = glCreateShader(kind);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs, bool gles, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, gles, error);
+    GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, gles, error) : 0;
+    if (!f) {
+        if (v) glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint at(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        return locations[name] = glGetUniformLocation(id, name);
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0;
+    int lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint32_t version = 0;
+    int lastUsed = 0;
+};
+
+constexpr int kShadowSize = 2048;
+
+} // namespace
+
+struct GlBackend::Impl {
+    bool gles = false;
+    Program mesh, depth, sky, quad;
+    GLuint skyVao = 0, quadVao = 0, quadVbo = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;
+    int width = 0, height = 0, samples = 4;
+    GLuint white = 0;
+    int frameNo = 0;
+    std::unordered_map<uint32_t, GpuMesh> meshes;
+    std::unordered_map<uint32_t, GpuTexture> textures;
+
+    void makeTargets(int w, int h) {
+        if (w == width && h == height && msFbo) return;
+        width = w;
+        height = h;
+        if (msFbo) {
+            glDeleteFramebuffers(1, &msFbo);
+            glDeleteRenderbuffers(1, &msColor);
+            glDeleteRenderbuffers(1, &msDepth);
+            glDeleteFramebuffers(1, &resolveFbo);
+            glDeleteTextures(1, &resolveColor);
+        }
+        glGenFramebuffers(1, &msFbo);
+        glGenRenderbuffers(1, &msColor);
+        glGenRenderbuffers(1, &msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        glGenTextures(1, &resolveColor);
+        glBindTexture(GL_TEXTURE_2D, resolveColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor,
+                               0);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+    }
+
+    GLuint texture(const Texture* t) {
+        if (!t) return white;
+        GpuTexture& g = textures[t->id()];
+        g.lastUsed = frameNo;
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        if (g.version != t->version()) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, t->pixels());
+            const GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            g.version = t->version();
+        }
+        return g.id;
+    }
+
+    GpuMesh& gpuMesh(const Mesh& m) {
+        GpuMesh& g = meshes[m.id()];
+        g.lastUsed = frameNo;
+        if (g.vao) return g;
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
+                     m.vertices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(MeshVertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(MeshVertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              (void*)offsetof(MeshVertex, color));
+        return g;
+    }
+
+    // Frees GPU copies of meshes and textures not drawn for a few seconds.
+    void collectGarbage() {
+        for (auto it = meshes.begin(); it != meshes.end();)
+            if (frameNo - it->second.lastUsed > 300) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        for (auto it = textures.begin(); it != textures.end();)
+            if (frameNo - it->second.lastUsed > 300) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+    }
+};
+
+std::unique_ptr<GlBackend> GlBackend::create(bool gles, std::string& error) {
+    std::unique_ptr<GlBackend> b(new GlBackend());
+    b->impl_ = std::make_unique<Impl>();
+    Impl& m = *b->impl_;
+    m.gles = gles;
+    m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error);
+    m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
+    m.sky.id = m.depth.id ? link(glsl::kSkyVertex, glsl::kSkyFragment, gles, error) : 0;
+    m.quad.id = m.sky.id ? link(glsl::kQuadVertex, glsl::kQuadFragment, gles, error) : 0;
+    if (!m.quad.id) return nullptr;
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m.samples = std::clamp(maxSamples, 1, 4);
+    glGenVertexArrays(1, &m.skyVao);
+    glGenVertexArrays(1, &m.quadVao);
+    glGenBuffers(1, &m.quadVbo);
+    glBindVertexArray(m.quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.quadVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(QuadVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(QuadVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void*)offsetof(QuadVertex, color));
+
+    glGenTextures(1, &m.white);
+    glBindTexture(GL_TEXTURE_2D, m.white);
+    const uint32_t px = 0xffffffffu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &m.shadowTex);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &m.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "shadow frame buffer incomplete";
+        return nullptr;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return b;
+}
+
+GlBackend::~GlBackend() {
+    shutdown();
+}
+
+void GlBackend::shutdown() {
+    if (!impl_) return;
+    Impl& m = *impl_;
+    for (auto& [id, g] : m.meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+    }
+    for (auto& [id, t] : m.textures)
+        glDeleteTextures(1, &t.id);
+    for (GLuint p : {m.mesh.id, m.depth.id, m.sky.id, m.quad.id})
+        glDeleteProgram(p);
+    glDeleteVertexArrays(1, &m.skyVao);
+    glDeleteVertexArrays(1, &m.quadVao);
+    glDeleteBuffers(1, &m.quadVbo);
+    glDeleteTextures(1, &m.white);
+    glDeleteTextures(1, &m.shadowTex);
+    glDeleteFramebuffers(1, &m.shadowFbo);
+    if (m.msFbo) {
+        glDeleteFramebuffers(1, &m.msFbo);
+        glDeleteRenderbuffers(1, &m.msColor);
+        glDeleteRenderbuffers(1, &m.msDepth);
+        glDeleteFramebuffers(1, &m.resolveFbo);
+        glDeleteTextures(1, &m.resolveColor);
+    }
+    impl_.reset();
+}
+
+void GlBackend::beginFrame(int width, int height) {
+    calls_ = 0;
+    if (!impl_) return;
+    Impl& m = *impl_;
+    ++m.frameNo;
+    if (m.frameNo % 120 == 0) m.collectGarbage();
+    m.makeTargets(std::max(width, 1), std::max(height, 1));
+    glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+    glViewport(0, 0, m.width, m.height);
+    glClearColor(0.1f, 0.1f, 0.12f, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::drawScene(const SceneFrame& f) {
+    if (!impl_ || !f.hasCamera) return;
+    Impl& m = *impl_;
+    glDisable(GL_CULL_FACE);
+    const Mat4 viewProj = f.projection * f.view;
+
+    // Shadow map from the sun.
+    const bool shadows = f.hasSun && f.sunShadows;
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(m.depth.id);
+        for (const DrawItem& d : f.opaque) {
+            if (!d.castShadows) continue;
+            const Mat4 mvp = f.sunViewProjection * d.model;
+            glUniformMatrix4fv(m.depth.at("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+            glBindVertexArray(m.gpuMesh(*d.mesh).vao);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
+            ++calls_;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+        glViewport(0, 0, m.width, m.height);
+    }
+
+    // Sky gradient behind everything.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(m.sky.id);
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(m.sky.at("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(m.sky.at("uSkyTop"), 1, glm::value_ptr(f.skyTop));
+    glUniform3fv(m.sky.at("uSkyHorizon"), 1, glm::value_ptr(f.fog ? f.fogColor : f.skyHorizon));
+    glUniform3fv(m.sky.at("uGround"), 1, glm::value_ptr(f.ground));
+    const Vec3 sunSky = f.hasSun ? f.sunDirection : Vec3(0, 1, 0);
+    glUniform3fv(m.sky.at("uSunDirSky"), 1, glm::value_ptr(sunSky));
+    glBindVertexArray(m.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls_;
+
+    // Meshes.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    Program& p = m.mesh;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.at("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.at("uShadowVP"), 1, GL_FALSE, glm::value_ptr(f.sunViewProjection));
+    const Vec3 sunDir = glm::normalize(f.sunDirection);
+    glUniform3fv(p.at("uSunDir"), 1, glm::value_ptr(sunDir));
+    const Vec3 sunColor = f.hasSun ? f.sunColor : Vec3(0);
+    glUniform3fv(p.at("uSunColor"), 1, glm::value_ptr(sunColor));
+    glUniform1i(p.at("uShadowOn"), shadows ? 1 : 0);
+    glUniform3fv(p.at("uSkyTop"), 1, glm::value_ptr(f.skyTop));
+    glUniform3fv(p.at("uGround"), 1, glm::value_ptr(f.ground));
+    glUniform1f(p.at("uAmbient"), f.ambient);
+    const int lamps = static_cast<int>(std::min<size_t>(f.lamps.size(), 8));
+    glUniform1i(p.at("uLampCount"), lamps);
+    for (int i = 0; i < lamps; ++i) {
+        const LampData& l = f.lamps[i];
+        const std::string k = "[" + std::to_string(i) + "]";
+        glUniform3fv(p.at(("uLampPos" + k).c_str()), 1, glm::value_ptr(l.position));
+        glUniform3fv(p.at(("uLampDir" + k).c_str()), 1, glm::value_ptr(l.direction));
+        glUniform3fv(p.at(("uLampColor" + k).c_str()), 1, glm::value_ptr(l.color));
+        glUniform3f(p.at(("uLampParams" + k).c_str()), l.range, l.cosOuter, l.cosInner);
+    }
+    glUniform1i(p.at("uFog"), f.fog ? 1 : 0);
+    glUniform3fv(p.at("uFogColor"), 1, glm::value_ptr(f.fogColor));
+    glUniform2f(p.at("uFogRange"), f.fogStart, f.fogEnd);
+    glUniform3fv(p.at("uEye"), 1, glm::value_ptr(f.eye));
+    glUniform1i(p.at("uTex"), 0);
+    glUniform1i(p.at("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto drawItem = [&](const DrawItem& d) {
+        const Material& mat = *d.material;
+        glUniformMatrix4fv(p.at("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(p.at("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform4f(p.at("uColor"), mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+        glUniform3f(p.at("uEmission"), mat.emission.r, mat.emission.g, mat.emission.b);
+        glUniform1i(p.at("uUnlit"), mat.unlit ? 1 : 0);
+        const Vec2 off = mat.textureOffset(Material::kMainTexture);
+        glUniform2f(p.at("uUvOffset"), off.x, off.y);
+        glUniform2f(p.at("uTiling"), mat.tiling.x, mat.tiling.y);
+        const Texture* tex = mat.texture.get();
+        static const std::shared_ptr<Texture> missing = Texture::placeholder();
+        if (!tex && !mat.texture.name().empty()) tex = missing.get();
+        glBindTexture(GL_TEXTURE_2D, m.texture(tex));
+        glBindVertexArray(m.gpuMesh(*d.mesh).vao);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
+        ++calls_;
+    };
+    glDisable(GL_BLEND);
+    for (const DrawItem& d : f.opaque)
+        drawItem(d);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& d : f.blended)
+        drawItem(d);
+
+    // Particles, sprites and world text.
+    glUseProgram(m.quad.id);
+    glUniformMatrix4fv(m.quad.at("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(m.quad.at("uTex"), 0);
+    glBindVertexArray(m.quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.quadVbo);
+    for (const QuadBatch& b : f.quads) {
+        if (b.vertices.empty()) continue;
+        glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, m.texture(b.texture));
+        glBindVertexArray(m.quadVao);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
+                     b.vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
+        ++calls_;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {
+    if (!impl_) return;
+    Impl& m = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+    glViewport(0, 0, m.width, m.height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glUseProgram(m.quad.id);
+    // Pixels, y down.
+    const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(m.width), static_cast<float>(m.height),
+                                  0.0f, -1.0f, 1.0f);
+    glUniformMatrix4fv(m.quad.at("uViewProj"), 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform1i(m.quad.at("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m.quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.quadVbo);
+    for (const QuadBatch& b : batches) {
+        if (b.vertices.empty()) continue;
+        glBlendFuncSeparate(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                            GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, m.texture(b.texture));
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
+                     b.vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
+        ++calls_;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+bool GlBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!impl_) return false;
+    Impl& m = *impl_;
+    if (!m.msFbo) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolveFbo);
+    glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
+    width = m.width;
+    height = m.height;
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    rgba.resize(rows.size());
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[(height - 1 - y) * stride], stride, &rgba[y * stride]);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+    return true;
+}
+
+void GlBackend::present(int windowWidth, int windowHeight) {
+    if (!impl_) return;
+    Impl& m = *impl_;
+    if (!m.msFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolveFbo);
+    glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+}
+
+} // namespace platform

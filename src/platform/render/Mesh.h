@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    uint32_t color = 0xffffffffu; // RGBA, R in the lowest byte
+};
+
+// Triangles with one normal per face (flat shading), grouped into sub-meshes so that one
+// renderer can carry several materials.
+class Mesh {
+public:
+    Mesh();
+    uint32_t id() const { return id_; }
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> submeshStart{0}; // first vertex of each sub-mesh; ends at size()
+
+    int submeshCount() const { return static_cast<int>(submeshStart.size()); }
+    uint32_t submeshEnd(int i) const;
+    // Starts a new sub-mesh for the triangles added from now on.
+    void beginSubmesh();
+    // One flat triangle; the normal follows the winding a→b→c seen from outside clockwise in
+    // our left-handed frame.
+    void triangle(Vec3 a, Vec3 b, Vec3 c, uint32_t color = 0xffffffffu, Vec2 ta = {0, 0},
+                  Vec2 tb = {1, 0}, Vec2 tc = {1, 1});
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, uint32_t color = 0xffffffffu);
+    // Paints all vertices with one colour.
+    void paint(uint32_t color);
+    Vec3 boundsMin() const;
+    Vec3 boundsMax() const;
+
+private:
+    uint32_t id_;
+};
+
+uint32_t packColor(const Color& c);
+
+} // namespace platform

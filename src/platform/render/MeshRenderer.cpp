@@ -1,0 +1,68 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Shapes.h"
+
+namespace platform {
+
+void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) {
+    t.field("shape", &MeshRenderer::shape)
+        .field("size", &MeshRenderer::size)
+        .field("offset", &MeshRenderer::offset)
+        .field("detail", &MeshRenderer::detail)
+        .field("radius", &MeshRenderer::radius)
+        .field("outline", &MeshRenderer::outline)
+        .field("mesh", &MeshRenderer::mesh)
+        .field("materials", &MeshRenderer::materials)
+        .field("castShadows", &MeshRenderer::castShadows);
+}
+
+void MeshRenderer::onEnable() {
+    if (auto* r = engine().module<RenderModule>()) r->meshes.add(this);
+}
+
+void MeshRenderer::onDisable() {
+    if (auto* r = engine().module<RenderModule>()) r->meshes.remove(this);
+}
+
+void MeshRenderer::setMesh(std::shared_ptr<Mesh> m) {
+    mesh = Asset<Mesh>("", std::move(m));
+}
+
+const Mesh& MeshRenderer::drawnMesh() {
+    if (mesh) return *mesh.get();
+    if (!built_) {
+        if (shape == "extrude")
+            built_ = shapes::extrude(outline, size.z);
+        else
+            built_ = shapes::byName(shape, size, detail, radius);
+        if (!built_) {
+            Log::error(objectPathOf(object()) + ": MeshRenderer: unknown shape '" + shape +
+                       "', drawing a box");
+            built_ = shapes::box(size, 0xffff00ffu);
+        }
+        if (offset != Vec3(0))
+            for (auto& v : built_->vertices)
+                v.position += offset;
+    }
+    return *built_;
+}
+
+Material& MeshRenderer::material(int index) {
+    if (materials.empty()) materials.emplace_back();
+    return materials[std::clamp<size_t>(index, 0, materials.size() - 1)];
+}
+
+float MeshRenderer::alpha() const {
+    return materials.empty() ? 1.0f : materials[0].color.a;
+}
+
+void MeshRenderer::setAlpha(float a) {
+    for (auto& m : materials)
+        m.color.a = clamp01(a);
+}
+
+} // namespace platform

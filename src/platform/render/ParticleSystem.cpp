@@ -1,0 +1,113 @@
+#include "platform/render/ParticleSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/render/RenderModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+void ParticleSystem::describe(TypeInfo<ParticleSystem>& t) {
+    t.field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("loop", &ParticleSystem::loop)
+        .field("duration", &ParticleSystem::duration)
+        .field("rate", &ParticleSystem::rate)
+        .field("bursts", &ParticleSystem::bursts)
+        .field("lifetime", &ParticleSystem::lifetime)
+        .field("speed", &ParticleSystem::speed)
+        .field("spread", &ParticleSystem::spread)
+        .field("radius", &ParticleSystem::radius)
+        .field("gravity", &ParticleSystem::gravity)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("endColor", &ParticleSystem::endColor)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("endSize", &ParticleSystem::endSize)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("additive", &ParticleSystem::additive)
+        .method("Play", &ParticleSystem::Play)
+        .method("Stop", &ParticleSystem::Stop)
+        .method("Clear", &ParticleSystem::Clear);
+}
+
+void ParticleSystem::awake() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::onEnable() {
+    if (auto* r = engine().module<RenderModule>()) r->particles.add(this);
+}
+
+void ParticleSystem::onDisable() {
+    if (auto* r = engine().module<RenderModule>()) r->particles.remove(this);
+}
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    cycleTime_ = 0;
+    emitDebt_ = 0;
+    nextBurst_ = 0;
+}
+
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
+
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
+
+void ParticleSystem::emit(int count) {
+    const Vec3 origin = node().position();
+    const Quat rot = node().rotation();
+    const float maxTilt = std::clamp(spread, 0.0f, 180.0f) * kDeg2Rad;
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        // Uniform over the cone's cap around local up.
+        const float cosT = 1 - random_.value01() * (1 - std::cos(maxTilt));
+        const float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
+        const float phi = random_.value01() * 6.2831853f;
+        const Vec3 dir = rot * Vec3(sinT * std::cos(phi), cosT, sinT * std::sin(phi));
+        Vec3 offset(0);
+        if (radius > 0)
+            offset = Vec3(random_.range(-1.0f, 1.0f), random_.range(-1.0f, 1.0f),
+                          random_.range(-1.0f, 1.0f)) *
+                     radius;
+        particles_.push_back(
+            {origin + offset, dir * speed, 0, lifetime * random_.range(0.8f, 1.0f)});
+    }
+}
+
+void ParticleSystem::simulate(float dt) {
+    if (dt <= 0) return;
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity * 9.81f * dt;
+        p.position += p.velocity * dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.life; }),
+                     particles_.end());
+    if (!playing_) return;
+    const float before = cycleTime_;
+    cycleTime_ += dt;
+    for (; nextBurst_ < bursts.size(); ++nextBurst_) {
+        if (bursts[nextBurst_].x > cycleTime_) break;
+        if (bursts[nextBurst_].x >= before || before == 0)
+            emit(static_cast<int>(bursts[nextBurst_].y));
+    }
+    emitDebt_ += rate * dt;
+    const int n = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(n);
+    emit(n);
+    if (cycleTime_ >= duration) {
+        if (loop) {
+            cycleTime_ = std::fmod(cycleTime_, std::max(duration, 1e-3f));
+            nextBurst_ = 0;
+        } else {
+            playing_ = false;
+        }
+    }
+}
+
+} // namespace platform

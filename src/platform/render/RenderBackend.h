@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/render/FrameData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Where frames are drawn: OpenGL, or nothing (tests).
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void beginFrame(int width, int height) = 0;
+    virtual void drawScene(const SceneFrame& frame) = 0;
+    // Screen-space batches, pixels with the origin top-left, over whatever is drawn.
+    virtual void drawOverlay(const std::vector<QuadBatch>& batches) = 0;
+    // Draw calls issued since beginFrame.
+    virtual int drawCalls() const = 0;
+    // The finished picture as RGBA rows from the top; false when there is none.
+    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
+};
+
+// Counts what it would draw.
+class NullBackend : public RenderBackend {
+public:
+    void beginFrame(int, int) override { calls_ = 0; }
+    void drawScene(const SceneFrame& f) override {
+        calls_ += static_cast<int>(f.opaque.size() + f.blended.size() + f.quads.size()) + 1;
+    }
+    void drawOverlay(const std::vector<QuadBatch>& b) override {
+        calls_ += static_cast<int>(b.size());
+    }
+    int drawCalls() const override { return calls_; }
+
+private:
+    int calls_ = 0;
+};
+
+} // namespace platform

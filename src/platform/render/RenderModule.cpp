@@ -1,0 +1,302 @@
+#include "platform/render/RenderModule.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+uint32_t packColorAlpha(const Color& c, float alpha) {
+    Color k = c;
+    k.a *= alpha;
+    return packColor(k);
+}
+
+// A soft round dot for particles.
+Vec4 makeParticleDot(Atlas& atlas) {
+    constexpr int n = 32;
+    auto slot = atlas.allocate(n, n);
+    if (!slot) return atlas.whiteUv();
+    std::vector<uint8_t> a(n * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float v = std::clamp(1 - d, 0.0f, 1.0f);
+            a[y * n + x] = static_cast<uint8_t>(std::min(255.0f, v * v * (3 - 2 * v) * 320));
+        }
+    atlas.writeAlpha(*slot, a.data(), n);
+    return slot->uv;
+}
+
+} // namespace
+
+RenderModule::RenderModule(std::shared_ptr<RenderBackend> backend, std::string assetsDir)
+    : backend_(std::move(backend)), assetsDir_(std::move(assetsDir)),
+      placeholder_(Texture::placeholder()) {
+    if (!backend_) backend_ = std::make_shared<NullBackend>();
+    particleUv_ = makeParticleDot(atlas_);
+}
+
+RenderModule::~RenderModule() = default;
+
+Font* RenderModule::font(const std::string& name) {
+    auto it = fonts_.find(name);
+    if (it != fonts_.end()) return it->second.get();
+    std::string error;
+    auto f = Font::load(assetsDir_ + "/fonts/" + name + ".ttf", atlas_, error);
+    if (!f) Log::error(error);
+    return fonts_.emplace(name, f).first->second.get();
+}
+
+void RenderModule::componentDestroyed(Component& c) {
+    meshes.remove(&c);
+    lights.remove(&c);
+    particles.remove(&c);
+    sprites.remove(&c);
+    texts.remove(&c);
+}
+
+void RenderModule::animate(Engine& engine, float) {
+    const float dt = engine.time().deltaTime;
+    for (ParticleSystem* p : particles.items())
+        p->simulate(dt);
+}
+
+Vec3 RenderModule::worldToScreen(Vec3 world, Vec2 screen) const {
+    const Vec4 clip = frame_.projection * frame_.view * Vec4(world, 1);
+    const Vec4 viewPos = frame_.view * Vec4(world, 1);
+    if (std::abs(clip.w) < 1e-6f) return {0, 0, viewPos.z};
+    const Vec2 ndc = Vec2(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y, viewPos.z};
+}
+
+void RenderModule::setupCamera(Engine& engine, Vec2 screen) {
+    frame_.hasCamera = false;
+    SceneObject* camObj = engine.findWithTag("MainCamera");
+    if (!camObj) return;
+    Camera* cam = camObj->getComponent<Camera>();
+    const float fov = cam ? std::clamp(cam->fieldOfView, 1.0f, 179.0f) : 60.0f;
+    const float nearClip = cam ? std::max(cam->nearClip, 0.001f) : 0.3f;
+    const float farClip = cam ? std::max(cam->farClip, nearClip * 2) : 1000.0f;
+    const Node& n = camObj->node();
+    const Vec3 eye = n.position(), fwd = n.forward(), up = n.up();
+    // Left-handed world: x right, y up, z forward, so the view keeps +x on the right.
+    frame_.view = glm::lookAtLH(eye, eye + fwd, up);
+    frame_.projection = glm::perspectiveLH_NO(fov * kDeg2Rad, screen.x / std::max(screen.y, 1.0f),
+                                              nearClip, farClip);
+    frame_.eye = eye;
+    frame_.hasCamera = true;
+    camRight_ = n.right();
+    camUp_ = up;
+
+    // The sun's shadow covers a square around the point the camera looks at.
+    const Vec3 focus = eye + fwd * 14.0f;
+    const float r = 28;
+    const Vec3 d = glm::normalize(frame_.sunDirection);
+    const Vec3 sideUp = std::abs(d.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 lv = glm::lookAtLH(focus - d * 80.0f, focus, sideUp);
+    // Snap the centre to whole shadow texels so the edges do not crawl as the camera moves.
+    const float texel = 2 * r / 2048.0f;
+    Vec4 c = lv * Vec4(focus, 1);
+    lv = glm::translate(Mat4(1), Vec3(std::round(c.x / texel) * texel - c.x,
+                                      std::round(c.y / texel) * texel - c.y, 0)) *
+         lv;
+    frame_.sunViewProjection = glm::orthoLH_NO(-r, r, -r, r, 1.0f, 200.0f) * lv;
+}
+
+void RenderModule::collectLights() {
+    frame_.hasSun = false;
+    frame_.sunShadows = false;
+    frame_.lamps.clear();
+    std::vector<std::pair<float, LampData>> lamps;
+    for (Light* l : lights.items()) {
+        if (l->intensity <= 0) continue;
+        const Node& n = l->node();
+        if (l->type == LightType::Directional) {
+            if (frame_.hasSun) continue;
+            frame_.hasSun = true;
+            frame_.sunDirection = n.forward();
+            frame_.sunColor = rgb(l->color) * l->intensity;
+            frame_.sunShadows = l->shadows;
+            continue;
+        }
+        LampData d;
+        d.position = n.position();
+        d.direction = n.forward();
+        d.color = rgb(l->color) * l->intensity;
+        d.range = std::max(l->range, 0.01f);
+        if (l->type == LightType::Spot) {
+            const float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
+            d.cosOuter = std::cos(half);
+            d.cosInner = std::cos(half * 0.8f);
+        }
+        lamps.push_back({glm::length(d.position - frame_.eye) - d.range, d});
+    }
+    std::sort(lamps.begin(), lamps.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < lamps.size() && i < 8; ++i)
+        frame_.lamps.push_back(lamps[i].second);
+}
+
+void RenderModule::collectMeshes() {
+    frame_.opaque.clear();
+    frame_.blended.clear();
+    for (MeshRenderer* r : meshes.items()) {
+        const Mesh& m = r->drawnMesh();
+        if (m.vertices.empty()) continue;
+        const Mat4 model = r->node().localToWorld();
+        const float depth = (frame_.view * model[3]).z;
+        for (int s = 0; s < m.submeshCount(); ++s) {
+            DrawItem item;
+            item.mesh = &m;
+            item.first = m.submeshStart[s];
+            item.count = m.submeshEnd(s) - item.first;
+            if (!item.count) continue;
+            item.model = model;
+            item.material = &r->material(s);
+            item.castShadows = r->castShadows;
+            item.viewDepth = depth;
+            (item.material->blended() ? frame_.blended : frame_.opaque).push_back(item);
+        }
+    }
+    std::sort(frame_.blended.begin(), frame_.blended.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+}
+
+QuadBatch& RenderModule::batchFor(const Texture* texture, bool additive) {
+    if (frame_.quads.empty() || frame_.quads.back().texture != texture ||
+        frame_.quads.back().additive != additive)
+        frame_.quads.push_back({texture, additive, {}});
+    return frame_.quads.back();
+}
+
+namespace {
+
+void pushQuad(QuadBatch& b, const Vec3 p[4], Vec4 uv, uint32_t color) {
+    const Vec2 t[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        b.vertices.push_back({p[i], t[i], color});
+}
+
+} // namespace
+
+void RenderModule::collectQuads() {
+    frame_.quads.clear();
+    const Texture* atlasTex = atlas_.texture().get();
+    for (ParticleSystem* ps : particles.items()) {
+        if (ps->particles().empty()) continue;
+        QuadBatch& b = batchFor(atlasTex, ps->additive);
+        for (const auto& p : ps->particles()) {
+            const float t = std::clamp(p.age / std::max(p.life, 1e-4f), 0.0f, 1.0f);
+            const float s = lerp(ps->startSize, ps->endSize, t) * 0.5f;
+            const Color c{lerp(ps->startColor.r, ps->endColor.r, t),
+                          lerp(ps->startColor.g, ps->endColor.g, t),
+                          lerp(ps->startColor.b, ps->endColor.b, t),
+                          lerp(ps->startColor.a, ps->endColor.a, t)};
+            const Vec3 r = camRight_ * s, u = camUp_ * s;
+            const Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                               p.position - r + u};
+            pushQuad(b, q, particleUv_, packColor(c));
+        }
+    }
+    for (SpriteRenderer* sr : sprites.items()) {
+        const Sprite* sp = sr->sprite.get();
+        const Texture* tex = sp && sp->texture ? sp->texture.get() : placeholder_.get();
+        const Vec4 uv = sp ? sp->uv : Vec4(0, 0, 1, 1);
+        const float aspect = sp && sp->size.y > 0 ? sp->size.x / sp->size.y : 1.0f;
+        const Node& n = sr->node();
+        const Vec3 scale = n.lossyScale();
+        const Vec3 right =
+            (sr->billboard ? camRight_ : n.right()) * (aspect * sr->height * 0.5f * scale.x);
+        const Vec3 up = (sr->billboard ? camUp_ : n.up()) * (sr->height * 0.5f * scale.y);
+        const Vec3 c = n.position();
+        const Vec3 q[4] = {c - right - up, c + right - up, c + right + up, c - right + up};
+        pushQuad(batchFor(tex, sr->additive), q, uv, packColor(sr->color));
+    }
+    for (TextMesh* tm : texts.items()) {
+        Font* f = font(tm->bold ? "DejaVuSans-Bold" : "DejaVuSans");
+        if (!f || tm->text.empty()) continue;
+        constexpr float px = 48;
+        glyphs_.clear();
+        f->layout(tm->text, px, {0, 0, 0, 0}, TextAnchor::UpperLeft, false, glyphs_);
+        if (glyphs_.empty()) continue;
+        // Centre the block on the anchor: measure in pixels, then map to metres.
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (auto& g : glyphs_) {
+            lo = glm::min(lo, g.min);
+            hi = glm::max(hi, g.max);
+        }
+        const float w = f->measure(tm->text, px), h = f->lineHeight(px);
+        const int col = static_cast<int>(tm->anchor) % 3, row = static_cast<int>(tm->anchor) / 3;
+        const Vec2 origin{col * 0.5f * w,
+                          row * 0.5f * h * std::max(1.0f, std::round((hi.y - lo.y) / h))};
+        const float k = tm->characterSize / h;
+        const Node& n = tm->node();
+        const Vec3 scale = n.lossyScale();
+        const Vec3 right = (tm->billboard ? camRight_ : n.right()) * (k * scale.x);
+        const Vec3 up = (tm->billboard ? camUp_ : n.up()) * (k * scale.y);
+        const Vec3 c = n.position();
+        QuadBatch& b = batchFor(atlasTex, false);
+        const uint32_t col32 = packColorAlpha(tm->color, 1);
+        for (auto& g : glyphs_) {
+            auto at = [&](float x, float y) {
+                return c + right * (x - origin.x) - up * (y - origin.y);
+            };
+            const Vec3 q[4] = {at(g.min.x, g.max.y), at(g.max.x, g.max.y), at(g.max.x, g.min.y),
+                               at(g.min.x, g.min.y)};
+            pushQuad(b, q, g.uv, col32);
+        }
+    }
+}
+
+void RenderModule::draw(Engine& engine) {
+    const Vec2 screen = engine.screenSize();
+    backend_->beginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Environment* env = nullptr;
+    for (const auto& o : engine.objects())
+        if (o && o->activeInHierarchy())
+            if (auto* e = o->getComponent<Environment>(); e && e->enabled()) {
+                env = e;
+                break;
+            }
+    if (env) {
+        frame_.skyTop = rgb(env->skyTop);
+        frame_.skyHorizon = rgb(env->skyHorizon);
+        frame_.ground = rgb(env->ground);
+        frame_.ambient = env->ambient;
+        frame_.fog = env->fog;
+        frame_.fogColor = rgb(env->fogColor);
+        frame_.fogStart = env->fogStart;
+        frame_.fogEnd = std::max(env->fogEnd, env->fogStart + 0.01f);
+    }
+    collectLights();
+    setupCamera(engine, screen);
+    if (frame_.hasCamera) {
+        collectMeshes();
+        collectQuads();
+    } else {
+        frame_.opaque.clear();
+        frame_.blended.clear();
+        frame_.quads.clear();
+    }
+    backend_->drawScene(frame_);
+}
+
+} // namespace platform

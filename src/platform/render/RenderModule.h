@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/core/Module.h"
+#include "platform/render/Atlas.h"
+#include "platform/render/ComponentList.h"
+#include "platform/render/Font.h"
+#include "platform/render/FrameData.h"
+#include "platform/render/RenderBackend.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class MeshRenderer;
+class Light;
+class ParticleSystem;
+class SpriteRenderer;
+class TextMesh;
+class Camera;
+
+// Draws the scene from the object tagged "MainCamera": meshes, sun and lamps, sky and fog,
+// particles, sprites and world text. Owns the atlas and fonts that the UI shares.
+class RenderModule : public Module {
+public:
+    RenderModule(std::shared_ptr<RenderBackend> backend, std::string assetsDir);
+    ~RenderModule() override;
+
+    ComponentList<MeshRenderer> meshes;
+    ComponentList<Light> lights;
+    ComponentList<ParticleSystem> particles;
+    ComponentList<SpriteRenderer> sprites;
+    ComponentList<TextMesh> texts;
+
+    RenderBackend& backend() { return *backend_; }
+    Atlas& atlas() { return atlas_; }
+    // "DejaVuSans" or "DejaVuSans-Bold" from assets/fonts; null (logged once) when missing.
+    Font* font(const std::string& name = "DejaVuSans");
+    const Texture& placeholderTexture() const { return *placeholder_; }
+    Vec4 particleUv() const { return particleUv_; }
+    const SceneFrame& lastFrame() const { return frame_; }
+    // Pixels with the origin bottom-left; z is the distance in front of the camera (negative
+    // behind it). Uses the last drawn frame's camera.
+    Vec3 worldToScreen(Vec3 world, Vec2 screen) const;
+
+    void animate(Engine& engine, float dt) override;
+    void draw(Engine& engine) override;
+    void componentDestroyed(Component& c) override;
+
+private:
+    void setupCamera(Engine& engine, Vec2 screen);
+    void collectLights();
+    void collectMeshes();
+    void collectQuads();
+    QuadBatch& batchFor(const Texture* texture, bool additive);
+
+    std::shared_ptr<RenderBackend> backend_;
+    std::string assetsDir_;
+    Atlas atlas_;
+    std::map<std::string, std::shared_ptr<Font>> fonts_;
+    std::shared_ptr<Texture> placeholder_;
+    Vec4 particleUv_{0};
+    SceneFrame frame_;
+    Vec3 camRight_{1, 0, 0}, camUp_{0, 1, 0};
+    std::vector<GlyphQuad> glyphs_;
+};
+
+} // namespace platform

@@ -1,0 +1,313 @@
+#include "platform/render/SdlHost.h"
+
+#include "platform/app/CommandLine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <stb_image_write.h>
+
+namespace platform {
+
+struct SdlHost::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool offscreen = false, vsync = false, fullscreen = false, paused = false;
+    Uint64 lastTick = 0, frameStart = 0;
+    std::map<SDL_FingerID, int> fingers;
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    SDL_Sensor* accel = nullptr;
+    bool mouseDown = false;
+    float pixelScaleX = 1, pixelScaleY = 1;
+    int drawW = 0, drawH = 0;
+};
+
+namespace {
+
+std::string keyName(SDL_Keycode k) {
+    std::string n = SDL_GetKeyName(k);
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+    return n;
+}
+
+const char* padButtonName(Uint8 b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return "pad a";
+    case SDL_CONTROLLER_BUTTON_B:
+        return "pad b";
+    case SDL_CONTROLLER_BUTTON_X:
+        return "pad x";
+    case SDL_CONTROLLER_BUTTON_Y:
+        return "pad y";
+    case SDL_CONTROLLER_BUTTON_START:
+        return "pad start";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return "left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return "right";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return "up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return "down";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bool offscreen,
+                                         std::string& error) {
+    std::unique_ptr<SdlHost> h(new SdlHost());
+    h->impl_ = std::make_unique<Impl>();
+    Impl& m = *h->impl_;
+    m.offscreen = offscreen;
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    Uint32 systems = SDL_INIT_VIDEO;
+    if (!offscreen) systems |= SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+    if (SDL_InitSubSystem(systems) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    bool gles = false;
+    for (int attempt = 0; attempt < 2 && !m.context; ++attempt) {
+        gles = attempt == 1;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        if (!m.window)
+            m.window = SDL_CreateWindow("Cone Courier", SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!m.window) break;
+        m.context = SDL_GL_CreateContext(m.window);
+    }
+    if (!m.window || !m.context) {
+        error = std::string(m.window ? "cannot create an OpenGL 3.3 context: "
+                                     : "cannot open a window: ") +
+                SDL_GetError();
+        return nullptr; // the destructor closes what was opened
+    }
+    SDL_GL_MakeCurrent(m.window, m.context);
+    if (!offscreen) m.vsync = SDL_GL_SetSwapInterval(1) == 0;
+    std::string glError;
+    std::unique_ptr<GlBackend> backend = GlBackend::create(gles, glError);
+    if (!backend) {
+        error = "OpenGL set-up failed: " + glError;
+        return nullptr;
+    }
+    h->backend_ = std::move(backend);
+    if (!offscreen) {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i))
+                if (auto* pad = SDL_GameControllerOpen(i))
+                    m.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        for (int i = 0; i < SDL_NumSensors(); ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                m.accel = SDL_SensorOpen(i);
+                break;
+            }
+    }
+    Log::info(std::string("video: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+              (offscreen ? " (offscreen)" : ""));
+    h->updateScreenSize(engine);
+    m.lastTick = SDL_GetPerformanceCounter();
+    return h;
+}
+
+SdlHost::~SdlHost() {
+    if (!impl_) return;
+    Impl& m = *impl_;
+    if (backend_ && m.context) {
+        SDL_GL_MakeCurrent(m.window, m.context);
+        backend_->shutdown();
+    }
+    for (auto& [id, pad] : m.pads)
+        SDL_GameControllerClose(pad);
+    if (m.accel) SDL_SensorClose(m.accel);
+    if (m.context) SDL_GL_DeleteContext(m.context);
+    if (m.window) SDL_DestroyWindow(m.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO |
+                      (m.offscreen ? 0 : SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR));
+    if (m.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+void SdlHost::updateScreenSize(Engine& engine) {
+    Impl& m = *impl_;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m.window, &ww, &wh);
+    SDL_GL_GetDrawableSize(m.window, &m.drawW, &m.drawH);
+    m.pixelScaleX = ww > 0 ? static_cast<float>(m.drawW) / ww : 1;
+    m.pixelScaleY = wh > 0 ? static_cast<float>(m.drawH) / wh : 1;
+    if (m.drawW > 0 && m.drawH > 0)
+        engine.setScreenSize({static_cast<float>(m.drawW), static_cast<float>(m.drawH)});
+}
+
+void SdlHost::handleEvent(Engine& engine, const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    Impl& m = *impl_;
+    Input* in = engine.module<Input>();
+    const float h = static_cast<float>(m.drawH);
+    auto mousePos = [&](int x, int y) {
+        return Vec2(x * m.pixelScaleX, h - y * m.pixelScaleY); // origin bottom-left
+    };
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize(engine);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            if (!m.paused) engine.applicationPaused(m.paused = true);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            if (m.paused) engine.applicationPaused(m.paused = false);
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        if (!m.paused) engine.applicationPaused(m.paused = true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        if (m.paused) engine.applicationPaused(m.paused = false);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+            m.fullscreen = !m.fullscreen;
+            SDL_SetWindowFullscreen(m.window, m.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        if (in) in->keyEvent(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Real touches arrive as finger events too; their mouse copies are skipped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !in) break;
+        m.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        in->touchEvent(Input::kMouseFinger, mousePos(e.button.x, e.button.y),
+                       m.mouseDown ? TouchPhase::Began : TouchPhase::Ended);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !m.mouseDown || !in) break;
+        in->touchEvent(Input::kMouseFinger, mousePos(e.motion.x, e.motion.y), TouchPhase::Moved);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        if (!in) break;
+        if (e.type == SDL_FINGERDOWN && !m.fingers.count(e.tfinger.fingerId)) {
+            int id = 1;
+            for (bool used = true; used; ++id) {
+                used = false;
+                for (auto& [f, n] : m.fingers)
+                    if (n == id) used = true;
+                if (!used) break;
+            }
+            m.fingers[e.tfinger.fingerId] = id;
+        }
+        auto it = m.fingers.find(e.tfinger.fingerId);
+        if (it == m.fingers.end()) break;
+        const Vec2 p{e.tfinger.x * m.drawW, h - e.tfinger.y * h};
+        const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                 : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                          : TouchPhase::Moved;
+        in->touchEvent(it->second, p, phase);
+        if (e.type == SDL_FINGERUP) m.fingers.erase(it);
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (auto* pad = SDL_GameControllerOpen(e.cdevice.which))
+            m.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = m.pads.find(e.cdevice.which); it != m.pads.end()) {
+            SDL_GameControllerClose(it->second);
+            m.pads.erase(it);
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const char* n = padButtonName(e.cbutton.button); n && in)
+            in->keyEvent(n, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_SENSORUPDATE:
+        if (in && m.accel && e.sensor.which == SDL_SensorGetInstanceID(m.accel))
+            in->setAcceleration(Vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
+                                SDL_STANDARD_GRAVITY);
+        break;
+    default:
+        break;
+    }
+}
+
+bool SdlHost::beginFrame(Engine& engine) {
+    Impl& m = *impl_;
+    m.frameStart = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        handleEvent(engine, &e);
+    }
+    // Without a tilt sensor the left stick (or nothing) stands in for tilting the device.
+    if (!m.accel)
+        if (Input* in = engine.module<Input>()) {
+            Vec2 stick{0};
+            for (auto& [id, pad] : m.pads) {
+                stick.x += SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+                stick.y -= SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+            }
+            if (glm::length(stick) < 0.15f) stick = Vec2(0);
+            in->setStick(stick);
+            if (!m.pads.empty()) in->setAcceleration({stick.x, stick.y, -1});
+        }
+    return open;
+}
+
+void SdlHost::endFrame(Engine& engine) {
+    Impl& m = *impl_;
+    if (!m.offscreen) {
+        backend_->present(m.drawW, m.drawH);
+        SDL_GL_SwapWindow(m.window);
+        if (!m.vsync) {
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            const double spent = (SDL_GetPerformanceCounter() - m.frameStart) / freq;
+            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000));
+        }
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    frameTime_ =
+        static_cast<float>((now - m.lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    frameTime_ = std::clamp(frameTime_, 0.0005f, 0.25f);
+    m.lastTick = now;
+}
+
+std::string SdlHost::writeScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!backend_->readPixels(rgba, w, h)) return path + ": no frame to save";
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4))
+        return path + ": cannot write PNG";
+    return "";
+}
+
+void SdlHost::finish(Engine& engine, const AppOptions& options) {
+    if (options.screenshot.empty()) return;
+    if (auto e = writeScreenshot(options.screenshot); !e.empty())
+        Log::error(e);
+    else
+        Log::info("screenshot written to " + options.screenshot);
+}
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/render/Texture.h"
+
+#include <atomic>
+#include <stb_image.h>
+
+namespace platform {
+
+namespace {
+std::atomic<uint32_t> nextTextureId{1};
+}
+
+Texture::Texture(int width, int height)
+    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height), id_(nextTextureId++),
+      pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+
+void Texture::setPixel(int x, int y, uint32_t rgba) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = rgba >> 24;
+    p[1] = (rgba >> 16) & 0xff;
+    p[2] = (rgba >> 8) & 0xff;
+    p[3] = rgba & 0xff;
+}
+
+std::shared_ptr<Texture> Texture::load(const std::string& path, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        error = path + ": cannot read picture (" + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(w, h);
+    std::copy(data, data + static_cast<size_t>(w) * h * 4, t->pixels());
+    stbi_image_free(data);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::placeholder() {
+    auto t = std::make_shared<Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            t->setPixel(x, y, ((x / 2 + y / 2) % 2) ? 0xff00ffffu : 0x202020ffu);
+    t->smooth = false;
+    t->repeat = true;
+    return t;
+}
+
+} // namespace platform

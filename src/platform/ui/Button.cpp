@@ -1,0 +1,36 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/Node.h"
+
+namespace platform {
+
+void Button::describe(TypeInfo<Button>& t) {
+    t.field("onClick", &Button::onClick)
+        .field("interactable", &Button::interactable)
+        .field("pressedColor", &Button::pressedColor)
+        .field("pressedScale", &Button::pressedScale)
+        .method("Click", &Button::click);
+}
+
+void Button::click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    invokeListeners(onClick);
+    // Copy: a listener may add another.
+    auto fns = code_;
+    for (auto& f : fns)
+        f();
+}
+
+void Button::onPointerDown(const PointerEvent&) {
+    if (interactable) setPressed(true);
+}
+
+void Button::onPointerUp(const PointerEvent&) {
+    setPressed(false);
+}
+
+void Button::setPressed(bool on) {
+    pressed_ = on;
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeInfo.h"
+
+#include <string>
+
+namespace platform {
+
+// A small immediate-mode panel: a box, labels, a button and a turned picture. Used by the
+// showcase scene and the UI tests.
+class GuiShowcase : public Behaviour {
+public:
+    Rect area{20, 150, 260, 170}; // pixels, origin top-left
+    float angle = 20;             // clockwise turn of the picture, degrees
+    int clicks = 0;
+
+    static void describe(TypeInfo<GuiShowcase>& t) {
+        t.field("area", &GuiShowcase::area).field("angle", &GuiShowcase::angle);
+    }
+    void onGui() override;
+};
+
+} // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+namespace platform {
+
+void RectTransform::describe(TypeInfo<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .property<Vec2>(
+            "anchoredPosition", [](const RectTransform& r) { return r.anchoredPosition(); },
+            [](RectTransform& r, Vec2 p) { r.setAnchoredPosition(p); });
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    return Vec2(node().localPosition());
+}
+
+void RectTransform::setAnchoredPosition(Vec2 p) {
+    node().setLocalPosition({p.x, p.y, node().localPosition().z});
+}
+
+Rect RectTransform::localRect(Vec2 parentSize) const {
+    const Vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+glm::mat3 RectTransform::childToScreen(const glm::mat3& parent, const Rect& p, Rect& own) const {
+    const Vec2 pmin{p.x, p.y}, psize{p.width, p.height};
+    const Vec2 amin = pmin + anchorMin * psize, amax = pmin + anchorMax * psize;
+    own = localRect(psize);
+    const Vec2 pivotPos = amin + (amax - amin) * pivot + anchoredPosition();
+    const float a = node().localEulerAngles().z * kDeg2Rad;
+    const Vec3 s = node().localScale();
+    const float c = std::cos(a), sn = std::sin(a);
+    // Columns: x axis, y axis, origin (in the parent's frame).
+    const glm::mat3 local(Vec3(c * s.x, sn * s.x, 0), Vec3(-sn * s.y, c * s.y, 0),
+                          Vec3(pivotPos, 1));
+    return parent * local;
+}
+
+namespace {
+
+// Canvas frame: reference pixels, y up, origin bottom-left of the screen.
+void canvasFrame(const Canvas* canvas, Vec2 screen, glm::mat3& m, Rect& r) {
+    const float s = canvas ? canvas->scaleFactor(screen) : 1.0f;
+    m = glm::mat3(Vec3(s, 0, 0), Vec3(0, -s, 0), Vec3(0, screen.y, 1));
+    r = {0, 0, screen.x / s, screen.y / s};
+}
+
+} // namespace
+
+void RectTransform::frame(glm::mat3& m, Rect& r) const {
+    const Vec2 screen = engine().screenSize();
+    if (Canvas* own = object()->getComponent<Canvas>()) return canvasFrame(own, screen, m, r);
+    Node* parentNode = node().parent();
+    SceneObject* parentObj = parentNode ? parentNode->object() : nullptr;
+    glm::mat3 pm;
+    Rect pr;
+    if (!parentObj) {
+        canvasFrame(nullptr, screen, pm, pr);
+    } else if (Canvas* c = parentObj->getComponent<Canvas>()) {
+        canvasFrame(c, screen, pm, pr);
+    } else if (RectTransform* parent = parentObj->getComponent<RectTransform>()) {
+        parent->frame(pm, pr);
+    } else {
+        canvasFrame(parentObj->getComponentInParent<Canvas>(), screen, pm, pr);
+    }
+    m = childToScreen(pm, pr, r);
+}
+
+glm::mat3 RectTransform::toScreen() const {
+    glm::mat3 m;
+    Rect r;
+    frame(m, r);
+    return m;
+}
+
+Rect RectTransform::rect() const {
+    glm::mat3 m;
+    Rect r;
+    frame(m, r);
+    return r;
+}
+
+Rect RectTransform::screenRect() const {
+    glm::mat3 m;
+    Rect r;
+    frame(m, r);
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (Vec2 c : {Vec2(r.x, r.y), Vec2(r.x + r.width, r.y), Vec2(r.x, r.y + r.height),
+                   Vec2(r.x + r.width, r.y + r.height)}) {
+        const Vec2 p = Vec2(m * Vec3(c, 1));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool RectTransform::containsScreenPoint(Vec2 bottomLeft) const {
+    glm::mat3 m;
+    Rect r;
+    frame(m, r);
+    const Vec2 topLeft{bottomLeft.x, engine().screenSize().y - bottomLeft.y};
+    if (std::abs(glm::determinant(m)) < 1e-12f) return false;
+    const Vec2 local = Vec2(glm::inverse(m) * Vec3(topLeft, 1));
+    return r.contains(local);
+}
+
+Vec2 RectTransform::screenCentre() const {
+    glm::mat3 m;
+    Rect r;
+    frame(m, r);
+    return Vec2(m * Vec3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 1));
+}
+
+Canvas* RectTransform::canvas() const {
+    return object()->getComponentInParent<Canvas>();
+}
+
+} // namespace platform

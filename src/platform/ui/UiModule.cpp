@@ -1,0 +1,189 @@
+#include "platform/ui/UiModule.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyBinding.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool takesPointer(SceneObject& o) {
+    for (auto& c : o.components()) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (auto* i = dynamic_cast<Image*>(c.get()); i && i->raycastTarget) return true;
+        if (auto* t = dynamic_cast<Text*>(c.get()); t && t->raycastTarget) return true;
+    }
+    return false;
+}
+
+// The element itself or the nearest ancestor with something that handles pointers.
+SceneObject* handlerOf(SceneObject* o) {
+    for (; o; o = o->node().parent() ? o->node().parent()->object() : nullptr)
+        for (auto& c : o->components())
+            if (c && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return o;
+    return nullptr;
+}
+
+template <class F> void eachHandler(SceneObject& o, F f) {
+    std::vector<PointerHandler*> hs;
+    for (auto& c : o.components())
+        if (c && c->isActiveAndEnabled())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) hs.push_back(h);
+    for (auto* h : hs)
+        f(*h);
+}
+
+} // namespace
+
+UiModule::UiModule(RenderModule& render)
+    : render_(render), batcher_(render.atlas(), render.placeholderTexture()) {}
+
+void UiModule::walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vector<Drawn>* out,
+                    bool draw, float alpha) {
+    if (!o.activeSelf()) return;
+    if (out) out->push_back({&o, m, r});
+    if (draw) {
+        Color tint{1, 1, 1, alpha};
+        glm::mat3 dm = m;
+        if (auto* b = o.getComponent<Button>(); b && b->pressed() && b->isActiveAndEnabled()) {
+            tint = {b->pressedColor.r, b->pressedColor.g, b->pressedColor.b, alpha};
+            const Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            const float s = b->pressedScale;
+            dm = m * glm::mat3(Vec3(s, 0, 0), Vec3(0, s, 0), Vec3(c * (1 - s), 1));
+        }
+        for (auto& comp : o.components()) {
+            if (!comp || !comp->enabled()) continue;
+            if (auto* img = dynamic_cast<Image*>(comp.get())) batcher_.image(dm, r, *img, tint);
+            if (auto* t = dynamic_cast<Text*>(comp.get()))
+                if (Font* f = render_.font(t->bold ? t->font + "-Bold" : t->font))
+                    batcher_.textStyled(dm, r, *f, *t, alpha);
+        }
+    }
+    for (Node* child : o.node().children()) {
+        SceneObject* co = child->object();
+        if (!co) continue;
+        auto* rt = co->getComponent<RectTransform>();
+        if (!rt || co->getComponent<Canvas>()) continue; // nested canvases draw on their own
+        Rect cr;
+        const glm::mat3 cm = rt->childToScreen(m, r, cr);
+        walk(*co, cm, cr, out, draw, alpha);
+    }
+}
+
+void UiModule::collect(Engine& engine, std::vector<Drawn>* out, bool draw) {
+    canvases_.clear();
+    for (const auto& o : engine.objects())
+        if (o && o->activeInHierarchy())
+            if (auto* c = o->getComponent<Canvas>(); c && c->enabled())
+                canvases_.push_back(o.get());
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](SceneObject* a, SceneObject* b) {
+        return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
+    });
+    const Vec2 screen = engine.screenSize();
+    for (SceneObject* c : canvases_) {
+        const float s = c->getComponent<Canvas>()->scaleFactor(screen);
+        const glm::mat3 m(Vec3(s, 0, 0), Vec3(0, -s, 0), Vec3(0, screen.y, 1));
+        walk(*c, m, {0, 0, screen.x / s, screen.y / s}, out, draw, 1);
+    }
+}
+
+SceneObject* UiModule::hitTest(Vec2 bottomLeft, Engine& engine) {
+    hits_.clear();
+    collect(engine, &hits_, false);
+    const Vec2 p{bottomLeft.x, engine.screenSize().y - bottomLeft.y};
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        if (!it->object->activeInHierarchy() || !takesPointer(*it->object)) continue;
+        if (std::abs(glm::determinant(it->toScreen)) < 1e-12f) continue;
+        const Vec2 local = Vec2(glm::inverse(it->toScreen) * Vec3(p, 1));
+        if (it->rect.contains(local)) return it->object;
+    }
+    return nullptr;
+}
+
+void UiModule::press(SceneObject& element, int fingerId, Vec2 bottomLeft) {
+    pressed_[fingerId] = Ref<SceneObject>(&element);
+    PointerEvent e{fingerId, bottomLeft};
+    eachHandler(element, [&](PointerHandler& h) { h.onPointerDown(e); });
+}
+
+void UiModule::release(int fingerId, Vec2 bottomLeft, bool cancelled, Engine& engine) {
+    auto it = pressed_.find(fingerId);
+    if (it == pressed_.end()) return;
+    SceneObject* element = it->second.get();
+    pressed_.erase(it);
+    if (!element) return;
+    // A click needs the release over the same element (or one inside it).
+    bool over = false;
+    if (!cancelled) {
+        SceneObject* hit = hitTest(bottomLeft, engine);
+        for (SceneObject* o = hit; o;
+             o = o->node().parent() ? o->node().parent()->object() : nullptr)
+            if (o == element) over = true;
+    }
+    PointerEvent e{fingerId, bottomLeft};
+    eachHandler(*element, [&](PointerHandler& h) { h.onPointerUp(e); });
+    if (over)
+        if (auto* b = element->getComponent<Button>(); b && b->isActiveAndEnabled()) b->click();
+}
+
+std::optional<Vec2> UiModule::elementCentre(Engine& engine, const std::string& name) {
+    SceneObject* o = engine.find(name);
+    if (!o) return std::nullopt;
+    auto* rt = o->getComponent<RectTransform>();
+    if (!rt) return std::nullopt;
+    return rt->screenCentre();
+}
+
+void UiModule::pollInput(Engine& engine) {
+    Input* in = engine.module<Input>();
+    if (!in) return;
+    for (const Touch& t : in->touches()) {
+        if (t.phase == TouchPhase::Began) {
+            if (SceneObject* hit = hitTest(t.position, engine))
+                if (SceneObject* target = handlerOf(hit)) press(*target, t.fingerId, t.position);
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
+            release(t.fingerId, t.position, t.phase == TouchPhase::Cancelled, engine);
+        }
+    }
+    // Key bindings press the element they sit on as a finger would, with their own finger id.
+    int n = 0;
+    for (const auto& o : engine.objects()) {
+        if (!o || !o->activeInHierarchy()) continue;
+        auto* kb = o->getComponent<KeyBinding>();
+        if (!kb || !kb->enabled()) continue;
+        const int finger = -1000 - n++;
+        const bool held = std::any_of(kb->keys.begin(), kb->keys.end(),
+                                      [&](const std::string& k) { return in->keyHeld(k); });
+        Vec2 centre{0};
+        if (auto* rt = o->getComponent<RectTransform>()) {
+            const Vec2 c = rt->screenCentre();
+            centre = {c.x, engine.screenSize().y - c.y};
+        }
+        if (held && !kb->down) {
+            kb->down = true;
+            if (SceneObject* target = handlerOf(o.get())) press(*target, finger, centre);
+        } else if (!held && kb->down) {
+            kb->down = false;
+            release(finger, centre, false, engine);
+        }
+    }
+}
+
+void UiModule::draw(Engine& engine) {
+    batcher_.clear();
+    collect(engine, nullptr, true);
+    render_.backend().drawOverlay(batcher_.batches());
+}
+
+} // namespace platform

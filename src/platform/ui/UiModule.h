@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Module.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiBatcher.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class Canvas;
+class RenderModule;
+class Input;
+
+// The retained UI: draws every canvas over the scene and routes touches to the element under
+// them (pointer down and up, button clicks, key bindings).
+class UiModule : public Module {
+public:
+    explicit UiModule(RenderModule& render);
+
+    // The topmost element under a point (pixels, origin bottom-left) that takes pointer input.
+    SceneObject* hitTest(Vec2 bottomLeft, Engine& engine);
+    // Presses or releases an element as a finger would (key bindings, scripted presses).
+    void press(SceneObject& element, int fingerId, Vec2 bottomLeft);
+    void release(int fingerId, Vec2 bottomLeft, bool cancelled, Engine& engine);
+    // Centre (pixels, origin top-left) of the active element with this name.
+    std::optional<Vec2> elementCentre(Engine& engine, const std::string& name);
+    // Batches of the last frame (for tests and the benchmark).
+    const std::vector<QuadBatch>& lastBatches() const { return batcher_.batches(); }
+
+    void pollInput(Engine& engine) override;
+    void draw(Engine& engine) override;
+
+private:
+    struct Drawn {
+        SceneObject* object;
+        glm::mat3 toScreen;
+        Rect rect;
+    };
+    void collect(Engine& engine, std::vector<Drawn>* out, bool draw);
+    void walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vector<Drawn>* out, bool draw,
+              float alpha);
+    RenderModule& render_;
+    UiBatcher batcher_;
+    std::map<int, Ref<SceneObject>> pressed_; // finger -> element it pressed
+    std::vector<Drawn> hits_;
+    std::vector<SceneObject*> canvases_;
+};
+
+} // namespace platform

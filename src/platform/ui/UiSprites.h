@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/core/Resources.h"
+#include "platform/render/Atlas.h"
+
+namespace platform {
+
+// Pictures drawn in code into the atlas and registered as sprites by name, white so that an
+// image's colour tints them: "RoundedRect", "Panel", "Pill" (sliced), "Circle", "Ring",
+// "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Triangle", "Star", "Pause", "Play",
+// "Check", "Cross", "Plus", "Coin", "Heart", "Gradient", "Shadow".
+void registerUiSprites(Resources& resources, Atlas& atlas);
+
+} // namespace platform
