@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -23,7 +24,16 @@ constexpr int kChannelTolerance = 24;
 constexpr double kPixelShareTolerance = 0.01;
 constexpr int kWidth = 640, kHeight = 360;
 
+// SDL unloads the GL driver when its video system stops; the driver's own allocations then
+// look leaked to the leak checker. Keeping the libraries mapped keeps them reachable.
+void pinGlDriver() {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+}
+
 TEST(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
+    pinGlDriver();
     platform::Log::setStderr(false);
     platform::Log::startCapture();
     std::unique_ptr<platform::Host> host; // outlives the engine: it owns the GL context
