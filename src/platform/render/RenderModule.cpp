@@ -61,6 +61,9 @@ Font* RenderModule::font(const std::string& name) {
     if (it != fonts_.end()) return it->second.get();
     std::string error;
     auto f = Font::load(assetsDir_ + "/fonts/" + name + ".ttf", atlas_, error);
+    // A source-tree run (tests) has no copied fonts; the system's DejaVu is the same file.
+    std::string ignored;
+    if (!f) f = Font::load("/usr/share/fonts/truetype/dejavu/" + name + ".ttf", atlas_, ignored);
     if (!f) Log::error(error);
     return fonts_.emplace(name, f).first->second.get();
 }

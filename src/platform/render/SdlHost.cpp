@@ -78,6 +78,15 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         return nullptr;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!offscreen && driver &&
+        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        // SDL fell back to drawing nowhere: for a window that means there is no display.
+        error = std::string("no display (video driver '") + driver + "')";
+        SDL_QuitSubSystem(systems);
+        h->impl_.reset();
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     bool gles = false;

@@ -147,7 +147,7 @@ std::shared_ptr<Mesh> cone(float radius, float height, int segments, uint32_t co
     const float h = height * 0.5f;
     band(*m, radius, -h, 0, h, segments, color);
     disc(*m, radius, -h, segments, color);
-    orientOutward(*m, 0, [&](Vec3 c) { return Vec3(0, std::clamp(c.y, -h, h) - h * 0.5f, 0); });
+    orientOutward(*m, 0, [&](Vec3) { return Vec3(0, -h * 0.5f, 0); }); // the centre of volume
     return m;
 }
 

@@ -47,6 +47,7 @@ void GuiModule::endGuiPass(Engine& engine, GuiPass p) {
     if (p == GuiPass::Repaint && !batcher_.batches().empty())
         render_.backend().drawOverlay(batcher_.batches());
     event = nullptr;
+    g_current = nullptr; // calls outside a pass are ignored
 }
 
 bool GuiModule::handleButton(const Rect& r) {

@@ -1,0 +1,82 @@
+#include "platform/render/Shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using platform::Mesh;
+using platform::Vec3;
+namespace shapes = platform::shapes;
+
+struct ShapeCase {
+    const char* name;
+    Vec3 size;
+};
+
+class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+// Closed convex-ish shapes: every face normal must point away from the centre and the
+// bounds must match the asked size.
+TEST_P(ShapeTest, NormalsPointOutAndBoundsMatchSize) {
+    const ShapeCase c = GetParam();
+    auto m = shapes::byName(c.name, c.size, 12, 0.2f);
+    ASSERT_NE(m, nullptr);
+    ASSERT_FALSE(m->vertices.empty());
+    ASSERT_EQ(m->vertices.size() % 3, 0u);
+    for (size_t i = 0; i < m->vertices.size(); i += 3) {
+        const Vec3 centroid =
+            (m->vertices[i].position + m->vertices[i + 1].position + m->vertices[i + 2].position) /
+            3.0f;
+        EXPECT_NEAR(glm::length(m->vertices[i].normal), 1.0f, 1e-3f);
+        if (std::string(c.name) != "torus" && std::string(c.name) != "plane") {
+            EXPECT_GE(glm::dot(m->vertices[i].normal, centroid), -1e-4f)
+                << c.name << " face " << i / 3;
+        }
+    }
+    const Vec3 lo = m->boundsMin(), hi = m->boundsMax();
+    for (int k = 0; k < 3; ++k) {
+        if (std::string(c.name) == "plane" && k == 1) continue;
+        if (std::string(c.name) == "torus" && k == 1) continue;
+        EXPECT_NEAR(hi[k] - lo[k], c.size[k], c.size[k] * 0.05f) << c.name << " axis " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, ShapeTest,
+    ::testing::Values(ShapeCase{"box", {1, 2, 3}}, ShapeCase{"roundedBox", {2, 1, 1.5f}},
+                      ShapeCase{"sphere", {1, 1, 1}}, ShapeCase{"cylinder", {1, 2, 1}},
+                      ShapeCase{"cone", {1, 1.5f, 1}}, ShapeCase{"capsule", {1, 3, 1}},
+                      ShapeCase{"torus", {2, 0.5f, 2}}, ShapeCase{"plane", {4, 0, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShapeLibrary, UnknownNameIsNull) {
+    EXPECT_EQ(shapes::byName("dodecahedron", {1, 1, 1}, 12, 0), nullptr);
+}
+
+TEST(ShapeLibrary, ExtrudedOutlineOfEitherWindingHasOutwardSides) {
+    const std::vector<platform::Vec2> lShape{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    for (bool reversed : {false, true}) {
+        auto outline = lShape;
+        if (reversed) std::reverse(outline.begin(), outline.end());
+        auto m = shapes::extrude(outline, 1);
+        // 4 cap triangles on each side plus 6 side quads.
+        EXPECT_EQ(m->vertices.size(), (4 * 2 + 6 * 2) * 3u);
+        // The side at x = 2 faces +x.
+        bool found = false;
+        for (size_t i = 0; i < m->vertices.size(); i += 3)
+            if (m->vertices[i].position.x == 2 && m->vertices[i + 1].position.x == 2 &&
+                m->vertices[i + 2].position.x == 2) {
+                EXPECT_GT(m->vertices[i].normal.x, 0.99f);
+                found = true;
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST(ShapeLibrary, DegenerateOutlineGivesEmptyMesh) {
+    EXPECT_TRUE(shapes::extrude({{0, 0}, {1, 1}}, 1)->vertices.empty());
+}
+
+} // namespace
