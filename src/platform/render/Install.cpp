@@ -17,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiModule.h"
 #include "platform/ui/GuiShowcase.h"
@@ -48,6 +49,7 @@ void registerTypes(TypeRegistry& t) {
     t.add<Text>("Text");
     t.add<Button>("Button");
     t.add<KeyBinding>("KeyBinding");
+    t.add<PointerEvents>("PointerEvents");
     t.add<GuiShowcase>("GuiShowcase");
 }
 
