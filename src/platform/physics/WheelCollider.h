@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/physics/WheelFrictionCurve.h"
+#include "platform/physics/WheelHit.h"
+
+namespace platform {
+
+class Rigidbody;
+class PhysicsWorld;
+
+// A suspended wheel on its own node under a body: a ray along the node's down axis, a spring
+// and damper, a spinning wheel and tyre friction, applied as forces to the body. See
+// docs/physics.md for the model and the slip units.
+class WheelCollider : public Component {
+public:
+    WheelCollider();
+    ~WheelCollider() override;
+
+    // In the node's own space.
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 c);
+    float radius() const { return radius_; }
+    void setRadius(float r);
+    float suspensionDistance() const { return suspensionDistance_; }
+    void setSuspensionDistance(float d);
+    float spring() const { return spring_; }
+    void setSpring(float k);
+    float damper() const { return damper_; }
+    void setDamper(float c);
+    // 0: the spring rests at full extension, 1: at full compression.
+    float targetPosition() const { return targetPosition_; }
+    void setTargetPosition(float t);
+    float mass() const { return mass_; }
+    void setMass(float kg);
+    const WheelFrictionCurve& forwardFriction() const { return forward_; }
+    void setForwardFriction(const WheelFrictionCurve& c);
+    const WheelFrictionCurve& sidewaysFriction() const { return sideways_; }
+    void setSidewaysFriction(const WheelFrictionCurve& c);
+
+    float motorTorque() const { return motorTorque_; }
+    void setMotorTorque(float nm);
+    // Not negative; a brake slows the wheel toward rest and never turns it the other way.
+    float brakeTorque() const { return brakeTorque_; }
+    void setBrakeTorque(float nm);
+    // Degrees about the node's up axis; positive steers right.
+    float steerAngle() const { return steerAngle_; }
+    void setSteerAngle(float degrees);
+    // Positive while rolling forward.
+    float rpm() const;
+    bool isGrounded() const { return grounded_; }
+    bool getGroundHit(WheelHit& hit) const;
+    Rigidbody* attachedRigidbody() const { return body_; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+    static void describe(TypeInfo<WheelCollider>& t);
+
+private:
+    friend class PhysicsWorld;
+    friend class WheelSolver;
+    bool refuse(float v, const char* what, bool allowNegative = true) const;
+
+    Vec3 center_{0};
+    float radius_ = 0.5f;
+    float suspensionDistance_ = 0.3f;
+    float spring_ = 35000;
+    float damper_ = 4500;
+    float targetPosition_ = 0.5f;
+    float mass_ = 20;
+    WheelFrictionCurve forward_ = WheelFrictionCurve::defaultForward();
+    WheelFrictionCurve sideways_ = WheelFrictionCurve::defaultSideways();
+    float motorTorque_ = 0;
+    float brakeTorque_ = 0;
+    float steerAngle_ = 0;
+
+    // State, owned by the world.
+    PhysicsWorld* world_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    bool bodyMissingLogged_ = false;
+    float spin_ = 0; // rad/s
+    bool grounded_ = false;
+    WheelHit hit_;
+    float hitDistance_ = 0;
+    float lastLoad_ = 0; // suspension force of the previous step, N
+};
+
+} // namespace platform
