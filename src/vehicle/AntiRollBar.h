@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/physics/WheelCollider.h"
+
+// Pushes one axle's wheels toward equal suspension travel, so the bicycle does not roll over.
+class AntiRollBar : public platform::Behaviour {
+public:
+    platform::Ref<platform::WheelCollider> WheelL, WheelR;
+    float AntiRoll = 5000;
+
+    void fixedUpdate() override;
+    static void describe(platform::TypeInfo<AntiRollBar>& t) {
+        t.field("WheelL", &AntiRollBar::WheelL)
+            .field("WheelR", &AntiRollBar::WheelR)
+            .field("AntiRoll", &AntiRollBar::AntiRoll);
+    }
+};

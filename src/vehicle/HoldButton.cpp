@@ -1,0 +1,21 @@
+#include "vehicle/HoldButton.h"
+
+#include "platform/core/Log.h"
+
+void HoldButton::OnPointerDown() {
+    isHeld_ = true;
+    platform::Log::error(name() + " DOWN");
+}
+
+void HoldButton::OnPointerUp() {
+    isHeld_ = false;
+    platform::Log::error(name() + " UP");
+}
+
+void HoldButton::describe(platform::TypeInfo<HoldButton>& t) {
+    t.property<bool>(
+         "IsHeld", [](const HoldButton& b) { return b.isHeld_; },
+         [](HoldButton&, bool) {}) // written only by the button's own press and release
+        .method("OnPointerDown", &HoldButton::OnPointerDown)
+        .method("OnPointerUp", &HoldButton::OnPointerUp);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {
+class TypeRegistry;
+}
+
+void registerVehicleComponents(platform::TypeRegistry& registry);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/WheelCollider.h"
+
+// Fits a vehicle's four wheel contacts to its wheel meshes when it is created.
+class SetWheelColliderSettings : public platform::Behaviour {
+public:
+    platform::Ref<platform::WheelCollider> flWheelCollider, frWheelCollider, rlWheelCollider,
+        rrWheelCollider;
+    platform::Ref<platform::Node> flWheel, frWheel, rlWheel, rrWheel;
+    float radiusFront = 0.3f;
+    float radiusBack = 0.3f;
+
+    void awake() override;
+    static void describe(platform::TypeInfo<SetWheelColliderSettings>& t);
+};
+
+// Sets its own collider's static and dynamic friction at start-up.
+class ColliderFriction : public platform::Behaviour {
+public:
+    float frictionValue = 0;
+    void start() override;
+    static void describe(platform::TypeInfo<ColliderFriction>& t) {
+        t.field("frictionValue", &ColliderFriction::frictionValue);
+    }
+};
+
+// Places one wheel mesh where its contact meets the ground, every frame.
+class NewWheelPosition : public platform::Behaviour {
+public:
+    platform::Ref<platform::WheelCollider> WheelCol;
+    platform::Vec3 newPos{0, 0, 0};
+    void update() override;
+    static void describe(platform::TypeInfo<NewWheelPosition>& t) {
+        t.field("WheelCol", &NewWheelPosition::WheelCol).field("newPos", &NewWheelPosition::newPos);
+    }
+};
