@@ -157,6 +157,8 @@ public:
     void DrawOverlay();
 
     platform::Rigidbody* body() const { return body_; }
+    // Skid loudness from the front-right contact's slips (degrees sideways, percent forward).
+    static float skidVolume(float current, float sidewaysSlip, float forwardSlip, float dt);
 
 private:
     // What the controller reads from the input layer (nothing when there is none).

@@ -66,8 +66,10 @@ void CarControllerV2::Differantial() {
     const float r = Wheel_RR->rpm(), l = Wheel_RL->rpm();
     differantialDifference = std::clamp(std::abs(r) - std::abs(l), -100.0f, 100.0f);
     const float s = r + l;
-    // Both wheels at rest: the quotients are +inf and both shares are whole.
-    if (s == 0) {
+    // At rest the quotients are +inf and both shares are whole. Rolling back a hair (s just
+    // below 0) would flip them to 0 and leave a bicycle at rest unable to pedal off, so the
+    // shares are whole whenever the rear pair is not rolling forward.
+    if (s <= 0) {
         differantialRatioRight = differantialRatioLeft = 1;
         return;
     }

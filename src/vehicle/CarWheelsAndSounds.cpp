@@ -85,12 +85,14 @@ void CarControllerV2::SkidAudio() {
     if (!skid || !Wheel_FR) return;
     WheelHit hit;
     const bool grounded = Wheel_FR->getGroundHit(hit);
-    const float side = grounded ? std::abs(hit.sidewaysSlip) : 0.0f;
-    const float fwdSlip = grounded ? std::abs(hit.forwardSlip) : 0.0f;
-    if (side > 5 || fwdSlip > 7)
-        skid->setVolume(side / 10 + fwdSlip / 10);
-    else
-        skid->setVolume(skid->volume() - dt());
+    skid->setVolume(skidVolume(skid->volume(), grounded ? hit.sidewaysSlip : 0.0f,
+                               grounded ? hit.forwardSlip : 0.0f, dt()));
+}
+
+float CarControllerV2::skidVolume(float current, float sidewaysSlip, float forwardSlip, float dt) {
+    const float side = std::abs(sidewaysSlip), fwdSlip = std::abs(forwardSlip);
+    if (side > 5 || fwdSlip > 7) return side / 10 + fwdSlip / 10;
+    return current - dt; // the source keeps its volume within 0..1
 }
 
 void CarControllerV2::onCollisionEnter(const Collision& collision) {

@@ -87,6 +87,11 @@ float WheelCollider::rpm() const {
     return spin_ * 60.0f / (2.0f * 3.14159265f);
 }
 
+void WheelCollider::setRpm(float rpm) {
+    if (refuse(rpm, "rpm")) return;
+    spin_ = rpm * 2.0f * 3.14159265f / 60.0f;
+}
+
 bool WheelCollider::getGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;
     hit = hit_;

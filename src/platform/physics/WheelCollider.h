@@ -49,6 +49,8 @@ public:
     void setSteerAngle(float degrees);
     // Positive while rolling forward.
     float rpm() const;
+    // Sets the wheel's spin, as a respawn that stops the wheels needs; refused unless finite.
+    void setRpm(float rpm);
     bool isGrounded() const { return grounded_; }
     bool getGroundHit(WheelHit& hit) const;
     Rigidbody* attachedRigidbody() const { return body_; }

@@ -1,0 +1,201 @@
+#include "vehicle/BicycleFixture.h"
+
+using namespace platform;
+
+namespace {
+
+class SpeedCap : public test::BicycleFixture, public ::testing::WithParamInterface<std::pair<int, float>> {
+    void SetUp() override {}
+};
+
+TEST_P(SpeedCap, FollowsTheChosenBicycle) {
+    load(GetParam().first);
+    EXPECT_FLOAT_EQ(car->maxSpeed, GetParam().second);
+    EXPECT_TRUE(car->mobileController);
+}
+
+// Out of range rides bicycle 1 instead of reading past the table.
+INSTANTIATE_TEST_SUITE_P(Table, SpeedCap,
+                         ::testing::Values(std::pair{1, 15.0f}, std::pair{2, 18.0f},
+                                           std::pair{3, 20.0f}, std::pair{4, 22.0f},
+                                           std::pair{5, 25.0f}, std::pair{0, 15.0f},
+                                           std::pair{6, 15.0f}, std::pair{-4, 15.0f}));
+
+using Bicycle = test::BicycleFixture;
+
+TEST_F(Bicycle, StartUpBuildsGearsSoundsAndCentreOfMass) {
+    EXPECT_EQ(car->GearRatio.size(), car->EngineTorqueCurve.keys().size());
+    for (size_t i = 0; i < car->GearRatio.size(); ++i)
+        EXPECT_FLOAT_EQ(car->GearRatio[i], car->EngineTorqueCurve.keys()[i].value);
+    EXPECT_TRUE(car->rwd);
+    EXPECT_FALSE(car->fwd);
+    EXPECT_TRUE(car->RotationValueExtra.empty());
+    EXPECT_FLOAT_EQ(car->defSteerAngle, 24);
+    for (const char* n : {"EngineSound", "SkidSound", "CrashSound"})
+        EXPECT_NE(car->node().find(n), nullptr) << n;
+    EXPECT_FLOAT_EQ(body().maxAngularVelocity(), 5);
+    EXPECT_NEAR(body().centerOfMass().y, -0.16f, 1e-5);
+    EXPECT_FLOAT_EQ(car->guiWidth, 440); // 1280 / 2 - 200
+    EXPECT_FLOAT_EQ(world.engine().time().fixedDeltaTime, 0.02f); // no wheel-slip template
+    EXPECT_EQ(CarControllerV2::insctance.get(), car);
+}
+
+TEST_F(Bicycle, GearIsTheHighestKeyAboveTheCurveValue) {
+    car->EngineTorqueCurve = Curve({{0, 3, 0, 0}, {10, 2, 0, 0}, {20, 1, 0, 0}, {30, 1.5f, 0, 0}});
+    car->CurrentGear = 0;
+    car->Speed = 25; // curve value 1.25 .. : keys 3 and 2 and 1.5 exceed it
+    car->ShiftGears();
+    EXPECT_EQ(car->CurrentGear, 3);
+    car->EngineTorqueCurve = Curve({{0, 3, 0, 0}, {10, 2, 0, 0}, {20, 1, 0, 0}});
+    car->Speed = 15; // value 1.5: keys 3 and 2 exceed it
+    car->ShiftGears();
+    EXPECT_EQ(car->CurrentGear, 1);
+    car->EngineTorqueCurve = Curve({{0, 3.5f, 0, 0}, {10, 3.5f, 0, 0}});
+    car->Speed = 5; // nothing exceeds 3.5: the gear stays
+    car->ShiftGears();
+    EXPECT_EQ(car->CurrentGear, 1);
+}
+
+struct TorqueCase {
+    const char* name;
+    float motorInput;
+    float flRpm;
+    float speed;
+    float brake;        // expected on all four
+    float drivenMotor;  // expected on each driven wheel (NaN: EngineTorque * curve value)
+    bool reversing;
+};
+
+class BrakeAndTorque : public test::BicycleFixture,
+                       public ::testing::WithParamInterface<TorqueCase> {};
+
+TEST_P(BrakeAndTorque, Table) {
+    const TorqueCase& c = GetParam();
+    setSpeed(c.speed);
+    setWheelRpm(c.flRpm, c.flRpm, 0, 0); // rear at rest: both torque shares whole
+    car->motorInput = c.motorInput;
+    car->Braking();
+    car->Differantial();
+    car->Engine();
+    for (auto* w : {car->Wheel_FL.get(), car->Wheel_FR.get(), car->Wheel_RL.get(),
+                    car->Wheel_RR.get()})
+        EXPECT_FLOAT_EQ(w->brakeTorque(), c.brake);
+    EXPECT_FLOAT_EQ(car->differantialRatioLeft, 1);
+    const float expected =
+        std::isnan(c.drivenMotor)
+            ? car->EngineTorque * clamp01(c.motorInput) * car->EngineTorqueCurve.evaluate(car->Speed)
+            : c.drivenMotor;
+    EXPECT_NEAR(car->Wheel_RL->motorTorque(), expected, 1e-3);
+    EXPECT_NEAR(car->Wheel_RR->motorTorque(), expected, 1e-3);
+    EXPECT_FLOAT_EQ(car->Wheel_FL->motorTorque(), 0); // the front pair is never driven
+    EXPECT_EQ(car->reversing, c.reversing);
+}
+
+// Brake 60 and EngineTorque 42 in the bicycle prefab.
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrakeAndTorque,
+    ::testing::Values(TorqueCase{"Idle", 0, 0, 0, 6, 0, false},
+                      TorqueCase{"PedalBelowCap", 1, 100, 10, 0, NAN, false},
+                      TorqueCase{"PedalOverCap", 1, 300, 16, 0, 0, false},
+                      TorqueCase{"BrakingForward", -0.5f, 120, 10, 30, 0, false},
+                      TorqueCase{"OverlapBrakesAndReverses", -0.5f, 20, 1, 30, -7, true},
+                      TorqueCase{"StoppedReverses", -0.6f, 0, 0, 0, -8.4f, true},
+                      TorqueCase{"ReverseAboveThirtyCoasts", -1, -10, 31, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bicycle, HandBrakeLocksTheRearAndDropsGrip) {
+    car->motorInput = 1;
+    input().keyEvent("space", true);
+    world.step(2, 0.02f);
+    EXPECT_FLOAT_EQ(car->Wheel_RL->brakeTorque(), 60);
+    EXPECT_FLOAT_EQ(car->Wheel_RR->brakeTorque(), 60);
+    EXPECT_FLOAT_EQ(car->Wheel_FL->brakeTorque(), 30);
+    EXPECT_FLOAT_EQ(car->Wheel_FR->brakeTorque(), 30);
+    EXPECT_FLOAT_EQ(car->Wheel_RL->sidewaysFriction().stiffness, 0.3f);
+    EXPECT_FLOAT_EQ(car->Wheel_FL->sidewaysFriction().stiffness, 0.3f);
+    input().keyEvent("space", false);
+    world.step(30, 0.02f); // grip returns toward the scene's stiffness
+    EXPECT_GT(car->Wheel_RL->sidewaysFriction().stiffness, 0.6f);
+}
+
+TEST_F(Bicycle, DriftModeLetsTheRearGo) {
+    car->driftMode = true;
+    car->steerInput = 0.5f;
+    for (int i = 0; i < 400; ++i) car->Braking();
+    EXPECT_NEAR(car->RearLeftFriction.stiffness, 0.1f, 0.02f);
+    EXPECT_NEAR(car->FrontLeftFriction.stiffness, car->StiffnessFront, 1e-4);
+}
+
+TEST_F(Bicycle, DifferentialSplitsByRearWheelSpeeds) {
+    setWheelRpm(0, 0, 100, 300);
+    car->Differantial();
+    EXPECT_FLOAT_EQ(car->differantialDifference, 100); // limited to 100
+    EXPECT_FLOAT_EQ(car->differantialRatioRight, 1);
+    EXPECT_NEAR(car->differantialRatioLeft, (400 + 5 - 100) / 400.0f, 1e-6);
+    car->useDifferantial = false;
+    car->Differantial();
+    EXPECT_FLOAT_EQ(car->differantialRatioLeft, 1);
+    // Rolling back a hair must not take the drive away.
+    car->useDifferantial = true;
+    setWheelRpm(0, 0, -0.01f, -0.02f);
+    car->Differantial();
+    EXPECT_FLOAT_EQ(car->differantialRatioLeft, 1);
+    EXPECT_FLOAT_EQ(car->differantialRatioRight, 1);
+}
+
+struct SteerCase {
+    float speed;
+    float target;
+};
+class SteerLimit : public test::BicycleFixture, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(SteerLimit, SettlesOnTheTargetForTheSpeed) {
+    setSpeed(GetParam().speed);
+    for (int i = 0; i < 200; ++i) car->Engine();
+    EXPECT_NEAR(car->SteerAngle, GetParam().target, 0.05f);
+}
+
+// defSteerAngle 24, HighSpeedSteerAngle 12 above Speed 80.
+INSTANTIATE_TEST_SUITE_P(Table, SteerLimit,
+                         ::testing::Values(SteerCase{39, 36}, SteerCase{40, 24}, SteerCase{80, 24},
+                                           SteerCase{81, 12}));
+
+TEST_F(Bicycle, DragFollowsAcceleration) {
+    setSpeed(0);
+    car->Engine();
+    setSpeed(0.02f * 15 * 3); // +0.3 m/s in one 0.02 s step: 15 m/s²
+    car->Engine();
+    EXPECT_NEAR(car->acceleration, 15, 0.05f);
+    EXPECT_NEAR(body().drag(), 0.5f, 0.01f);
+    car->Engine(); // holding speed
+    EXPECT_NEAR(body().drag(), 0, 1e-3);
+    setSpeed(120);
+    car->Engine();
+    EXPECT_FLOAT_EQ(body().drag(), 0.04f);
+}
+
+TEST_F(Bicycle, TooFewCurveKeysAreReportedAndTheBicycleStillDrives) {
+    car->EngineTorqueCurve = Curve({{0, 1, 0, 0}});
+    car->motorInput = 1;
+    car->Differantial();
+    car->Engine();
+    EXPECT_FLOAT_EQ(car->gearTimeMultiplier, 1);
+    EXPECT_TRUE(world.logged("You DID NOT CREATE any engine torque curve keys!"));
+    EXPECT_GT(car->Wheel_RL->motorTorque(), 0);
+}
+
+TEST_F(Bicycle, ChassisLeanIsLimited) {
+    body().setAngularVelocity({4, 4, 0});
+    for (int i = 0; i < 300; ++i) car->Chassis();
+    EXPECT_FLOAT_EQ(car->verticalLean, 3);
+    EXPECT_FLOAT_EQ(std::abs(car->horizontalLean), 5);
+}
+
+TEST_F(Bicycle, HideControllsLeavesTheHandBrake) {
+    car->HideControlls();
+    for (const char* n : {"gasPedal", "brakePedal", "leftArrow", "rightArrow"})
+        EXPECT_FALSE(button(n).enabled()) << n;
+    EXPECT_TRUE(button("handBrakeGui").enabled());
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "platform/app/InputScript.h"
+#include "vehicle/BicycleFixture.h"
+
+using namespace platform;
+
+namespace {
+
+// Rides on the shipped course with scripted presses of the on-screen controls.
+class Ride : public ::testing::Test {
+protected:
+    test::TestWorld world;
+    CarControllerV2* car = nullptr;
+    void SetUp() override {
+        world.prefs().setInt("SelectedCycle", 1);
+        ASSERT_TRUE(world.loadScene("RideTest"));
+        car = world.find("Player1")->getComponent<CarControllerV2>();
+        ASSERT_NE(car, nullptr);
+        world.step(30); // settle
+    }
+    void script(ScriptEvent::Kind kind, const std::string& element) {
+        ScriptEvent e;
+        e.kind = kind;
+        e.name = element;
+        world.engine().module<Input>()->apply(e);
+    }
+    float heading() const {
+        const Vec3 f = car->node().forward();
+        return std::atan2(f.x, f.z) * kRad2Deg; // positive: turned right
+    }
+};
+
+TEST_F(Ride, PedalReachesTheCapBrakeStopsThenReverses) {
+    script(ScriptEvent::Kind::Press, "gasPedal");
+    world.stepSeconds(3);
+    EXPECT_NEAR(car->Speed, 15, 1.0f);
+    const float forward = car->node().position().z;
+    EXPECT_GT(forward, 4);
+    script(ScriptEvent::Kind::Release, "gasPedal");
+    script(ScriptEvent::Kind::Press, "brakePedal");
+    world.stepSeconds(2);
+    EXPECT_LT(car->Speed, 5); // stopped, now rolling back
+    world.stepSeconds(1.5f);
+    EXPECT_TRUE(car->reversing);
+    EXPECT_LT(car->node().position().z, forward + 8);
+    EXPECT_LT(car->Wheel_FL->rpm(), 0);
+}
+
+TEST_F(Ride, LeftArrowTurnsLeft) {
+    script(ScriptEvent::Kind::Press, "gasPedal");
+    world.stepSeconds(1);
+    script(ScriptEvent::Kind::Press, "leftArrow");
+    world.stepSeconds(0.6f);
+    EXPECT_LT(heading(), -20);
+    EXPECT_LT(car->node().position().x, 0);
+    EXPECT_LT(std::abs(car->node().eulerAngles().z - (car->node().eulerAngles().z > 180 ? 360 : 0)), 10)
+        << "upright";
+}
+
+TEST_F(Ride, IdleStaysPut) {
+    const Vec3 start = car->node().position();
+    world.stepSeconds(10);
+    EXPECT_LT(glm::length(car->node().position() - start), 0.05f);
+}
+
+} // namespace
