@@ -39,6 +39,13 @@ class EventsTest : public PhysicsFixture {
 protected:
     std::vector<std::string> journal;
 
+    // Leave events of the teardown still land in a live journal.
+    void TearDown() override {
+        for (SceneObject* o : engine().rootObjects())
+            engine().destroy(o);
+        runSteps(1);
+    }
+
     Recorder* record(SceneObject* o) {
         auto* r = o->addComponent<Recorder>();
         r->journal = &journal;
@@ -92,6 +99,7 @@ TEST_F(EventsTest, LeaveIsSentWhenTheOtherSideGoesAway) {
         record(z);
         Rigidbody* b = ball({0, 0, 0}, 0.25f);
         b->setUseGravity(false);
+        const Ref<SceneObject> ballObject(b->object());
         runSteps(3);
         ASSERT_EQ(count("Zone enter Ball"), 1) << how;
         if (std::string(how) == "deactivate") b->object()->setActive(false);
@@ -102,7 +110,7 @@ TEST_F(EventsTest, LeaveIsSentWhenTheOtherSideGoesAway) {
         EXPECT_EQ(count("Zone exit Ball"), 1) << how;
         EXPECT_EQ(journal.back(), "Zone exit Ball") << how;
         engine().destroy(z);
-        engine().destroy(b->object());
+        engine().destroy(ballObject.get()); // null once destroyed above
         runSteps(1);
     }
 }
