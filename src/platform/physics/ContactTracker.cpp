@@ -28,8 +28,10 @@ ContactTracker::Key ContactTracker::keyOf(Collider* a, Collider* b) {
 }
 
 void ContactTracker::collect(btDispatcher& dispatcher) {
-    std::unordered_map<Key, Pair, KeyHash> now;
-    std::unordered_map<Key, size_t, KeyHash> contactEvent; // new solid pair -> its event
+    auto& now = next_;
+    auto& contactEvent = newContacts_;
+    now.clear();
+    contactEvent.clear();
     const int n = dispatcher.getNumManifolds();
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);

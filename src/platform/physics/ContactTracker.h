@@ -57,6 +57,8 @@ private:
     static std::vector<SceneObject*> receivers(Collider& c);
 
     std::unordered_map<Key, Pair, KeyHash> pairs_;
+    std::unordered_map<Key, Pair, KeyHash> next_;          // reused step to step
+    std::unordered_map<Key, size_t, KeyHash> newContacts_; // new solid pair -> its event
     std::vector<Event> events_;
 };
 

@@ -237,6 +237,8 @@ void PhysicsWorld::attachStatic(Collider& c) {
     o.setUserIndex(c.trigger_ ? kObjTrigger : 0);
     o.setFriction(c.material_.dynamicFriction);
     o.setRestitution(c.material_.bounciness);
+    // Asleep, Bullet leaves its bounds alone each step; pullPoses updates them on a move.
+    o.setActivationState(ISLAND_SLEEPING);
     bt_->world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter);
 }

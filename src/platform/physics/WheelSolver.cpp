@@ -32,6 +32,8 @@ struct Contact {
     float mNormal = 0, mLong = 0, mLat = 0; // body's effective mass at the contact
     float muX = 0, muY = 0;
     float jn = 0, jx = 0, jy = 0; // impulses so far
+    // Per direction (normal, forward, side): r x d, and the spin one unit of impulse adds.
+    Vec3 rn{0}, rf{0}, rs{0}, an{0}, af{0}, as{0};
 };
 
 glm::mat3 toGlm(const btMatrix3x3& m) {
@@ -80,12 +82,6 @@ void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
     }
     Vec3 impulse(0), angular(0);
     auto velAt = [&](Vec3 r) { return v + glm::cross(w, r); };
-    auto apply = [&](Vec3 j, Vec3 r) {
-        v += j * invMass;
-        w += invI * glm::cross(r, j);
-        impulse += j;
-        angular += glm::cross(r, j);
-    };
     auto effMass = [&](Vec3 r, Vec3 d) {
         const Vec3 rd = glm::cross(r, d);
         const float k = invMass + glm::dot(rd, invI * rd);
@@ -112,8 +108,8 @@ void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
         wc->hit_.collider = hit.collider;
     }
 
-    std::vector<Contact> contacts;
-    contacts.reserve(wheels.size());
+    static thread_local std::vector<Contact> contacts; // kept to spare an allocation per step
+    contacts.clear();
     for (WheelCollider* wc : wheels) {
         const Node& n = wc->node();
         const float scale = std::max(std::abs(n.lossyScale().y), 1e-6f);
@@ -165,26 +161,43 @@ void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
         contacts.push_back(c);
     }
 
+    for (Contact& c : contacts) {
+        c.rn = glm::cross(c.r, c.wheel->hit_.normal);
+        c.rf = glm::cross(c.r, c.f);
+        c.rs = glm::cross(c.r, c.s);
+        c.an = invI * c.rn;
+        c.af = invI * c.rf;
+        c.as = invI * c.rs;
+    }
+    // Impulse j along d at the contact, with rd = r x d and ad = invI * rd precomputed.
+    auto push = [&](Vec3 d, Vec3 rd, Vec3 ad, float j) {
+        v += d * (j * invMass);
+        w += ad * j;
+        impulse += d * j;
+        angular += rd * j;
+    };
+    auto speedAlong = [&](Vec3 d, Vec3 rd) { return glm::dot(v, d) + glm::dot(w, rd); };
+
     // Suspension, tyre and brake impulses, solved in turns until the wheels agree. Friction is
     // limited by the suspension load found so far.
     for (int it = 0; it < kIterations && !contacts.empty(); ++it) {
         for (Contact& c : contacts) {
             const Vec3 nrm = c.wheel->hit_.normal;
-            const float u = glm::dot(velAt(c.r), nrm) - c.jn / c.mNormal;
+            const float u = speedAlong(nrm, c.rn) - c.jn / c.mNormal;
             const float jn =
                 std::max(0.0f, (c.springForce - c.kd * u) / (1.0f / dt + c.kd / c.mNormal));
-            apply(nrm * (jn - c.jn), c.r);
+            push(nrm, c.rn, c.an, jn - c.jn);
             c.jn = jn;
 
             const float maxJx = c.muX * jn, maxJy = c.muY * jn;
-            const float vl = glm::dot(velAt(c.r), c.f) - c.jx / c.mLong;
+            const float vl = speedAlong(c.f, c.rf) - c.jx / c.mLong;
             const float jx = std::clamp(
                 rollingImpulse(vl, c.mLong, c.spin0, c.beta, c.radius, c.inertia), -maxJx, maxJx);
-            apply(c.f * (jx - c.jx), c.r);
+            push(c.f, c.rf, c.af, jx - c.jx);
             c.jx = jx;
-            const float vs = glm::dot(velAt(c.r), c.s) - c.jy / c.mLat;
+            const float vs = speedAlong(c.s, c.rs) - c.jy / c.mLat;
             const float jy = std::clamp(-vs * c.mLat, -maxJy, maxJy);
-            apply(c.s * (jy - c.jy), c.r);
+            push(c.s, c.rs, c.as, jy - c.jy);
             c.jy = jy;
         }
     }

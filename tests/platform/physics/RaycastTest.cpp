@@ -1,0 +1,94 @@
+#include "PhysicsFixture.h"
+#include "platform/physics/MeshCollider.h"
+
+#include <cmath>
+
+using namespace platform;
+
+namespace test {
+namespace {
+
+class RaycastTest : public PhysicsFixture {
+protected:
+    // Three thin static plates stacked above the origin, each on its own layer.
+    void plates() {
+        const int layers[3] = {0, 2, 10}; // Default, Ignore Raycast, Road
+        for (int i = 0; i < 3; ++i) {
+            auto* o = engine().createObject("Plate" + std::to_string(i));
+            o->setLayer(layers[i]);
+            o->node().setPosition({0, 3.0f - static_cast<float>(i), 0});
+            o->addComponent<BoxCollider>()->setSize({4, 0.1f, 4});
+        }
+    }
+    std::string firstHit(uint32_t mask) {
+        RaycastHit hit;
+        if (!physics().raycast({0, 10, 0}, {0, -1, 0}, 20, hit, mask)) return "";
+        return hit.collider->object()->name();
+    }
+};
+
+TEST_F(RaycastTest, MasksChooseWhatIsHit) {
+    plates();
+    struct Case {
+        uint32_t mask;
+        const char* expect;
+    };
+    for (Case c :
+         {Case{PhysicsWorld::kDefaultMask, "Plate0"}, Case{1u << 2, "Plate1"},
+          Case{1u << 10, "Plate2"}, Case{(1u << 2) | (1u << 10), "Plate1"}, Case{1u << 5, ""}})
+        EXPECT_EQ(firstHit(c.mask), c.expect) << c.mask;
+    // The default mask leaves out "Ignore Raycast" only.
+    engine().destroy(engine().findPath("Plate0"));
+    runSteps(1);
+    EXPECT_EQ(firstHit(PhysicsWorld::kDefaultMask), "Plate2");
+}
+
+TEST_F(RaycastTest, HitReportsPointNormalAndDistance) {
+    plates();
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({1, 10, 1}, {0, -2, 0}, 20, hit));
+    EXPECT_NEAR(hit.distance, 10 - 3.05f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 3.05f, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 1, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+    EXPECT_FALSE(physics().raycast({1, 10, 1}, {0, -1, 0}, 5, hit)); // too short
+    EXPECT_FALSE(physics().raycast({1, 10, 1}, {0, 0, 0}, 50, hit));
+    EXPECT_FALSE(physics().raycast({NAN, 10, 1}, {0, -1, 0}, 50, hit));
+    EXPECT_TRUE(world.logged("non-finite"));
+}
+
+TEST_F(RaycastTest, BodyPartsAndTriggersAreHitAsTheirOwnColliders) {
+    Car c = car();
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.collider->object()->name(), "Hull");
+    EXPECT_EQ(hit.collider->attachedRigidbody(), c.body);
+    SceneObject* zone = engine().createObject("Zone");
+    zone->node().setPosition({0, 3, 0});
+    auto* box = zone->addComponent<BoxCollider>();
+    box->setTrigger(true);
+    ASSERT_TRUE(physics().raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_TRUE(hit.collider->isTrigger());
+    ASSERT_TRUE(
+        physics().raycast({0, 5, 0}, {0, -1, 0}, 10, hit, PhysicsWorld::kDefaultMask, false));
+    EXPECT_EQ(hit.collider->object()->name(), "Hull");
+}
+
+TEST_F(RaycastTest, MeshSkipsBadTrianglesAndCarriesTheRest) {
+    auto* o = engine().createObject("Terrain");
+    auto* mesh = o->addComponent<MeshCollider>();
+    const std::vector<Vec3> v = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, {NAN, 0, 0}};
+    // Two good triangles, one with an index out of range, one without area, one non-finite.
+    const int kept = mesh->setTriangles(v, {0, 2, 1, 0, 3, 2, 0, 1, 9, 0, 0, 1, 0, 1, 4});
+    EXPECT_EQ(kept, 2);
+    Rigidbody* b = ball({0, 2, 0});
+    runSteps(stepsFor(2));
+    EXPECT_NEAR(b->node().position().y, 0.5f, 0.05f);
+    EXPECT_TRUE(world.logged("skipped 3 bad triangle"));
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({2, 5, 1}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.collider, mesh);
+}
+
+} // namespace
+} // namespace test
