@@ -33,13 +33,15 @@ struct RideWorld {
         registerGameComponents(*engine);
         engine->scenes().loadScene("RideTest");
         engine->scenes().applyPending();
-        for (int i = 0; i < 30; ++i) engine->frame(0.02f);
+        for (int i = 0; i < 30; ++i)
+            engine->frame(0.02f);
         car = CarControllerV2::insctance.get();
         ScriptEvent press;
         press.kind = ScriptEvent::Kind::Press;
         press.name = "gasPedal";
         engine->module<Input>()->apply(press);
-        for (int i = 0; i < 100; ++i) engine->frame(0.02f); // riding at its cap
+        for (int i = 0; i < 100; ++i)
+            engine->frame(0.02f); // riding at its cap
     }
     ~RideWorld() { engine.reset(); }
 };
@@ -59,14 +61,16 @@ BENCHMARK(BM_RiddenBicycleFixedStep)->Unit(benchmark::kMicrosecond);
 void BM_CourseFixedStepNoController(benchmark::State& state) {
     RideWorld w;
     PhysicsWorld* physics = w.engine->module<PhysicsWorld>();
-    for (auto _ : state) physics->fixedStep(*w.engine, 0.02f);
+    for (auto _ : state)
+        physics->fixedStep(*w.engine, 0.02f);
 }
 BENCHMARK(BM_CourseFixedStepNoController)->Unit(benchmark::kMicrosecond);
 
 // A whole headless frame of the course while riding (controller, physics, UI, no drawing).
 void BM_RideTestFrame(benchmark::State& state) {
     RideWorld w;
-    for (auto _ : state) w.engine->frame(0.02f);
+    for (auto _ : state)
+        w.engine->frame(0.02f);
 }
 BENCHMARK(BM_RideTestFrame)->Unit(benchmark::kMicrosecond);
 

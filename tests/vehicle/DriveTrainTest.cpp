@@ -4,7 +4,8 @@ using namespace platform;
 
 namespace {
 
-class SpeedCap : public test::BicycleFixture, public ::testing::WithParamInterface<std::pair<int, float>> {
+class SpeedCap : public test::BicycleFixture,
+                 public ::testing::WithParamInterface<std::pair<int, float>> {
     void SetUp() override {}
 };
 
@@ -35,7 +36,7 @@ TEST_F(Bicycle, StartUpBuildsGearsSoundsAndCentreOfMass) {
         EXPECT_NE(car->node().find(n), nullptr) << n;
     EXPECT_FLOAT_EQ(body().maxAngularVelocity(), 5);
     EXPECT_NEAR(body().centerOfMass().y, -0.16f, 1e-5);
-    EXPECT_FLOAT_EQ(car->guiWidth, 440); // 1280 / 2 - 200
+    EXPECT_FLOAT_EQ(car->guiWidth, 440);                          // 1280 / 2 - 200
     EXPECT_FLOAT_EQ(world.engine().time().fixedDeltaTime, 0.02f); // no wheel-slip template
     EXPECT_EQ(CarControllerV2::insctance.get(), car);
 }
@@ -61,8 +62,8 @@ struct TorqueCase {
     float motorInput;
     float flRpm;
     float speed;
-    float brake;        // expected on all four
-    float drivenMotor;  // expected on each driven wheel (NaN: EngineTorque * curve value)
+    float brake;       // expected on all four
+    float drivenMotor; // expected on each driven wheel (NaN: EngineTorque * curve value)
     bool reversing;
 };
 
@@ -77,14 +78,14 @@ TEST_P(BrakeAndTorque, Table) {
     car->Braking();
     car->Differantial();
     car->Engine();
-    for (auto* w : {car->Wheel_FL.get(), car->Wheel_FR.get(), car->Wheel_RL.get(),
-                    car->Wheel_RR.get()})
+    for (auto* w :
+         {car->Wheel_FL.get(), car->Wheel_FR.get(), car->Wheel_RL.get(), car->Wheel_RR.get()})
         EXPECT_FLOAT_EQ(w->brakeTorque(), c.brake);
     EXPECT_FLOAT_EQ(car->differantialRatioLeft, 1);
-    const float expected =
-        std::isnan(c.drivenMotor)
-            ? car->EngineTorque * clamp01(c.motorInput) * car->EngineTorqueCurve.evaluate(car->Speed)
-            : c.drivenMotor;
+    const float expected = std::isnan(c.drivenMotor)
+                               ? car->EngineTorque * clamp01(c.motorInput) *
+                                     car->EngineTorqueCurve.evaluate(car->Speed)
+                               : c.drivenMotor;
     EXPECT_NEAR(car->Wheel_RL->motorTorque(), expected, 1e-3);
     EXPECT_NEAR(car->Wheel_RR->motorTorque(), expected, 1e-3);
     EXPECT_FLOAT_EQ(car->Wheel_FL->motorTorque(), 0); // the front pair is never driven
@@ -121,7 +122,8 @@ TEST_F(Bicycle, HandBrakeLocksTheRearAndDropsGrip) {
 TEST_F(Bicycle, DriftModeLetsTheRearGo) {
     car->driftMode = true;
     car->steerInput = 0.5f;
-    for (int i = 0; i < 400; ++i) car->Braking();
+    for (int i = 0; i < 400; ++i)
+        car->Braking();
     EXPECT_NEAR(car->RearLeftFriction.stiffness, 0.1f, 0.02f);
     EXPECT_NEAR(car->FrontLeftFriction.stiffness, car->StiffnessFront, 1e-4);
 }
@@ -151,7 +153,8 @@ class SteerLimit : public test::BicycleFixture, public ::testing::WithParamInter
 
 TEST_P(SteerLimit, SettlesOnTheTargetForTheSpeed) {
     setSpeed(GetParam().speed);
-    for (int i = 0; i < 200; ++i) car->Engine();
+    for (int i = 0; i < 200; ++i)
+        car->Engine();
     EXPECT_NEAR(car->SteerAngle, GetParam().target, 0.05f);
 }
 
@@ -186,7 +189,8 @@ TEST_F(Bicycle, TooFewCurveKeysAreReportedAndTheBicycleStillDrives) {
 
 TEST_F(Bicycle, ChassisLeanIsLimited) {
     body().setAngularVelocity({4, 4, 0});
-    for (int i = 0; i < 300; ++i) car->Chassis();
+    for (int i = 0; i < 300; ++i)
+        car->Chassis();
     EXPECT_FLOAT_EQ(car->verticalLean, 3);
     EXPECT_FLOAT_EQ(std::abs(car->horizontalLean), 5);
 }

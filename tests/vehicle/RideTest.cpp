@@ -52,7 +52,8 @@ TEST_F(Ride, LeftArrowTurnsLeft) {
     world.stepSeconds(0.6f);
     EXPECT_LT(heading(), -20);
     EXPECT_LT(car->node().position().x, 0);
-    EXPECT_LT(std::abs(car->node().eulerAngles().z - (car->node().eulerAngles().z > 180 ? 360 : 0)), 10)
+    EXPECT_LT(std::abs(car->node().eulerAngles().z - (car->node().eulerAngles().z > 180 ? 360 : 0)),
+              10)
         << "upright";
 }
 

@@ -96,7 +96,7 @@ TEST_F(RiderInput, OnScreenWheelFollowsOneFingerAndReturns) {
     input().touchEvent(1, c + Vec2(100, 0), TouchPhase::Moved); // a quarter turn clockwise
     world.step(1, step);
     EXPECT_NEAR(car->steeringWheelsteerAngle, -90, 0.5f);
-    world.step(1, step); // the steer angle follows in the next physics step
+    world.step(1, step);                       // the steer angle follows in the next physics step
     EXPECT_GT(car->Wheel_FL->steerAngle(), 0); // clockwise steers right
     input().touchEvent(1, c + Vec2(10, -5), TouchPhase::Moved); // inside 20 px: no turn
     world.step(1, step);

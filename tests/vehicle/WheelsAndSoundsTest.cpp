@@ -21,8 +21,8 @@ TEST_F(Wheels, MeshesSitOnTheGroundOrHangInTheAir) {
     car->WheelAlign(); // nothing below within reach
     Node& contact = car->Wheel_FL->node();
     const Vec3 centre = contact.transformPoint(car->Wheel_FL->center());
-    EXPECT_NEAR(car->FrontLeftWheelT->position().y,
-                centre.y - car->Wheel_FL->suspensionDistance(), 1e-4);
+    EXPECT_NEAR(car->FrontLeftWheelT->position().y, centre.y - car->Wheel_FL->suspensionDistance(),
+                1e-4);
 }
 
 TEST_F(Wheels, DrivenWheelsSpinTwiceAsFastUnderLowSpeedPedalling) {
@@ -42,7 +42,8 @@ TEST_F(Wheels, DrivenWheelsSpinTwiceAsFastUnderLowSpeedPedalling) {
 }
 
 TEST_F(Wheels, DriftAngleIsLimited) {
-    for (int i = 0; i < 5; ++i) car->WheelAlign();
+    for (int i = 0; i < 5; ++i)
+        car->WheelAlign();
     EXPECT_LE(std::abs(car->driftAngle), 35.0f);
 }
 
@@ -88,13 +89,12 @@ TEST_P(CrashSound, PlaysOnlyForHardImpactsOffTheRoad) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CrashSound,
-    ::testing::Values(CrashCase{"Soft", 4.9f, "CarCollider", "Default", false},
-                      CrashCase{"Hard", 5.1f, "CarCollider", "Default", true},
-                      CrashCase{"OnTheRoad", 9, "CarCollider", "Road", false},
-                      CrashCase{"OnAWheel", 9, "Wheel", "Default", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CrashSound,
+                         ::testing::Values(CrashCase{"Soft", 4.9f, "CarCollider", "Default", false},
+                                           CrashCase{"Hard", 5.1f, "CarCollider", "Default", true},
+                                           CrashCase{"OnTheRoad", 9, "CarCollider", "Road", false},
+                                           CrashCase{"OnAWheel", 9, "Wheel", "Default", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Wheels, LampsFollowBrakingAndTheLightKey) {
     Light& brake = *car->BrakeLights[0];

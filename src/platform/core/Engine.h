@@ -8,6 +8,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,12 @@ public:
     float timeScale() const { return time_.timeScale; }
     // Refused (and logged) unless finite and within 0.001 .. 1 s.
     void setFixedDeltaTime(float step);
+    // How far the frame has got toward the next fixed step, 0..1 (for drawing between steps).
+    float fixedStepAlpha() const {
+        return time_.fixedDeltaTime > 0
+                   ? static_cast<float>(std::min(1.0, accumulator_ / time_.fixedDeltaTime))
+                   : 0.0f;
+    }
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 pixels) { screen_ = pixels; }
     // Focus lost or app sent to the background (true), and back (false).

@@ -153,6 +153,18 @@ Vec3 Node::inverseTransformVector(Vec3 v) const {
             scale_.z != 0 ? u.z / scale_.z : 0};
 }
 
+void Node::setDrawCorrection(const Mat4* correction) {
+    hasDrawCorrection_ = correction != nullptr;
+    if (correction) drawCorrection_ = *correction;
+}
+
+Mat4 Node::drawMatrix() const {
+    const Mat4 m = localToWorld();
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->hasDrawCorrection_) return n->drawCorrection_ * m;
+    return m;
+}
+
 void Node::rotateLocal(Vec3 axis, float degrees) {
     setLocalRotation(rotation_ * angleAxis(degrees, axis));
 }

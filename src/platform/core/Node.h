@@ -65,6 +65,12 @@ public:
     // Turns about a local axis (degrees).
     void rotateLocal(Vec3 axis, float degrees);
 
+    // Drawing only: a rigid correction applied to the drawn pose of this subtree, so a body
+    // that physics moves at 50 Hz is drawn between its last two steps. Null clears it.
+    void setDrawCorrection(const Mat4* correction);
+    // The world matrix to draw with: localToWorld with the nearest ancestor's correction.
+    Mat4 drawMatrix() const;
+
     // Grows on every change of this node's own pose (not its parents'); lets a physics body
     // notice that game code moved it.
     uint32_t changeCount() const { return changes_; }
@@ -81,6 +87,8 @@ private:
     Quat rotation_{1, 0, 0, 0};
     Vec3 scale_{1, 1, 1};
     uint32_t changes_ = 0;
+    bool hasDrawCorrection_ = false;
+    Mat4 drawCorrection_{1};
 };
 
 template <> struct RefAccess<Node> {

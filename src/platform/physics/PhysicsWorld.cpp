@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
 
@@ -353,6 +354,7 @@ void PhysicsWorld::pullPoses() {
             body.setCenterOfMassTransform(pose);
             body.setInterpolationWorldTransform(pose);
             b->seenChange_ = n.changeCount();
+            b->hasPoses_ = false; // moved by the game: no drawing between old and new
             if (b->isStatic()) w.updateSingleAabb(&body);
         }
         b->stepStartVelocity_ = fromBt(body.getLinearVelocity());
@@ -391,6 +393,11 @@ void PhysicsWorld::pushPoses() {
         Node& n = b->node();
         n.setPositionAndRotation(fromBt(t.getOrigin()) - q * b->centerOfMass_, q);
         b->seenChange_ = n.changeCount();
+        b->prevPos_ = b->hasPoses_ ? b->lastPos_ : n.position();
+        b->prevRot_ = b->hasPoses_ ? b->lastRot_ : q;
+        b->lastPos_ = n.position();
+        b->lastRot_ = q;
+        b->hasPoses_ = true;
     }
 }
 
@@ -411,6 +418,26 @@ void PhysicsWorld::stepWheels(float dt) {
         for (WheelCollider* w : wheels_)
             if (w->body_ == b) scratch_.push_back(w);
         if (!scratch_.empty()) WheelSolver::step(*this, *b, scratch_, dt);
+    }
+}
+
+void PhysicsWorld::animate(Engine& engine, float) {
+    const float alpha = engine.fixedStepAlpha();
+    for (Rigidbody* b : bodies_) {
+        Node& n = b->node();
+        // Only while the node still stands where the last step put it.
+        const bool fresh = b->hasPoses_ && n.changeCount() == b->seenChange_ && b->body_ &&
+                           !b->isStatic() && !b->kinematic_;
+        if (!fresh) {
+            n.setDrawCorrection(nullptr);
+            continue;
+        }
+        const Vec3 p = glm::mix(b->prevPos_, b->lastPos_, alpha);
+        const Quat q = glm::slerp(b->prevRot_, b->lastRot_, alpha);
+        const Mat4 drawn = glm::translate(Mat4(1), p) * glm::mat4_cast(q);
+        const Mat4 now = glm::translate(Mat4(1), b->lastPos_) * glm::mat4_cast(b->lastRot_);
+        const Mat4 correction = drawn * glm::inverse(now);
+        n.setDrawCorrection(&correction);
     }
 }
 

@@ -42,6 +42,8 @@ public:
     void setDebugPrint(bool on) { debugPrint_ = on; }
 
     void fixedStep(Engine& engine, float dt) override;
+    // Sets each moving body's draw correction between its last two steps.
+    void animate(Engine& engine, float dt) override;
     void sceneLoaded(Engine& engine) override;
 
     // Used by the physics components.

@@ -173,6 +173,7 @@ void Rigidbody::moveTo(Vec3 position, Quat rotation) {
     body_->setCenterOfMassTransform(pose);
     body_->setInterpolationWorldTransform(pose);
     seenChange_ = node().changeCount();
+    hasPoses_ = false; // a jump, not a motion to draw in between
     if (world_) world_->bulletWorld().updateSingleAabb(body_.get());
 }
 

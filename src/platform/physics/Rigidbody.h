@@ -84,10 +84,14 @@ private:
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;
-    std::vector<Collider*> colliders_;            // compound children, in child order
-    std::vector<Collider*> triggers_;             // triggers riding on this body
-    bool dirty_ = true;                           // shape to rebuild before the next step
-    uint32_t seenChange_ = 0;                     // node change count after our last write
+    std::vector<Collider*> colliders_; // compound children, in child order
+    std::vector<Collider*> triggers_;  // triggers riding on this body
+    bool dirty_ = true;                // shape to rebuild before the next step
+    uint32_t seenChange_ = 0;
+    // The pose after the previous and the last physics step, for drawing in between.
+    Vec3 prevPos_{0}, lastPos_{0};
+    Quat prevRot_{1, 0, 0, 0}, lastRot_{1, 0, 0, 0};
+    bool hasPoses_ = false;                       // node change count after our last write
     Vec3 pendingVelocity_{0}, pendingAngular_{0}; // set before the body exists
     Vec3 stepStartVelocity_{0};
 };

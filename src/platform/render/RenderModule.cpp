@@ -164,7 +164,7 @@ void RenderModule::collectMeshes() {
     for (MeshRenderer* r : meshes.items()) {
         const Mesh& m = r->drawnMesh();
         if (m.vertices.empty()) continue;
-        const Mat4 model = r->node().localToWorld();
+        const Mat4 model = r->node().drawMatrix();
         const float depth = (frame_.view * model[3]).z;
         for (int s = 0; s < m.submeshCount(); ++s) {
             DrawItem item;

@@ -92,3 +92,25 @@ TEST_F(RaycastTest, MeshSkipsBadTrianglesAndCarriesTheRest) {
 
 } // namespace
 } // namespace test
+
+namespace {
+
+class DrawPose : public test::PhysicsFixture {};
+
+// A moving body is drawn between its last two physics steps, never ahead of the last one.
+TEST_F(DrawPose, MovingBodiesAreDrawnBetweenSteps) {
+    platform::Rigidbody* b = ball({0, 50, 0});
+    b->setUseGravity(false);
+    b->setVelocity({10, 0, 0});
+    engine().frame(0.02f);
+    engine().frame(0.02f);
+    const float last = b->node().position().x;
+    engine().frame(0.01f); // half a step into the next: nothing stepped, drawn half a step back
+    const float drawn = b->node().drawMatrix()[3].x;
+    EXPECT_NEAR(drawn, last - 0.1f, 0.01f);
+    b->moveTo({5, 50, 0}, platform::Quat(1, 0, 0, 0)); // a respawn is drawn where it lands
+    engine().frame(0.001f);
+    EXPECT_NEAR(b->node().drawMatrix()[3].x, 5, 1e-4);
+}
+
+} // namespace
