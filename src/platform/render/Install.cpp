@@ -17,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
+#include "platform/render/PhysicsDebugDraw.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiModule.h"
@@ -132,6 +133,7 @@ std::unique_ptr<Host> installPresentation(Engine& engine, const AppOptions& opti
     RenderModule& render = engine.addModule<RenderModule>(backend, engine.assetsDir());
     UiModule& ui = engine.addModule<UiModule>(render);
     GuiModule& gui = engine.addModule<GuiModule>(render);
+    if (options.physicsDebug) engine.addModule<PhysicsDebugDraw>();
     registerUiSprites(engine.resources(), render.atlas());
     gui.roundedSprite = engine.resources().load<Sprite>("RoundedRect");
     Engine* e = &engine;
