@@ -10,7 +10,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
@@ -88,7 +88,7 @@ struct OurWorld {
         for (Vec3 at : kWheelAt) {
             auto* o = engine->createObject("Wheel", car);
             o->node().setLocalPosition(at);
-            auto* w = o->addComponent<WheelCollider>();
+            auto* w = o->addComponent<WheelContact>();
             w->setRadius(0.3f);
             w->setSuspensionDistance(0.2f);
             w->setSpring(20000);

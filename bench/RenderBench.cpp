@@ -42,10 +42,10 @@ struct BenchWorld {
                     {"shape", shapes[i % 6]},
                     {"materials", {{{"color", {0.2 + (i % 5) * 0.15, 0.6, 0.4}}}}}}}}});
         nlohmann::json hud = {{"name", "BenchHUD"},
-                              {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
+                              {"components", {{{"type", "Canvas"}}, {{"type", "ScreenRect"}}}},
                               {"children", nlohmann::json::array()}};
         for (int i = 0; i < 40; ++i) {
-            nlohmann::json rt = {{"type", "RectTransform"},
+            nlohmann::json rt = {{"type", "ScreenRect"},
                                  {"anchorMin", {0, 0}},
                                  {"anchorMax", {0, 0}},
                                  {"sizeDelta", {120, 40}}};

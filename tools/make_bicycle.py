@@ -37,7 +37,7 @@ def wheel(name, tyre, rim):
 
 def wheel_contact(name, x, z):
     return {"name": name, "layer": "Wheel", "position": [x, 0, z], "components": [{
-        "type": "WheelCollider", "radius": R, "suspensionDistance": 0.12, "mass": 8,
+        "type": "WheelContact", "radius": R, "suspensionDistance": 0.12, "mass": 8,
         "spring": 18000, "damper": 2200, "targetPosition": 0.5,
         "forwardFriction": {"extremumSlip": 10, "extremumValue": 1.1, "asymptoteSlip": 40,
                             "asymptoteValue": 0.8, "stiffness": 1},

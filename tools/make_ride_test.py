@@ -17,7 +17,7 @@ def write(rel, doc):
 # ---------------------------------------------------------------- the controls
 
 def rect(anchor, pivot, size):
-    return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot,
+    return {"type": "ScreenRect", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot,
             "sizeDelta": size}
 
 def hold_button(name, anchor, pos, size, colour, icon, label, keys):
@@ -41,7 +41,7 @@ def hold_button(name, anchor, pos, size, colour, icon, label, keys):
          "onPointerUp": [{"target": name, "component": "HoldButton", "method": "OnPointerUp"}]},
         {"type": "KeyBinding", "keys": keys}], "children": children}
 
-controls = {"name": "RideControls", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+controls = {"name": "RideControls", "components": [{"type": "Canvas"}, {"type": "ScreenRect"}],
             "children": [
     hold_button("leftArrow", [0, 0], [40, 40, 0], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowLeft", None,
                 ["left", "a"]),

@@ -7,8 +7,8 @@ using namespace platform;
 namespace {
 
 // Suspension travel 0 (compressed) .. 1 (extended); 1 in the air.
-float travel(WheelCollider& w, bool& grounded) {
-    WheelHit hit;
+float travel(WheelContact& w, bool& grounded) {
+    GroundHit hit;
     grounded = w.getGroundHit(hit);
     if (!grounded || w.suspensionDistance() <= 0) return 1;
     const float y = w.node().inverseTransformPoint(hit.point).y;
@@ -18,8 +18,8 @@ float travel(WheelCollider& w, bool& grounded) {
 } // namespace
 
 void AntiRollBar::fixedUpdate() {
-    WheelCollider* l = WheelL.get();
-    WheelCollider* r = WheelR.get();
+    WheelContact* l = WheelL.get();
+    WheelContact* r = WheelR.get();
     Rigidbody* body = getComponent<Rigidbody>();
     if (!l || !r || !body) return;
     bool groundL = false, groundR = false;

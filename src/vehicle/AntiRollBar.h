@@ -2,12 +2,12 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 
 // Pushes one axle's wheels toward equal suspension travel, so the bicycle does not roll over.
 class AntiRollBar : public platform::Behaviour {
 public:
-    platform::Ref<platform::WheelCollider> WheelL, WheelR;
+    platform::Ref<platform::WheelContact> WheelL, WheelR;
     float AntiRoll = 5000;
 
     void fixedUpdate() override;

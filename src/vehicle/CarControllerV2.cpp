@@ -222,7 +222,7 @@ void CarControllerV2::fixedUpdate() {
     if (steeringWheelControl) SteeringWheelControlling();
 }
 
-void CarControllerV2::onGui() {
+void CarControllerV2::onImmediateGui() {
     if (canControl) DrawOverlay();
 }
 

@@ -10,7 +10,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 #include "platform/render/Light.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Prefab.h"
@@ -29,7 +29,7 @@ public:
     template <class T> using Ref = platform::Ref<T>;
     template <class T> using Asset = platform::Asset<T>;
     using Vec2 = platform::Vec2;
-    using Wheel = platform::WheelCollider;
+    using Wheel = platform::WheelContact;
 
     static Ref<CarControllerV2> insctance;
 
@@ -100,7 +100,7 @@ public:
     float guiWidth = 0;
     float guiHeight = 0;
     Asset<platform::Prefab> WheelSlipPrefab;
-    platform::WheelFrictionCurve RearLeftFriction, RearRightFriction, FrontLeftFriction,
+    platform::FrictionCurve RearLeftFriction, RearRightFriction, FrontLeftFriction,
         FrontRightFriction;
     Ref<platform::Node> chassis;
     float chassisVerticalLean = 3;
@@ -130,7 +130,7 @@ public:
     void start() override;
     void update() override;
     void fixedUpdate() override;
-    void onGui() override;
+    void onImmediateGui() override;
     void onCollisionEnter(const platform::Collision& collision) override;
     void onDestroy() override;
 

@@ -72,7 +72,7 @@ void CarControllerV2::WheelAlign() {
         RotationValueExtra[i] += c->rpm() * 6 * dt();
     }
 
-    WheelHit hit;
+    GroundHit hit;
     const float slip = Wheel_RR && Wheel_RR->getGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
     driftAngle = smoothStepToward(driftAngle, std::clamp(slip, -35.0f, 35.0f), 2 * dt());
     if (SteeringWheel && Wheel_FL)
@@ -83,7 +83,7 @@ void CarControllerV2::WheelAlign() {
 void CarControllerV2::SkidAudio() {
     AudioSource* skid = source(skidAudio);
     if (!skid || !Wheel_FR) return;
-    WheelHit hit;
+    GroundHit hit;
     const bool grounded = Wheel_FR->getGroundHit(hit);
     skid->setVolume(skidVolume(skid->volume(), grounded ? hit.sidewaysSlip : 0.0f,
                                grounded ? hit.forwardSlip : 0.0f, dt()));

@@ -20,10 +20,10 @@ void SetWheelColliderSettings::describe(TypeInfo<SetWheelColliderSettings>& t) {
 }
 
 void SetWheelColliderSettings::awake() {
-    const std::pair<WheelCollider*, Node*> pairs[] = {{flWheelCollider.get(), flWheel.get()},
-                                                      {rlWheelCollider.get(), rlWheel.get()},
-                                                      {frWheelCollider.get(), frWheel.get()},
-                                                      {rrWheelCollider.get(), rrWheel.get()}};
+    const std::pair<WheelContact*, Node*> pairs[] = {{flWheelCollider.get(), flWheel.get()},
+                                                     {rlWheelCollider.get(), rlWheel.get()},
+                                                     {frWheelCollider.get(), frWheel.get()},
+                                                     {rrWheelCollider.get(), rrWheel.get()}};
     for (auto [contact, mesh] : pairs)
         if (contact && mesh) contact->node().setPosition(mesh->position());
     for (auto* c : {flWheelCollider.get(), frWheelCollider.get()})
@@ -42,7 +42,7 @@ void ColliderFriction::start() {
 }
 
 void NewWheelPosition::update() {
-    WheelCollider* w = WheelCol.get();
+    WheelContact* w = WheelCol.get();
     if (!w) return;
     Node& wn = w->node();
     const Vec3 o = wn.position();

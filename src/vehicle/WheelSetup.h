@@ -3,12 +3,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 
 // Fits a vehicle's four wheel contacts to its wheel meshes when it is created.
 class SetWheelColliderSettings : public platform::Behaviour {
 public:
-    platform::Ref<platform::WheelCollider> flWheelCollider, frWheelCollider, rlWheelCollider,
+    platform::Ref<platform::WheelContact> flWheelCollider, frWheelCollider, rlWheelCollider,
         rrWheelCollider;
     platform::Ref<platform::Node> flWheel, frWheel, rlWheel, rrWheel;
     float radiusFront = 0.3f;
@@ -31,7 +31,7 @@ public:
 // Places one wheel mesh where its contact meets the ground, every frame.
 class NewWheelPosition : public platform::Behaviour {
 public:
-    platform::Ref<platform::WheelCollider> WheelCol;
+    platform::Ref<platform::WheelContact> WheelCol;
     platform::Vec3 newPos{0, 0, 0};
     void update() override;
     static void describe(platform::TypeInfo<NewWheelPosition>& t) {

@@ -2,7 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 #include "support/TestWorld.h"
 #include "vehicle/CarControllerV2.h"
 

@@ -12,7 +12,7 @@ using Wheels = test::BicycleFixture;
 TEST_F(Wheels, MeshesSitOnTheGroundOrHangInTheAir) {
     world.step(30, 0.02f); // settle on the ground
     car->WheelAlign();
-    WheelHit hit;
+    GroundHit hit;
     ASSERT_TRUE(car->Wheel_FL->getGroundHit(hit));
     const float r = car->Wheel_FL->radius();
     EXPECT_NEAR(car->FrontLeftWheelT->position().y, hit.point.y + r, 0.01f);

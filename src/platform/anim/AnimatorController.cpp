@@ -64,9 +64,9 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const std::stri
     const nlohmann::json params = j.contains("parameters") && j["parameters"].is_object()
                                       ? j["parameters"]
                                       : nlohmann::json::object();
-    for (const auto& [pname, spec] : params.items()) {
+    for (const auto& [pname, decl] : params.items()) {
         const nlohmann::json typeJson =
-            spec.is_object() && spec.contains("type") ? spec["type"] : spec;
+            decl.is_object() && decl.contains("type") ? decl["type"] : decl;
         Parameter p{pname, ParamType::Bool, 0};
         bool known = false;
         for (auto& [tname, t] : types)
@@ -78,8 +78,8 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const std::stri
             error = "parameter \"" + pname + "\": type must be bool, int, float or trigger";
             return nullptr;
         }
-        if (spec.is_object() && spec.contains("default")) {
-            const auto& d = spec["default"];
+        if (decl.is_object() && decl.contains("default")) {
+            const auto& d = decl["default"];
             if (d.is_boolean())
                 p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
             else if (d.is_number())

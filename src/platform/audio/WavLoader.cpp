@@ -10,15 +10,15 @@ namespace platform {
 
 std::shared_ptr<AudioClip> loadWavClip(const std::string& path, const std::string& name,
                                        std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
         error = std::string("cannot read WAV ") + path + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) <
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, wav.freq) <
         0) {
         SDL_FreeWAV(buf);
         error = std::string("cannot convert WAV ") + path + ": " + SDL_GetError();
@@ -36,7 +36,7 @@ std::shared_ptr<AudioClip> loadWavClip(const std::string& path, const std::strin
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
     std::vector<int16_t> samples(bytes / 2);
     std::memcpy(samples.data(), work.data(), samples.size() * 2);
-    return std::make_shared<AudioClip>(name, spec.freq, std::move(samples));
+    return std::make_shared<AudioClip>(name, wav.freq, std::move(samples));
 }
 
 } // namespace platform

@@ -24,7 +24,7 @@ enum Callback : uint32_t {
     kCbUpdate = 1u << 3,
     kCbFixedUpdate = 1u << 4,
     kCbLateUpdate = 1u << 5,
-    kCbOnGui = 1u << 6,
+    kCbImmediateGui = 1u << 6,
     kCbTriggerEnter = 1u << 7,
     kCbTriggerStay = 1u << 8,
     kCbTriggerExit = 1u << 9,
@@ -61,7 +61,7 @@ public:
     virtual void update() {}
     virtual void fixedUpdate() {}
     virtual void lateUpdate() {}
-    virtual void onGui() {}
+    virtual void onImmediateGui() {}
     virtual void onTriggerEnter(Collider& other) {}
     virtual void onTriggerStay(Collider& other) {}
     virtual void onTriggerExit(Collider& other) {}
@@ -104,7 +104,7 @@ template <class T> constexpr uint32_t callbackMask() {
     CC_CB(update, kCbUpdate)
     CC_CB(fixedUpdate, kCbFixedUpdate)
     CC_CB(lateUpdate, kCbLateUpdate)
-    CC_CB(onGui, kCbOnGui)
+    CC_CB(onImmediateGui, kCbImmediateGui)
     CC_CB(onTriggerEnter, kCbTriggerEnter)
     CC_CB(onTriggerStay, kCbTriggerStay)
     CC_CB(onTriggerExit, kCbTriggerExit)

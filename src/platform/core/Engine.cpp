@@ -105,13 +105,13 @@ void Engine::runFixedSteps() {
 void Engine::runGui() {
     bool any = false;
     for (Component* c : live_)
-        if (c && (c->callbacks_ & kCbOnGui)) any = true;
+        if (c && (c->callbacks_ & kCbImmediateGui)) any = true;
     auto pass = [&](GuiPass kind, int index) {
         guiPass_ = kind;
         guiEventIndex_ = index;
         for (auto& m : modules_)
             m->beginGuiPass(*this, kind, index);
-        if (any) forEachWithCallback(kCbOnGui, [](Component& c) { c.onGui(); });
+        if (any) forEachWithCallback(kCbImmediateGui, [](Component& c) { c.onImmediateGui(); });
         for (auto& m : modules_)
             m->endGuiPass(*this, kind);
     };
@@ -443,7 +443,7 @@ SceneObject* Engine::instantiate(const Prefab& prefab, Vec3 position, Quat rotat
     return root;
 }
 
-void Engine::dontDestroyOnLoad(SceneObject* o) {
+void Engine::keepAcrossScenes(SceneObject* o) {
     if (!o) return;
     while (o->parent())
         o = o->parent(); // survival is for whole trees
@@ -478,10 +478,10 @@ bool Engine::sendMessage(SceneObject& o, const std::string& method) {
 }
 
 void Engine::invoke(Component& c, const std::string& method, float delay) {
-    invokeRepeating(c, method, delay, 0);
+    invokeEvery(c, method, delay, 0);
 }
 
-void Engine::invokeRepeating(Component& c, const std::string& method, float delay, float period) {
+void Engine::invokeEvery(Component& c, const std::string& method, float delay, float period) {
     const MethodInfo* m = c.type() ? c.type()->method(method) : nullptr;
     if (!m) {
         Log::error("cannot schedule '" + method + "': no such method on this component");

@@ -102,7 +102,7 @@ public:
                              SceneObject* parent = nullptr);
     SceneObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
                              SceneObject* parent = nullptr);
-    void dontDestroyOnLoad(SceneObject* object);
+    void keepAcrossScenes(SceneObject* object);
 
     // --- named calls and messages (through the type registry)
     // False, with an error logged, when the component's type has no such method.
@@ -110,8 +110,7 @@ public:
     // Calls `method` on every component of `object` whose type has it; false if none had.
     bool sendMessage(SceneObject& object, const std::string& method);
     void invoke(Component& component, const std::string& method, float delay);
-    void invokeRepeating(Component& component, const std::string& method, float delay,
-                         float period);
+    void invokeEvery(Component& component, const std::string& method, float delay, float period);
     void cancelInvoke(Component& component, const std::string& method);
     void cancelInvoke(Component& component);
     bool isInvoking(Component& component, const std::string& method) const;

@@ -8,7 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 
 namespace platform {
 
@@ -21,7 +21,7 @@ void installPhysics(Engine& engine, const AppOptions& options) {
     types.add<SphereCollider>("SphereCollider");
     types.add<CapsuleCollider>("CapsuleCollider");
     types.add<MeshCollider>("MeshCollider");
-    types.add<WheelCollider>("WheelCollider");
+    types.add<WheelContact>("WheelContact");
 }
 
 } // namespace platform

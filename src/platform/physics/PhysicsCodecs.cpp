@@ -1,6 +1,6 @@
 // Scene-file forms of the physics value types.
+#include "platform/physics/FrictionCurve.h"
 #include "platform/physics/PhysicMaterial.h"
-#include "platform/physics/WheelFrictionCurve.h"
 
 #include <cmath>
 #include <utility>
@@ -46,9 +46,8 @@ Json FieldCodec<PhysicMaterial>::write(const PhysicMaterial& m) {
             {"bounciness", m.bounciness}};
 }
 
-std::string FieldCodec<WheelFrictionCurve>::read(WheelFrictionCurve& c, const Json& j,
-                                                 LoadContext&) {
-    WheelFrictionCurve v = c;
+std::string FieldCodec<FrictionCurve>::read(FrictionCurve& c, const Json& j, LoadContext&) {
+    FrictionCurve v = c;
     if (auto e = readNumbers(j, {{"extremumSlip", &v.extremumSlip},
                                  {"extremumValue", &v.extremumValue},
                                  {"asymptoteSlip", &v.asymptoteSlip},
@@ -61,7 +60,7 @@ std::string FieldCodec<WheelFrictionCurve>::read(WheelFrictionCurve& c, const Js
     return "";
 }
 
-Json FieldCodec<WheelFrictionCurve>::write(const WheelFrictionCurve& c) {
+Json FieldCodec<FrictionCurve>::write(const FrictionCurve& c) {
     return {{"extremumSlip", c.extremumSlip},
             {"extremumValue", c.extremumValue},
             {"asymptoteSlip", c.asymptoteSlip},

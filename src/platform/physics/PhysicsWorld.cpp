@@ -8,7 +8,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 #include "platform/physics/WheelSolver.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -85,7 +85,7 @@ PhysicsWorld::~PhysicsWorld() {
         removeCollider(*c, false);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
         removeBody(*b);
-    for (WheelCollider* w : wheels_)
+    for (WheelContact* w : wheels_)
         w->world_ = nullptr;
 }
 
@@ -159,7 +159,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     b.body_.reset();
     retire(std::unique_ptr<btCollisionShape>(b.compound_.release()));
     eraseFrom(bodies_, &b);
-    for (WheelCollider* w : wheels_)
+    for (WheelContact* w : wheels_)
         if (w->body_ == &b) w->body_ = nullptr;
     b.world_ = nullptr;
     structureDirty_ = true;
@@ -170,12 +170,12 @@ void PhysicsWorld::bodySettingsChanged(Rigidbody& b) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::addWheel(WheelCollider& w) {
+void PhysicsWorld::addWheel(WheelContact& w) {
     w.world_ = this;
     wheels_.push_back(&w);
 }
 
-void PhysicsWorld::removeWheel(WheelCollider& w) {
+void PhysicsWorld::removeWheel(WheelContact& w) {
     eraseFrom(wheels_, &w);
     w.world_ = nullptr;
     w.body_ = nullptr;
@@ -402,20 +402,20 @@ void PhysicsWorld::pushPoses() {
 }
 
 void PhysicsWorld::stepWheels(float dt) {
-    for (WheelCollider* w : wheels_) {
+    for (WheelContact* w : wheels_) {
         w->body_ = nullptr;
         for (SceneObject* o = w->object(); o && !w->body_; o = o->parent())
             if (auto* b = o->getComponent<Rigidbody>(); b && b->world_ == this) w->body_ = b;
         if (!w->body_) {
             w->grounded_ = false;
             if (!w->bodyMissingLogged_)
-                Log::error(w->object()->path() + ": WheelCollider has no Rigidbody above it");
+                Log::error(w->object()->path() + ": WheelContact has no Rigidbody above it");
             w->bodyMissingLogged_ = true;
         }
     }
     for (Rigidbody* b : bodies_) {
         scratch_.clear();
-        for (WheelCollider* w : wheels_)
+        for (WheelContact* w : wheels_)
             if (w->body_ == b) scratch_.push_back(w);
         if (!scratch_.empty()) WheelSolver::step(*this, *b, scratch_, dt);
     }
@@ -512,7 +512,7 @@ void PhysicsWorld::printDebug() const {
 }
 
 void PhysicsWorld::printWheels() const {
-    for (WheelCollider* w : wheels_) {
+    for (WheelContact* w : wheels_) {
         const Vec3 o = w->node().transformPoint(w->center_);
         Log::info("physics: wheel ray " + w->object()->path() + " from " + std::to_string(o.x) +
                   " " + std::to_string(o.y) + " " + std::to_string(o.z) +

@@ -16,7 +16,7 @@ namespace platform {
 
 class Collider;
 class Rigidbody;
-class WheelCollider;
+class WheelContact;
 class ContactTracker;
 struct BulletParts;
 
@@ -54,8 +54,8 @@ public:
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
     void bodySettingsChanged(Rigidbody& b);
-    void addWheel(WheelCollider& w);
-    void removeWheel(WheelCollider& w);
+    void addWheel(WheelContact& w);
+    void removeWheel(WheelContact& w);
     // A ray cast that can skip one body's own colliders.
     bool castRay(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t mask,
                  bool hitTriggers, const Rigidbody* ignore);
@@ -85,8 +85,8 @@ private:
     std::unique_ptr<ContactTracker> contacts_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<WheelCollider*> wheels_;
-    std::vector<WheelCollider*> scratch_;
+    std::vector<WheelContact*> wheels_;
+    std::vector<WheelContact*> scratch_;
     // Shapes a body's compound may still point at until the body is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retired_;
     Vec3 gravity_{0, -9.81f, 0};

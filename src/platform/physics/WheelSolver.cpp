@@ -4,7 +4,7 @@
 #include "platform/physics/BulletParts.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ constexpr float kMaxSpin = 500.0f; // rad/s
 constexpr float kRollingResistance = 0.015f;
 
 struct Contact {
-    WheelCollider* wheel = nullptr;
+    WheelContact* wheel = nullptr;
     Vec3 r{0}, f{0}, s{0};
     float radius = 0, inertia = 0, spin0 = 0, beta = 0;
     float springForce = 0, kd = 0; // spring force now, and d(force)/d(velocity) over the step
@@ -64,7 +64,7 @@ float WheelSolver::rollingImpulse(float vl, float m, float w0, float beta, float
 }
 
 void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
-                       const std::vector<WheelCollider*>& wheels, float dt) {
+                       const std::vector<WheelContact*>& wheels, float dt) {
     btRigidBody* rb = body.bulletBody();
     const bool dynamic = rb && !body.isStatic() && !body.isKinematic();
     const float invMass = dynamic ? rb->getInvMass() : 0.0f;
@@ -90,7 +90,7 @@ void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
 
     // Ray casts first: every grounded wheel shares the body's weight.
     int grounded = 0;
-    for (WheelCollider* wc : wheels) {
+    for (WheelContact* wc : wheels) {
         const Node& n = wc->node();
         const float scale = std::max(std::abs(n.lossyScale().y), 1e-6f);
         const Vec3 up = n.up();
@@ -99,7 +99,7 @@ void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
         wc->grounded_ =
             dynamic && world.castRay(o, -up, (wc->suspensionDistance_ + wc->radius_) * scale, hit,
                                      world.collisionMask(wc->object()->layer()), false, &body);
-        wc->hit_ = WheelHit{};
+        wc->hit_ = GroundHit{};
         if (!wc->grounded_) continue;
         ++grounded;
         wc->hitDistance_ = hit.distance;
@@ -110,7 +110,7 @@ void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
 
     static thread_local std::vector<Contact> contacts; // kept to spare an allocation per step
     contacts.clear();
-    for (WheelCollider* wc : wheels) {
+    for (WheelContact* wc : wheels) {
         const Node& n = wc->node();
         const float scale = std::max(std::abs(n.lossyScale().y), 1e-6f);
         const float radius = wc->radius_ * scale;
@@ -123,7 +123,7 @@ void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
             wc->spin_ = std::clamp(braked(spin0, beta), -kMaxSpin, kMaxSpin);
             continue;
         }
-        WheelHit& h = wc->hit_;
+        GroundHit& h = wc->hit_;
         Contact c;
         c.wheel = wc;
         c.r = h.point - com;

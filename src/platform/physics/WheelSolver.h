@@ -6,15 +6,15 @@ namespace platform {
 
 class PhysicsWorld;
 class Rigidbody;
-class WheelCollider;
+class WheelContact;
 
 // One body's wheel contacts for one step: ray casts, an implicit spring and damper, then tyre
 // and brake impulses solved together against the body's predicted motion, applied as a force
 // and a torque that Bullet integrates in the same step.
 class WheelSolver {
 public:
-    static void step(PhysicsWorld& world, Rigidbody& body,
-                     const std::vector<WheelCollider*>& wheels, float dt);
+    static void step(PhysicsWorld& world, Rigidbody& body, const std::vector<WheelContact*>& wheels,
+                     float dt);
 
     // The forward tyre impulse that makes the contact roll without slip, given the contact's
     // forward speed without this wheel's impulse (vl), the body's effective mass there (m), the

@@ -12,18 +12,18 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PhysicsDebugDraw.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/SdlHost.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
-#include "platform/render/PhysicsDebugDraw.h"
-#include "platform/ui/PointerEvents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiModule.h"
 #include "platform/ui/GuiShowcase.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/ScreenRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiSprites.h"
@@ -45,7 +45,7 @@ void registerTypes(TypeRegistry& t) {
     t.add<SpriteRenderer>("SpriteRenderer");
     t.add<TextMesh>("TextMesh");
     t.add<Canvas>("Canvas");
-    t.add<RectTransform>("RectTransform");
+    t.add<ScreenRect>("ScreenRect");
     t.add<Image>("Image");
     t.add<Text>("Text");
     t.add<Button>("Button");

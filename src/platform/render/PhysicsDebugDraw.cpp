@@ -4,7 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace platform {
@@ -58,7 +58,7 @@ void PhysicsDebugDraw::dress(SceneObject& o) {
             if (k->direction() == 2) r->node().setLocalEulerAngles({90, 0, 0});
         }
     }
-    for (WheelCollider* w : o.getComponents<WheelCollider>()) {
+    for (WheelContact* w : o.getComponents<WheelContact>()) {
         const float length = w->suspensionDistance() + w->radius();
         MeshRenderer* ray = addShape(o, "box", {0.02f, length, 0.02f},
                                      w->center() - Vec3(0, length / 2, 0), {1, 0.9f, 0.2f, 0.7f});
@@ -66,7 +66,7 @@ void PhysicsDebugDraw::dress(SceneObject& o) {
                  {1, 0.9f, 0.2f, 0.4f})
             ->node()
             .setLocalEulerAngles({0, 0, 90});
-        rays_.push_back({Ref<WheelCollider>(w), Ref<MeshRenderer>(ray)});
+        rays_.push_back({Ref<WheelContact>(w), Ref<MeshRenderer>(ray)});
     }
     dressing_ = false;
 }

@@ -8,7 +8,7 @@
 namespace platform {
 
 class MeshRenderer;
-class WheelCollider;
+class WheelContact;
 
 // --physics-debug: see-through shapes over every collider (green solid, blue trigger) and each
 // wheel contact's ray (yellow in the air, green on the ground), drawn with the scene.
@@ -22,7 +22,7 @@ private:
     void dressAll(Engine& engine);
     void dress(SceneObject& object);
     struct WheelRay {
-        Ref<WheelCollider> wheel;
+        Ref<WheelContact> wheel;
         Ref<MeshRenderer> ray;
     };
     std::vector<WheelRay> rays_;

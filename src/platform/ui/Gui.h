@@ -27,7 +27,7 @@ struct GuiSkin {
     GuiStyle button{16, {1, 1, 1, 1}, TextAnchor::MiddleCenter, false};
 };
 
-// The immediate-mode UI, callable from onGui. Rectangles are screen pixels with the origin
+// The immediate-mode UI, callable from onImmediateGui. Rectangles are screen pixels with the origin
 // top-left; the matrix maps them to the screen. Every call is valid in every pass: layout and
 // input passes draw nothing, the repaint pass draws.
 class Gui {

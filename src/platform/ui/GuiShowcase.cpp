@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void GuiShowcase::onGui() {
+void GuiShowcase::onImmediateGui() {
     Gui::skin().box.fontSize = 16;
     Gui::skin().label.fontSize = 14;
     Gui::box(area, "Immediate mode");

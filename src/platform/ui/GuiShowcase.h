@@ -18,7 +18,7 @@ public:
     static void describe(TypeInfo<GuiShowcase>& t) {
         t.field("area", &GuiShowcase::area).field("angle", &GuiShowcase::angle);
     }
-    void onGui() override;
+    void onImmediateGui() override;
 };
 
 } // namespace platform

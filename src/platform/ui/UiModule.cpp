@@ -9,7 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerHandler.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenRect.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -73,7 +73,7 @@ void UiModule::walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vect
     for (Node* child : o.node().children()) {
         SceneObject* co = child->object();
         if (!co) continue;
-        auto* rt = co->getComponent<RectTransform>();
+        auto* rt = co->getComponent<ScreenRect>();
         if (!rt || co->getComponent<Canvas>()) continue; // nested canvases draw on their own
         Rect cr;
         const glm::mat3 cm = rt->childToScreen(m, r, cr);
@@ -140,7 +140,7 @@ void UiModule::release(int fingerId, Vec2 bottomLeft, bool cancelled, Engine& en
 std::optional<Vec2> UiModule::elementCentre(Engine& engine, const std::string& name) {
     SceneObject* o = engine.find(name);
     if (!o) return std::nullopt;
-    auto* rt = o->getComponent<RectTransform>();
+    auto* rt = o->getComponent<ScreenRect>();
     if (!rt) return std::nullopt;
     return rt->screenCentre();
 }
@@ -166,7 +166,7 @@ void UiModule::pollInput(Engine& engine) {
         const bool held = std::any_of(kb->keys.begin(), kb->keys.end(),
                                       [&](const std::string& k) { return in->keyHeld(k); });
         Vec2 centre{0};
-        if (auto* rt = o->getComponent<RectTransform>()) {
+        if (auto* rt = o->getComponent<ScreenRect>()) {
             const Vec2 c = rt->screenCentre();
             centre = {c.x, engine.screenSize().y - c.y};
         }

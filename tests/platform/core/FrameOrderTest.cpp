@@ -20,8 +20,9 @@ public:
     void fixedUpdate() override { note("fixedUpdate"); }
     void update() override { note("update"); }
     void lateUpdate() override { note("lateUpdate"); }
-    void onGui() override {
-        note(engine().guiPass() == GuiPass::Layout ? "onGui(layout)" : "onGui(repaint)");
+    void onImmediateGui() override {
+        note(engine().guiPass() == GuiPass::Layout ? "onImmediateGui(layout)"
+                                                   : "onImmediateGui(repaint)");
     }
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
@@ -54,20 +55,37 @@ TEST_F(FrameOrder, OneFrameRunsTheDocumentedSequence) {
               "");
     // Loading frame: awake/onEnable in file order, then starts, then one frame of callbacks
     // with no fixed step yet (1/60 s < 0.02 s).
-    const std::vector<std::string> first = {
-        "A.awake",         "A.onEnable",      "B.awake",          "B.onEnable",      "A.start",
-        "B.start",         "A.update",        "B.update",         "A.lateUpdate",    "B.lateUpdate",
-        "A.onGui(layout)", "B.onGui(layout)", "A.onGui(repaint)", "B.onGui(repaint)"};
+    const std::vector<std::string> first = {"A.awake",
+                                            "A.onEnable",
+                                            "B.awake",
+                                            "B.onEnable",
+                                            "A.start",
+                                            "B.start",
+                                            "A.update",
+                                            "B.update",
+                                            "A.lateUpdate",
+                                            "B.lateUpdate",
+                                            "A.onImmediateGui(layout)",
+                                            "B.onImmediateGui(layout)",
+                                            "A.onImmediateGui(repaint)",
+                                            "B.onImmediateGui(repaint)"};
     EXPECT_EQ(trace, first);
 
     trace.clear();
     Component* a = world.find("A")->getComponent<Recorder>();
     world.engine().invoke(*a, "Tick", 0.0f);
     world.step(1, 0.01f); // 1/60 + 0.01 s: one fixed step this frame
-    const std::vector<std::string> second = {
-        "A.fixedUpdate",   "B.fixedUpdate",    "A.update",        "B.update",
-        "A.Tick",          "A.lateUpdate",     "B.lateUpdate",    "A.onGui(layout)",
-        "B.onGui(layout)", "A.onGui(repaint)", "B.onGui(repaint)"};
+    const std::vector<std::string> second = {"A.fixedUpdate",
+                                             "B.fixedUpdate",
+                                             "A.update",
+                                             "B.update",
+                                             "A.Tick",
+                                             "A.lateUpdate",
+                                             "B.lateUpdate",
+                                             "A.onImmediateGui(layout)",
+                                             "B.onImmediateGui(layout)",
+                                             "A.onImmediateGui(repaint)",
+                                             "B.onImmediateGui(repaint)"};
     EXPECT_EQ(trace, second);
 
     trace.clear();

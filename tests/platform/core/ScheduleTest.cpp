@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DelayNotYetDue", [](Engine& e, Counter& c) { e.invoke(c, "Tick", 1.0f); }, 0.95f, 0},
         Case{"DelayDue", [](Engine& e, Counter& c) { e.invoke(c, "Tick", 1.0f); }, 1.05f, 1},
         Case{"RepeatEveryHalfSecond",
-             [](Engine& e, Counter& c) { e.invokeRepeating(c, "Tick", 0.5f, 0.5f); }, 2.05f, 4},
+             [](Engine& e, Counter& c) { e.invokeEvery(c, "Tick", 0.5f, 0.5f); }, 2.05f, 4},
         Case{"CancelByName",
              [](Engine& e, Counter& c) {
-                 e.invokeRepeating(c, "Tick", 0.1f, 0.1f);
+                 e.invokeEvery(c, "Tick", 0.1f, 0.1f);
                  e.invoke(c, "StopSelf", 0.5f);
                  e.cancelInvoke(c, "Tick");
              },
@@ -71,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CancelAll",
              [](Engine& e, Counter& c) {
                  e.invoke(c, "Tick", 0.5f);
-                 e.invokeRepeating(c, "Tick", 0.1f, 0.1f);
+                 e.invokeEvery(c, "Tick", 0.1f, 0.1f);
                  e.cancelInvoke(c);
              },
              1.0f, 0},
         Case{"RepeatingCallCancelsItself",
-             [](Engine& e, Counter& c) { e.invokeRepeating(c, "StopSelf", 0.1f, 0.1f); }, 1.0f, 1},
+             [](Engine& e, Counter& c) { e.invokeEvery(c, "StopSelf", 0.1f, 0.1f); }, 1.0f, 1},
         Case{"TimeScaleZeroHolds",
              [](Engine& e, Counter& c) {
                  e.invoke(c, "Tick", 0.5f);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
              1.0f, 0},
         Case{"DeactivatedObjectDropsCalls",
              [](Engine& e, Counter& c) {
-                 e.invokeRepeating(c, "Tick", 0.1f, 0.1f);
+                 e.invokeEvery(c, "Tick", 0.1f, 0.1f);
                  c.object()->setActive(false);
                  c.object()->setActive(true);
              },

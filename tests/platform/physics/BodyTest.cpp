@@ -111,7 +111,7 @@ TEST_F(BodyTest, SceneFilesSetBodiesCollidersAndWheels) {
        "children": [
          {"name": "Frame", "components": [{"type": "CapsuleCollider", "radius": 0.2,
             "height": 1.5, "direction": 2}]},
-         {"name": "Wheel", "position": [0, -0.3, 0.6], "components": [{"type": "WheelCollider",
+         {"name": "Wheel", "position": [0, -0.3, 0.6], "components": [{"type": "WheelContact",
             "radius": 0.35, "suspensionDistance": 0.15, "spring": 30000, "damper": 3000,
             "targetPosition": 0.4, "mass": 8,
             "sidewaysFriction": {"extremumSlip": 5, "extremumValue": 1.2, "asymptoteSlip": 25,
@@ -120,7 +120,7 @@ TEST_F(BodyTest, SceneFilesSetBodiesCollidersAndWheels) {
     auto* bike = world.find("Bike")->getComponent<Rigidbody>();
     EXPECT_EQ(bike->mass(), 120);
     EXPECT_EQ(bike->centerOfMass(), Vec3(0, -0.2f, 0));
-    auto* wheel = world.find("Bike/Wheel")->getComponent<WheelCollider>();
+    auto* wheel = world.find("Bike/Wheel")->getComponent<WheelContact>();
     EXPECT_EQ(wheel->radius(), 0.35f);
     EXPECT_EQ(wheel->sidewaysFriction().stiffness, 1.5f);
     EXPECT_EQ(wheel->sidewaysFriction().extremumSlip, 5);
@@ -128,7 +128,7 @@ TEST_F(BodyTest, SceneFilesSetBodiesCollidersAndWheels) {
     EXPECT_TRUE(world.find("Zone")->getComponent<SphereCollider>()->isTrigger());
 
     const std::string bad = R"({"objects": [{"name": "W", "components": [
-      {"type": "WheelCollider", "forwardFriction": {"extremumSlip": -1}}]}]})";
+      {"type": "WheelContact", "forwardFriction": {"extremumSlip": -1}}]}]})";
     EXPECT_NE(world.loadSceneJson(bad), "");
 }
 

@@ -6,7 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 #include "support/TestWorld.h"
 
 #include <array>
@@ -54,7 +54,7 @@ protected:
     struct Car {
         platform::SceneObject* root = nullptr;
         platform::Rigidbody* body = nullptr;
-        std::array<platform::WheelCollider*, 4> wheels{}; // FL, FR, RL, RR
+        std::array<platform::WheelContact*, 4> wheels{}; // FL, FR, RL, RR
         void motor(float nm) {
             for (auto* w : wheels)
                 w->setMotorTorque(nm);
@@ -88,7 +88,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             auto* o = engine().createObject(names[i], c.root);
             o->node().setLocalPosition(at[i]);
-            auto* w = o->addComponent<platform::WheelCollider>();
+            auto* w = o->addComponent<platform::WheelContact>();
             w->setRadius(0.3f);
             w->setSuspensionDistance(0.2f);
             w->setSpring(20000);

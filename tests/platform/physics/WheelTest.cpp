@@ -34,7 +34,7 @@ TEST_P(WheelHoldTest, StandsStillForTenSeconds) {
     }
     EXPECT_LT(glm::length(c.root->node().position() - start), 0.01f);
     EXPECT_LT(fastest, 0.01f);
-    WheelHit hit;
+    GroundHit hit;
     for (auto* w : c.wheels) {
         ASSERT_TRUE(w->getGroundHit(hit)) << w->object()->name();
         EXPECT_NEAR(hit.force, 200 * 9.81f * std::cos(p.slope * kDeg2Rad) / 4, 150);
@@ -114,7 +114,7 @@ TEST_F(WheelTest, SlipsStayFiniteAtStandstill) {
             c.body->setVelocity({speed, 0, speed});
             c.motor(torque);
             runSteps(1);
-            WheelHit hit;
+            GroundHit hit;
             for (auto* w : c.wheels) {
                 ASSERT_TRUE(w->getGroundHit(hit));
                 EXPECT_TRUE(std::isfinite(hit.forwardSlip)) << speed << " " << torque;
@@ -154,14 +154,14 @@ TEST_F(WheelTest, WheelWithoutBodyLogsOnceAndDoesNothing) {
     ground();
     auto* o = engine().createObject("Loose");
     o->node().setPosition({0, 0.4f, 0});
-    auto* w = o->addComponent<WheelCollider>();
+    auto* w = o->addComponent<WheelContact>();
     w->setMotorTorque(100);
     runSteps(20);
-    WheelHit hit;
+    GroundHit hit;
     EXPECT_FALSE(w->getGroundHit(hit));
     int errors = 0;
     for (auto& line : Log::captured())
-        if (line.text.find("WheelCollider has no Rigidbody") != std::string::npos) ++errors;
+        if (line.text.find("WheelContact has no Rigidbody") != std::string::npos) ++errors;
     EXPECT_EQ(errors, 1);
 }
 
@@ -178,7 +178,7 @@ TEST_F(WheelTest, NonFiniteWheelInputIsRefused) {
     EXPECT_EQ(w->steerAngle(), 0);
     EXPECT_EQ(w->radius(), 0.3f);
     EXPECT_TRUE(world.logged("wheel motor torque refused"));
-    WheelFrictionCurve bad = w->sidewaysFriction();
+    FrictionCurve bad = w->sidewaysFriction();
     bad.stiffness = NAN;
     w->setSidewaysFriction(bad);
     EXPECT_TRUE(std::isfinite(w->sidewaysFriction().stiffness));
@@ -202,8 +202,8 @@ TEST(WheelSolverTest, RollingImpulseMeetsTheWheel) {
     }
 }
 
-TEST(WheelFrictionCurveTest, RisesToExtremumAndLevelsAtAsymptote) {
-    const WheelFrictionCurve c{10, 1.0f, 40, 0.6f, 2.0f};
+TEST(FrictionCurveTest, RisesToExtremumAndLevelsAtAsymptote) {
+    const FrictionCurve c{10, 1.0f, 40, 0.6f, 2.0f};
     EXPECT_EQ(c.evaluate(0), 0);
     EXPECT_NEAR(c.evaluate(10), 2.0f, 1e-6f);
     EXPECT_NEAR(c.evaluate(-10), 2.0f, 1e-6f);

@@ -2,7 +2,7 @@
 #include "platform/app/Host.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 
@@ -22,7 +22,7 @@ TEST(PhysicsDebugDraw, DressesCollidersAndColoursWheelRaysByContact) {
             {"type": "BoxCollider", "size": [20, 1, 20]}]},
         {"name": "Cart", "position": [0, 0.5, 0], "components": [{"type": "Rigidbody", "mass": 50}],
          "children": [{"name": "Wheel", "components": [
-            {"type": "WheelCollider", "radius": 0.3, "suspensionDistance": 0.2}]}]}]})"),
+            {"type": "WheelContact", "radius": 0.3, "suspensionDistance": 0.2}]}]}]})"),
                                       "Debug");
     engine.frame(0.02f);
     SceneObject* ground = engine.findPath("Ground");
@@ -34,7 +34,7 @@ TEST(PhysicsDebugDraw, DressesCollidersAndColoursWheelRaysByContact) {
     ASSERT_NE(ray, nullptr);
     for (int i = 0; i < 50; ++i)
         engine.frame(0.02f);
-    ASSERT_TRUE(engine.findPath("Cart/Wheel")->getComponent<WheelCollider>()->isGrounded());
+    ASSERT_TRUE(engine.findPath("Cart/Wheel")->getComponent<WheelContact>()->isGrounded());
     EXPECT_GT(ray->object()->getComponent<MeshRenderer>()->material(0).color.g, 0.95f);
     EXPECT_LT(ray->object()->getComponent<MeshRenderer>()->material(0).color.r, 0.5f);
 }

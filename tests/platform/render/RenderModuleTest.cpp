@@ -66,8 +66,8 @@ TEST(RenderModule, MissingPicturesAndShapesAreLoggedAndDrawnAsPlaceholders) {
       {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
       {"name": "Odd", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "shape": "blob",
         "materials": [{"texture": "NoSuchTexture"}]}]},
-      {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
-        {"name": "Pic", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "NoSuchSprite"}]}]}]})"),
+      {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "ScreenRect"}], "children": [
+        {"name": "Pic", "components": [{"type": "ScreenRect"}, {"type": "Image", "sprite": "NoSuchSprite"}]}]}]})"),
               "");
     world.step(3);
     EXPECT_TRUE(world.logged("unknown shape 'blob'"));

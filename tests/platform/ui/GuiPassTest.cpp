@@ -17,7 +17,7 @@ public:
     std::vector<GuiPass> passes;
     int clicks = 0;
     platform::Vec2 turned{0};
-    void onGui() override {
+    void onImmediateGui() override {
         passes.push_back(Gui::pass());
         if (Gui::button({100, 100, 200, 50}, "OK")) ++clicks;
         const glm::mat3 saved = Gui::matrix();

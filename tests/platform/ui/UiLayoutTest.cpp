@@ -1,4 +1,4 @@
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenRect.h"
 #include "platform/ui/UiTestScene.h"
 #include "support/TestWorld.h"
 
@@ -7,7 +7,7 @@
 namespace {
 
 using platform::Rect;
-using platform::RectTransform;
+using platform::ScreenRect;
 using platform::Vec2;
 
 struct LayoutCase {
@@ -25,7 +25,7 @@ TEST_P(UiLayoutTest, ReferenceLayoutScalesToTheScreen) {
     ASSERT_EQ(world.loadSceneJson(kUiTestScene), "");
     const float s = c.scale;
     auto rect = [&](const char* path) {
-        return world.find(path)->getComponent<RectTransform>()->screenRect();
+        return world.find(path)->getComponent<ScreenRect>()->screenRect();
     };
     const Rect bar = rect("HUD/TopBar");
     EXPECT_NEAR(bar.x, 20 * s, 0.01f);
@@ -56,7 +56,7 @@ TEST(UiHitTest, PointsUseBottomLeftOriginAndFollowRotation) {
     test::TestWorld world(false);
     world.engine().types().add<PressProbe>("PressProbe");
     ASSERT_EQ(world.loadSceneJson(kUiTestScene), "");
-    auto* corner = world.find("HUD/Corner")->getComponent<RectTransform>();
+    auto* corner = world.find("HUD/Corner")->getComponent<ScreenRect>();
     // Corner covers x 20..220, y 20..120 from the bottom.
     struct Probe {
         Vec2 p;
@@ -68,7 +68,7 @@ TEST(UiHitTest, PointsUseBottomLeftOriginAndFollowRotation) {
                   {{100, 700}, false}};
     for (auto& pr : probes)
         EXPECT_EQ(corner->containsScreenPoint(pr.p), pr.inside) << pr.p.x << "," << pr.p.y;
-    auto* turned = world.find("HUD/Turned")->getComponent<RectTransform>();
+    auto* turned = world.find("HUD/Turned")->getComponent<ScreenRect>();
     EXPECT_TRUE(turned->containsScreenPoint({640, 360 + 90}));  // along the turned long side
     EXPECT_FALSE(turned->containsScreenPoint({640 + 90, 360})); // the unturned long side
 }

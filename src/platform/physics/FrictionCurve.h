@@ -8,7 +8,7 @@ namespace platform {
 // beyond it; every value is scaled by the stiffness. Values are friction coefficients (force
 // per unit of wheel load). Slip units: see docs/physics.md (forward in percent of slip ratio,
 // sideways in degrees of slip angle).
-struct WheelFrictionCurve {
+struct FrictionCurve {
     float extremumSlip = 10.0f;
     float extremumValue = 1.0f;
     float asymptoteSlip = 40.0f;
@@ -20,16 +20,16 @@ struct WheelFrictionCurve {
     // The largest value the curve reaches, stiffness included.
     float peak() const;
     bool valid() const;
-    bool operator==(const WheelFrictionCurve&) const = default;
+    bool operator==(const FrictionCurve&) const = default;
 
-    static WheelFrictionCurve defaultForward();
-    static WheelFrictionCurve defaultSideways();
+    static FrictionCurve defaultForward();
+    static FrictionCurve defaultSideways();
 };
 
 // {"extremumSlip", "extremumValue", "asymptoteSlip", "asymptoteValue", "stiffness"}.
-template <> struct FieldCodec<WheelFrictionCurve> {
-    static std::string read(WheelFrictionCurve& c, const Json& j, LoadContext&);
-    static Json write(const WheelFrictionCurve& c);
+template <> struct FieldCodec<FrictionCurve> {
+    static std::string read(FrictionCurve& c, const Json& j, LoadContext&);
+    static Json write(const FrictionCurve& c);
 };
 
 } // namespace platform

@@ -13,13 +13,13 @@ class Canvas;
 // up; the anchored position is the node's local position (so tweens that move the node move
 // the element) and the node's z rotation turns it (positive counter-clockwise, as in the world).
 // Results are screen pixels with the origin top-left.
-class RectTransform : public Component {
+class ScreenRect : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100, 100};
 
-    static void describe(TypeInfo<RectTransform>& t);
+    static void describe(TypeInfo<ScreenRect>& t);
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);

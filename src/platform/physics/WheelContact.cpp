@@ -1,4 +1,4 @@
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelContact.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -9,19 +9,19 @@
 
 namespace platform {
 
-WheelCollider::WheelCollider() = default;
+WheelContact::WheelContact() = default;
 
-WheelCollider::~WheelCollider() {
+WheelContact::~WheelContact() {
     if (world_) world_->removeWheel(*this);
 }
 
-bool WheelCollider::refuse(float v, const char* what, bool allowNegative) const {
+bool WheelContact::refuse(float v, const char* what, bool allowNegative) const {
     if (std::isfinite(v) && (allowNegative || v >= 0)) return false;
     Log::error(object()->path() + ": wheel " + what + " refused (" + std::to_string(v) + ")");
     return true;
 }
 
-void WheelCollider::setCenter(Vec3 c) {
+void WheelContact::setCenter(Vec3 c) {
     if (!isFinite(c)) {
         Log::error(object()->path() + ": wheel centre must be finite");
         return;
@@ -29,33 +29,33 @@ void WheelCollider::setCenter(Vec3 c) {
     center_ = c;
 }
 
-void WheelCollider::setRadius(float r) {
+void WheelContact::setRadius(float r) {
     if (refuse(r, "radius", false) || r <= 0) return;
     radius_ = r;
 }
 
-void WheelCollider::setSuspensionDistance(float d) {
+void WheelContact::setSuspensionDistance(float d) {
     if (!refuse(d, "suspension distance", false)) suspensionDistance_ = d;
 }
 
-void WheelCollider::setSpring(float k) {
+void WheelContact::setSpring(float k) {
     if (!refuse(k, "spring", false)) spring_ = k;
 }
 
-void WheelCollider::setDamper(float c) {
+void WheelContact::setDamper(float c) {
     if (!refuse(c, "damper", false)) damper_ = c;
 }
 
-void WheelCollider::setTargetPosition(float t) {
+void WheelContact::setTargetPosition(float t) {
     if (!refuse(t, "target position", false)) targetPosition_ = std::min(t, 1.0f);
 }
 
-void WheelCollider::setMass(float kg) {
+void WheelContact::setMass(float kg) {
     if (refuse(kg, "mass", false) || kg <= 0) return;
     mass_ = kg;
 }
 
-void WheelCollider::setForwardFriction(const WheelFrictionCurve& c) {
+void WheelContact::setForwardFriction(const FrictionCurve& c) {
     if (!c.valid()) {
         Log::error(object()->path() + ": wheel forward friction curve refused");
         return;
@@ -63,7 +63,7 @@ void WheelCollider::setForwardFriction(const WheelFrictionCurve& c) {
     forward_ = c;
 }
 
-void WheelCollider::setSidewaysFriction(const WheelFrictionCurve& c) {
+void WheelContact::setSidewaysFriction(const FrictionCurve& c) {
     if (!c.valid()) {
         Log::error(object()->path() + ": wheel sideways friction curve refused");
         return;
@@ -71,44 +71,44 @@ void WheelCollider::setSidewaysFriction(const WheelFrictionCurve& c) {
     sideways_ = c;
 }
 
-void WheelCollider::setMotorTorque(float nm) {
+void WheelContact::setMotorTorque(float nm) {
     if (!refuse(nm, "motor torque")) motorTorque_ = nm;
 }
 
-void WheelCollider::setBrakeTorque(float nm) {
+void WheelContact::setBrakeTorque(float nm) {
     if (!refuse(nm, "brake torque")) brakeTorque_ = std::abs(nm);
 }
 
-void WheelCollider::setSteerAngle(float degrees) {
+void WheelContact::setSteerAngle(float degrees) {
     if (!refuse(degrees, "steer angle")) steerAngle_ = degrees;
 }
 
-float WheelCollider::rpm() const {
+float WheelContact::rpm() const {
     return spin_ * 60.0f / (2.0f * 3.14159265f);
 }
 
-void WheelCollider::setRpm(float rpm) {
+void WheelContact::setRpm(float rpm) {
     if (refuse(rpm, "rpm")) return;
     spin_ = rpm * 2.0f * 3.14159265f / 60.0f;
 }
 
-bool WheelCollider::getGroundHit(WheelHit& hit) const {
+bool WheelContact::getGroundHit(GroundHit& hit) const {
     if (!grounded_) return false;
     hit = hit_;
     return true;
 }
 
-void WheelCollider::onEnable() {
+void WheelContact::onEnable() {
     bodyMissingLogged_ = false;
     if (auto* w = engine().module<PhysicsWorld>()) w->addWheel(*this);
 }
 
-void WheelCollider::onDisable() {
+void WheelContact::onDisable() {
     if (world_) world_->removeWheel(*this);
 }
 
-void WheelCollider::describe(TypeInfo<WheelCollider>& t) {
-    using W = WheelCollider;
+void WheelContact::describe(TypeInfo<WheelContact>& t) {
+    using W = WheelContact;
     auto number = [&t](const char* name, float (W::*get)() const, void (W::*set)(float)) {
         t.property<float>(
             name, [get](const W& w) { return (w.*get)(); }, [set](W& w, float v) { (w.*set)(v); });
@@ -124,12 +124,12 @@ void WheelCollider::describe(TypeInfo<WheelCollider>& t) {
     number("motorTorque", &W::motorTorque, &W::setMotorTorque);
     number("brakeTorque", &W::brakeTorque, &W::setBrakeTorque);
     number("steerAngle", &W::steerAngle, &W::setSteerAngle);
-    t.property<WheelFrictionCurve>(
+    t.property<FrictionCurve>(
          "forwardFriction", [](const W& w) { return w.forwardFriction(); },
-         [](W& w, WheelFrictionCurve c) { w.setForwardFriction(c); })
-        .property<WheelFrictionCurve>(
+         [](W& w, FrictionCurve c) { w.setForwardFriction(c); })
+        .property<FrictionCurve>(
             "sidewaysFriction", [](const W& w) { return w.sidewaysFriction(); },
-            [](W& w, WheelFrictionCurve c) { w.setSidewaysFriction(c); });
+            [](W& w, FrictionCurve c) { w.setSidewaysFriction(c); });
 }
 
 } // namespace platform

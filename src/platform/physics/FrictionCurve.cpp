@@ -1,11 +1,11 @@
-#include "platform/physics/WheelFrictionCurve.h"
+#include "platform/physics/FrictionCurve.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
 
-float WheelFrictionCurve::evaluate(float slip) const {
+float FrictionCurve::evaluate(float slip) const {
     const float s = std::abs(slip);
     float v;
     if (!std::isfinite(s)) {
@@ -24,21 +24,21 @@ float WheelFrictionCurve::evaluate(float slip) const {
     return v * stiffness;
 }
 
-float WheelFrictionCurve::peak() const {
+float FrictionCurve::peak() const {
     return std::max(extremumValue, asymptoteValue) * stiffness;
 }
 
-bool WheelFrictionCurve::valid() const {
+bool FrictionCurve::valid() const {
     for (float x : {extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness})
         if (!std::isfinite(x) || x < 0) return false;
     return true;
 }
 
-WheelFrictionCurve WheelFrictionCurve::defaultForward() {
+FrictionCurve FrictionCurve::defaultForward() {
     return {10.0f, 1.0f, 40.0f, 0.75f, 1.0f};
 }
 
-WheelFrictionCurve WheelFrictionCurve::defaultSideways() {
+FrictionCurve FrictionCurve::defaultSideways() {
     return {6.0f, 1.0f, 20.0f, 0.75f, 1.0f};
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/physics/WheelFrictionCurve.h"
-#include "platform/physics/WheelHit.h"
+#include "platform/physics/FrictionCurve.h"
+#include "platform/physics/GroundHit.h"
 
 namespace platform {
 
@@ -13,10 +13,10 @@ class PhysicsWorld;
 // A suspended wheel on its own node under a body: a ray along the node's down axis, a spring
 // and damper, a spinning wheel and tyre friction, applied as forces to the body. See
 // docs/physics.md for the model and the slip units.
-class WheelCollider : public Component {
+class WheelContact : public Component {
 public:
-    WheelCollider();
-    ~WheelCollider() override;
+    WheelContact();
+    ~WheelContact() override;
 
     // In the node's own space.
     Vec3 center() const { return center_; }
@@ -34,10 +34,10 @@ public:
     void setTargetPosition(float t);
     float mass() const { return mass_; }
     void setMass(float kg);
-    const WheelFrictionCurve& forwardFriction() const { return forward_; }
-    void setForwardFriction(const WheelFrictionCurve& c);
-    const WheelFrictionCurve& sidewaysFriction() const { return sideways_; }
-    void setSidewaysFriction(const WheelFrictionCurve& c);
+    const FrictionCurve& forwardFriction() const { return forward_; }
+    void setForwardFriction(const FrictionCurve& c);
+    const FrictionCurve& sidewaysFriction() const { return sideways_; }
+    void setSidewaysFriction(const FrictionCurve& c);
 
     float motorTorque() const { return motorTorque_; }
     void setMotorTorque(float nm);
@@ -52,13 +52,13 @@ public:
     // Sets the wheel's spin, as a respawn that stops the wheels needs; refused unless finite.
     void setRpm(float rpm);
     bool isGrounded() const { return grounded_; }
-    bool getGroundHit(WheelHit& hit) const;
+    bool getGroundHit(GroundHit& hit) const;
     Rigidbody* attachedRigidbody() const { return body_; }
 
     void onEnable() override;
     void onDisable() override;
 
-    static void describe(TypeInfo<WheelCollider>& t);
+    static void describe(TypeInfo<WheelContact>& t);
 
 private:
     friend class PhysicsWorld;
@@ -72,8 +72,8 @@ private:
     float damper_ = 4500;
     float targetPosition_ = 0.5f;
     float mass_ = 20;
-    WheelFrictionCurve forward_ = WheelFrictionCurve::defaultForward();
-    WheelFrictionCurve sideways_ = WheelFrictionCurve::defaultSideways();
+    FrictionCurve forward_ = FrictionCurve::defaultForward();
+    FrictionCurve sideways_ = FrictionCurve::defaultSideways();
     float motorTorque_ = 0;
     float brakeTorque_ = 0;
     float steerAngle_ = 0;
@@ -84,7 +84,7 @@ private:
     bool bodyMissingLogged_ = false;
     float spin_ = 0; // rad/s
     bool grounded_ = false;
-    WheelHit hit_;
+    GroundHit hit_;
     float hitDistance_ = 0;
     float lastLoad_ = 0; // suspension force of the previous step, N
 };

@@ -7,7 +7,7 @@ namespace platform {
 class Collider;
 
 // Where a wheel contact touches the ground, from the last physics step.
-struct WheelHit {
+struct GroundHit {
     Vec3 point{0};
     Vec3 normal{0, 1, 0};
     Vec3 forwardDir{0, 0, 1};  // rolling direction on the ground

@@ -1,4 +1,4 @@
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenRect.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -9,30 +9,30 @@
 
 namespace platform {
 
-void RectTransform::describe(TypeInfo<RectTransform>& t) {
-    t.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("sizeDelta", &RectTransform::sizeDelta)
+void ScreenRect::describe(TypeInfo<ScreenRect>& t) {
+    t.field("anchorMin", &ScreenRect::anchorMin)
+        .field("anchorMax", &ScreenRect::anchorMax)
+        .field("pivot", &ScreenRect::pivot)
+        .field("sizeDelta", &ScreenRect::sizeDelta)
         .property<Vec2>(
-            "anchoredPosition", [](const RectTransform& r) { return r.anchoredPosition(); },
-            [](RectTransform& r, Vec2 p) { r.setAnchoredPosition(p); });
+            "anchoredPosition", [](const ScreenRect& r) { return r.anchoredPosition(); },
+            [](ScreenRect& r, Vec2 p) { r.setAnchoredPosition(p); });
 }
 
-Vec2 RectTransform::anchoredPosition() const {
+Vec2 ScreenRect::anchoredPosition() const {
     return Vec2(node().localPosition());
 }
 
-void RectTransform::setAnchoredPosition(Vec2 p) {
+void ScreenRect::setAnchoredPosition(Vec2 p) {
     node().setLocalPosition({p.x, p.y, node().localPosition().z});
 }
 
-Rect RectTransform::localRect(Vec2 parentSize) const {
+Rect ScreenRect::localRect(Vec2 parentSize) const {
     const Vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-glm::mat3 RectTransform::childToScreen(const glm::mat3& parent, const Rect& p, Rect& own) const {
+glm::mat3 ScreenRect::childToScreen(const glm::mat3& parent, const Rect& p, Rect& own) const {
     const Vec2 pmin{p.x, p.y}, psize{p.width, p.height};
     const Vec2 amin = pmin + anchorMin * psize, amax = pmin + anchorMax * psize;
     own = localRect(psize);
@@ -57,7 +57,7 @@ void canvasFrame(const Canvas* canvas, Vec2 screen, glm::mat3& m, Rect& r) {
 
 } // namespace
 
-void RectTransform::frame(glm::mat3& m, Rect& r) const {
+void ScreenRect::frame(glm::mat3& m, Rect& r) const {
     const Vec2 screen = engine().screenSize();
     if (Canvas* own = object()->getComponent<Canvas>()) return canvasFrame(own, screen, m, r);
     Node* parentNode = node().parent();
@@ -68,7 +68,7 @@ void RectTransform::frame(glm::mat3& m, Rect& r) const {
         canvasFrame(nullptr, screen, pm, pr);
     } else if (Canvas* c = parentObj->getComponent<Canvas>()) {
         canvasFrame(c, screen, pm, pr);
-    } else if (RectTransform* parent = parentObj->getComponent<RectTransform>()) {
+    } else if (ScreenRect* parent = parentObj->getComponent<ScreenRect>()) {
         parent->frame(pm, pr);
     } else {
         canvasFrame(parentObj->getComponentInParent<Canvas>(), screen, pm, pr);
@@ -76,21 +76,21 @@ void RectTransform::frame(glm::mat3& m, Rect& r) const {
     m = childToScreen(pm, pr, r);
 }
 
-glm::mat3 RectTransform::toScreen() const {
+glm::mat3 ScreenRect::toScreen() const {
     glm::mat3 m;
     Rect r;
     frame(m, r);
     return m;
 }
 
-Rect RectTransform::rect() const {
+Rect ScreenRect::rect() const {
     glm::mat3 m;
     Rect r;
     frame(m, r);
     return r;
 }
 
-Rect RectTransform::screenRect() const {
+Rect ScreenRect::screenRect() const {
     glm::mat3 m;
     Rect r;
     frame(m, r);
@@ -104,7 +104,7 @@ Rect RectTransform::screenRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-bool RectTransform::containsScreenPoint(Vec2 bottomLeft) const {
+bool ScreenRect::containsScreenPoint(Vec2 bottomLeft) const {
     glm::mat3 m;
     Rect r;
     frame(m, r);
@@ -114,14 +114,14 @@ bool RectTransform::containsScreenPoint(Vec2 bottomLeft) const {
     return r.contains(local);
 }
 
-Vec2 RectTransform::screenCentre() const {
+Vec2 ScreenRect::screenCentre() const {
     glm::mat3 m;
     Rect r;
     frame(m, r);
     return Vec2(m * Vec3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 1));
 }
 
-Canvas* RectTransform::canvas() const {
+Canvas* ScreenRect::canvas() const {
     return object()->getComponentInParent<Canvas>();
 }
 
