@@ -172,7 +172,7 @@ controller = {
     "Head": "Head", "COM": "COM", "chassis": "Chassis",
     "_wheelTypeChoise": "RWD",
     "EngineTorqueCurve": [[0, 1.0, 0, -0.004], [25, 0.9, -0.004, -0.01], [60, 0.5, -0.01, 0]],
-    "EngineTorque": 42, "Brake": 60, "MinEngineRPM": 1000, "MaxEngineRPM": 6000,
+    "EngineTorque": 42, "Brake": 160, "MinEngineRPM": 1000, "MaxEngineRPM": 6000,
     "stabilizerAssistance": 4,
     "SteerAngle": 24, "HighSpeedSteerAngle": 12, "HighSpeedSteerAngleAtSpeed": 80,
     "handbrakeStiffness": 0.3, "chassisVerticalLean": 3, "chassisHorizontalLean": -6,

@@ -80,7 +80,7 @@ TEST_P(BrakeAndTorque, Table) {
     car->Engine();
     for (auto* w :
          {car->Wheel_FL.get(), car->Wheel_FR.get(), car->Wheel_RL.get(), car->Wheel_RR.get()})
-        EXPECT_FLOAT_EQ(w->brakeTorque(), c.brake);
+        EXPECT_FLOAT_EQ(w->brakeTorque(), c.brake * car->Brake);
     EXPECT_FLOAT_EQ(car->differantialRatioLeft, 1);
     const float expected = std::isnan(c.drivenMotor)
                                ? car->EngineTorque * clamp01(c.motorInput) *
@@ -92,14 +92,14 @@ TEST_P(BrakeAndTorque, Table) {
     EXPECT_EQ(car->reversing, c.reversing);
 }
 
-// Brake 60 and EngineTorque 42 in the bicycle prefab.
+// EngineTorque 42 in the bicycle prefab: reverse drive is motorInput * 42 / 3.
 INSTANTIATE_TEST_SUITE_P(
     Table, BrakeAndTorque,
-    ::testing::Values(TorqueCase{"Idle", 0, 0, 0, 6, 0, false},
+    ::testing::Values(TorqueCase{"Idle", 0, 0, 0, 0.1f, 0, false},
                       TorqueCase{"PedalBelowCap", 1, 100, 10, 0, NAN, false},
                       TorqueCase{"PedalOverCap", 1, 300, 16, 0, 0, false},
-                      TorqueCase{"BrakingForward", -0.5f, 120, 10, 30, 0, false},
-                      TorqueCase{"OverlapBrakesAndReverses", -0.5f, 20, 1, 30, -7, true},
+                      TorqueCase{"BrakingForward", -0.5f, 120, 10, 0.5f, 0, false},
+                      TorqueCase{"OverlapBrakesAndReverses", -0.5f, 20, 1, 0.5f, -7, true},
                       TorqueCase{"StoppedReverses", -0.6f, 0, 0, 0, -8.4f, true},
                       TorqueCase{"ReverseAboveThirtyCoasts", -1, -10, 31, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -108,10 +108,10 @@ TEST_F(Bicycle, HandBrakeLocksTheRearAndDropsGrip) {
     car->motorInput = 1;
     input().keyEvent("space", true);
     world.step(2, 0.02f);
-    EXPECT_FLOAT_EQ(car->Wheel_RL->brakeTorque(), 60);
-    EXPECT_FLOAT_EQ(car->Wheel_RR->brakeTorque(), 60);
-    EXPECT_FLOAT_EQ(car->Wheel_FL->brakeTorque(), 30);
-    EXPECT_FLOAT_EQ(car->Wheel_FR->brakeTorque(), 30);
+    EXPECT_FLOAT_EQ(car->Wheel_RL->brakeTorque(), car->Brake);
+    EXPECT_FLOAT_EQ(car->Wheel_RR->brakeTorque(), car->Brake);
+    EXPECT_FLOAT_EQ(car->Wheel_FL->brakeTorque(), car->Brake * 0.5f);
+    EXPECT_FLOAT_EQ(car->Wheel_FR->brakeTorque(), car->Brake * 0.5f);
     EXPECT_FLOAT_EQ(car->Wheel_RL->sidewaysFriction().stiffness, 0.3f);
     EXPECT_FLOAT_EQ(car->Wheel_FL->sidewaysFriction().stiffness, 0.3f);
     input().keyEvent("space", false);

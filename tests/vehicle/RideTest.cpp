@@ -64,3 +64,22 @@ TEST_F(Ride, IdleStaysPut) {
 }
 
 } // namespace
+
+namespace {
+
+// Left alone on the course's 10° slope, the rolling brake holds the bicycle.
+TEST(RideSlope, IdleBicycleHoldsOnTheTenDegreeSlope) {
+    test::TestWorld world;
+    ASSERT_TRUE(world.loadScene("RideTest"));
+    SceneObject* bike = world.find("Player1");
+    Node& slope = world.find("Slope10")->node();
+    // Half-way up, facing uphill, just above the surface.
+    const Vec3 onTop = slope.transformPoint({0, 0.5f, 0}) + slope.up() * 0.45f;
+    bike->getComponent<Rigidbody>()->moveTo(onTop, slope.rotation());
+    world.step(60, 0.02f); // settle
+    const Vec3 start = bike->node().position();
+    world.step(500, 0.02f);
+    EXPECT_LT(glm::length(bike->node().position() - start), 0.05f);
+}
+
+} // namespace

@@ -128,3 +128,23 @@ TEST_F(Wheels, EngineSoundRisesWithPedalling) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Wheels, RidingIntoAWallCrashesAudiblyAndStaysWhole) {
+    AudioSource* crash = car->crashAudio->object()->getComponent<AudioSource>();
+    button("gasPedal").OnPointerDown();
+    bool crashed = false;
+    for (int i = 0; i < 500 && !crashed; ++i) {
+        world.step(1, 0.02f);
+        crashed = crash->isPlaying();
+    }
+    EXPECT_TRUE(crashed);
+    EXPECT_GT(car->node().position().z, 27); // at the wall
+    world.step(100, 0.02f);
+    EXPECT_TRUE(isFinite(car->node().position()));
+    EXPECT_LT(car->node().position().z, 30); // not through it
+    EXPECT_GT(car->node().up().y, 0.9f);     // still upright
+}
+
+} // namespace
