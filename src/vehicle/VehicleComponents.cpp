@@ -10,7 +10,7 @@ void registerVehicleComponents(platform::TypeRegistry& r) {
     r.add<CarControllerV2>("CarControllerV2");
     r.add<HoldButton>("HoldButton");
     r.add<AntiRollBar>("AntiRollBar");
-    r.add<SetWheelColliderSettings>("SetWheelColliderSettings");
+    r.add<SetWheelContactSettings>("SetWheelContactSettings");
     r.add<ColliderFriction>("ColliderFriction");
     r.add<NewWheelPosition>("NewWheelPosition");
     r.add<WheelPairFollower>("WheelPairFollower");

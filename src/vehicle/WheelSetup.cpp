@@ -5,12 +5,12 @@
 
 using namespace platform;
 
-void SetWheelColliderSettings::describe(TypeInfo<SetWheelColliderSettings>& t) {
-    using S = SetWheelColliderSettings;
-    t.field("flWheelCollider", &S::flWheelCollider)
-        .field("frWheelCollider", &S::frWheelCollider)
-        .field("rlWheelCollider", &S::rlWheelCollider)
-        .field("rrWheelCollider", &S::rrWheelCollider)
+void SetWheelContactSettings::describe(TypeInfo<SetWheelContactSettings>& t) {
+    using S = SetWheelContactSettings;
+    t.field("flWheelContact", &S::flWheelContact)
+        .field("frWheelContact", &S::frWheelContact)
+        .field("rlWheelContact", &S::rlWheelContact)
+        .field("rrWheelContact", &S::rrWheelContact)
         .field("flWheel", &S::flWheel)
         .field("frWheel", &S::frWheel)
         .field("rlWheel", &S::rlWheel)
@@ -19,16 +19,16 @@ void SetWheelColliderSettings::describe(TypeInfo<SetWheelColliderSettings>& t) {
         .field("radiusBack", &S::radiusBack);
 }
 
-void SetWheelColliderSettings::awake() {
-    const std::pair<WheelContact*, Node*> pairs[] = {{flWheelCollider.get(), flWheel.get()},
-                                                     {rlWheelCollider.get(), rlWheel.get()},
-                                                     {frWheelCollider.get(), frWheel.get()},
-                                                     {rrWheelCollider.get(), rrWheel.get()}};
+void SetWheelContactSettings::awake() {
+    const std::pair<WheelContact*, Node*> pairs[] = {{flWheelContact.get(), flWheel.get()},
+                                                     {rlWheelContact.get(), rlWheel.get()},
+                                                     {frWheelContact.get(), frWheel.get()},
+                                                     {rrWheelContact.get(), rrWheel.get()}};
     for (auto [contact, mesh] : pairs)
         if (contact && mesh) contact->node().setPosition(mesh->position());
-    for (auto* c : {flWheelCollider.get(), frWheelCollider.get()})
+    for (auto* c : {flWheelContact.get(), frWheelContact.get()})
         if (c) c->setRadius(radiusFront);
-    for (auto* c : {rlWheelCollider.get(), rrWheelCollider.get()})
+    for (auto* c : {rlWheelContact.get(), rrWheelContact.get()})
         if (c) c->setRadius(radiusBack);
 }
 

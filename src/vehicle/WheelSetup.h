@@ -6,16 +6,16 @@
 #include "platform/physics/WheelContact.h"
 
 // Fits a vehicle's four wheel contacts to its wheel meshes when it is created.
-class SetWheelColliderSettings : public platform::Behaviour {
+class SetWheelContactSettings : public platform::Behaviour {
 public:
-    platform::Ref<platform::WheelContact> flWheelCollider, frWheelCollider, rlWheelCollider,
-        rrWheelCollider;
+    platform::Ref<platform::WheelContact> flWheelContact, frWheelContact, rlWheelContact,
+        rrWheelContact;
     platform::Ref<platform::Node> flWheel, frWheel, rlWheel, rrWheel;
     float radiusFront = 0.3f;
     float radiusBack = 0.3f;
 
     void awake() override;
-    static void describe(platform::TypeInfo<SetWheelColliderSettings>& t);
+    static void describe(platform::TypeInfo<SetWheelContactSettings>& t);
 };
 
 // Sets its own collider's static and dynamic friction at start-up.

@@ -42,9 +42,10 @@ public:
     void step(int frames = 1, float frameTime = 1.0f / 60.0f);
     void stepSeconds(float seconds, float frameTime = 1.0f / 60.0f);
 
+    // By path from a root (any object), else by name (active objects).
     platform::SceneObject* find(const std::string& nameOrPath) {
-        return engine_->findPath(nameOrPath) ? engine_->findPath(nameOrPath)
-                                             : engine_->find(nameOrPath);
+        platform::SceneObject* o = engine_->findPath(nameOrPath);
+        return o ? o : engine_->find(nameOrPath);
     }
     bool logged(const std::string& fragment) const {
         return platform::Log::capturedContains(fragment);

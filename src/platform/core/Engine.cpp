@@ -103,15 +103,12 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runGui() {
-    bool any = false;
-    for (Component* c : live_)
-        if (c && (c->callbacks_ & kCbImmediateGui)) any = true;
     auto pass = [&](GuiPass kind, int index) {
         guiPass_ = kind;
         guiEventIndex_ = index;
         for (auto& m : modules_)
             m->beginGuiPass(*this, kind, index);
-        if (any) forEachWithCallback(kCbImmediateGui, [](Component& c) { c.onImmediateGui(); });
+        forEachWithCallback(kCbImmediateGui, [](Component& c) { c.onImmediateGui(); });
         for (auto& m : modules_)
             m->endGuiPass(*this, kind);
     };
@@ -503,9 +500,7 @@ void Engine::cancelInvoke(Component& c, const std::string& method) {
 }
 
 void Engine::cancelInvoke(Component& c) {
-    // Routines stay; only named calls go.
-    for (auto& m : c.type() ? c.type()->methods() : std::vector<MethodInfo>{})
-        scheduler_.cancel(c, m.name);
+    scheduler_.cancelNamed(c);
 }
 
 bool Engine::isInvoking(Component& c, const std::string& method) const {

@@ -62,30 +62,26 @@ void Scheduler::resume(Entry* e) {
     push(e);
 }
 
+void Scheduler::cancelWhere(const Component& owner,
+                            const std::function<bool(const Entry&)>& which) {
+    for (auto* list : {&heap_, &pending_})
+        for (Entry* e : *list)
+            if (!e->cancelled && e->owner.get() == &owner && which(*e)) {
+                e->cancelled = true;
+                ++cancelled_;
+            }
+}
+
 void Scheduler::cancel(const Component& owner, const std::string& name) {
-    auto mark = [&](Entry* e) {
-        if (!e->cancelled && e->owner.get() == &owner && !e->routine && e->name == name) {
-            e->cancelled = true;
-            ++cancelled_;
-        }
-    };
-    for (Entry* e : heap_)
-        mark(e);
-    for (Entry* e : pending_)
-        mark(e);
+    cancelWhere(owner, [&](const Entry& e) { return !e.routine && e.name == name; });
 }
 
 void Scheduler::cancelAll(const Component& owner) {
-    auto mark = [&](Entry* e) {
-        if (!e->cancelled && e->owner.get() == &owner) {
-            e->cancelled = true;
-            ++cancelled_;
-        }
-    };
-    for (Entry* e : heap_)
-        mark(e);
-    for (Entry* e : pending_)
-        mark(e);
+    cancelWhere(owner, [](const Entry&) { return true; });
+}
+
+void Scheduler::cancelNamed(const Component& owner) {
+    cancelWhere(owner, [](const Entry& e) { return !e.routine && !e.name.empty(); });
 }
 
 bool Scheduler::isScheduled(const Component& owner, const std::string& name) const {

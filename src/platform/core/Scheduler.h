@@ -22,7 +22,8 @@ public:
                   std::function<void()> call);
     void startRoutine(Component& owner, Routine routine);
     void cancel(const Component& owner, const std::string& name);
-    void cancelAll(const Component& owner); // calls and routines
+    void cancelAll(const Component& owner);   // calls and routines
+    void cancelNamed(const Component& owner); // every named call; routines and lambdas stay
     bool isScheduled(const Component& owner, const std::string& name) const;
     size_t pendingCount() const { return heap_.size() + pending_.size() - cancelled_; }
 
@@ -49,6 +50,7 @@ private:
         }
     };
     void push(Entry* e);
+    void cancelWhere(const Component& owner, const std::function<bool(const Entry&)>& which);
     void resume(Entry* e);
     void release(Entry* e);
 
