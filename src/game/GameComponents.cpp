@@ -1,6 +1,9 @@
 #include "game/GameComponents.h"
 
+#include "ads/AdsComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "game/Placeholder.h"
+#include "level/LevelComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 #include "vehicle/VehicleComponents.h"
@@ -8,4 +11,7 @@
 void registerGameComponents(platform::Engine& engine) {
     engine.types().add<Spinner>("Spinner");
     registerVehicleComponents(engine.types());
+    registerLevelComponents(engine.types());
+    registerFrontendComponents(engine.types());
+    registerAdsComponents(engine.types());
 }

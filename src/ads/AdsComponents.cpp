@@ -1,0 +1,8 @@
+#include "ads/AdsComponents.h"
+
+#include "ads/AdsController_Single.h"
+#include "platform/core/TypeInfo.h"
+
+void registerAdsComponents(platform::TypeRegistry& r) {
+    r.add<AdsController_Single>("AdsController_Single");
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {
+class TypeRegistry;
+}
+
+void registerAdsComponents(platform::TypeRegistry& registry);

@@ -1,0 +1,5 @@
+#include "frontend/FrontendComponents.h"
+
+#include "platform/core/TypeInfo.h"
+
+void registerFrontendComponents(platform::TypeRegistry& r) {}

@@ -1,0 +1,5 @@
+#include "level/LevelComponents.h"
+
+#include "platform/core/TypeInfo.h"
+
+void registerLevelComponents(platform::TypeRegistry& r) {}
