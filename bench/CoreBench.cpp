@@ -1,8 +1,10 @@
-#include "game/GameComponents.h"
+#include "game/Game.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
@@ -23,8 +25,10 @@ public:
 std::unique_ptr<Engine> makeEngine() {
     Log::setStderr(false);
     auto e = std::make_unique<Engine>(EngineConfig{"/nonexistent"});
+    installScenes(*e);
+    e->setPrefs(Prefs::open(""));
     e->types().add<Idle>("Idle");
-    registerGameComponents(*e);
+    addGame(*e);
     return e;
 }
 

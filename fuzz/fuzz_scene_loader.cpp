@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the scene loader: it must refuse bad data without crashing or leaking.
-#include "game/GameComponents.h"
+#include "game/Game.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneLoader.h"
 
 #include <cstddef>
@@ -18,7 +20,9 @@ platform::Engine& engine() {
     static platform::Engine* e = [] {
         platform::Log::setStderr(false);
         auto* eng = new platform::Engine(platform::EngineConfig{"/nonexistent-assets"});
-        registerGameComponents(*eng);
+        platform::installScenes(*eng);
+        eng->setPrefs(platform::Prefs::open(""));
+        addGame(*eng);
         return eng;
     }();
     return *e;

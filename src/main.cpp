@@ -1,8 +1,9 @@
-#include "game/GameComponents.h"
+#include "game/Game.h"
 #include "platform/app/App.h"
+#include "platform/app/Host.h"
 
 int main(int argc, char** argv) {
     platform::AppHooks hooks;
-    hooks.registerComponents = registerGameComponents;
+    hooks.install = installGame;
     return platform::runApp(argc, argv, hooks);
 }

@@ -2,12 +2,13 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
-#include "platform/app/InputScript.h"
 #include "platform/app/Inspect.h"
-#include "platform/app/UserData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/UserData.h"
+#include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 
 #include <SDL.h>
@@ -75,6 +76,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     config.assetsDir = findAssets(opt, argv[0]);
     config.seed = opt.seed;
     Engine engine(config);
+    installScenes(engine);
     engine.setScreenSize({static_cast<float>(opt.width), static_cast<float>(opt.height)});
 
     const std::string layersFile = config.assetsDir + "/layers.json";
@@ -108,9 +110,9 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
             if (SDL_OpenURL(url.c_str()) != 0)
                 Log::error("cannot open '" + url + "': " + SDL_GetError());
         });
-    if (hooks.registerComponents) hooks.registerComponents(engine);
     std::string hostError;
-    host = installPlatform(engine, opt, hostError);
+    host = hooks.install ? hooks.install(engine, opt, hostError)
+                         : installPlatform(engine, opt, hostError);
     if (!host) {
         std::cerr << "cone-courier: " << hostError << "\n";
         return 2;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -91,6 +92,28 @@ bool SceneManager::applyPending() {
         m->sceneLoaded(engine_);
     Log::info("scene '" + active_ + "' loaded");
     return true;
+}
+
+SceneObject* SceneManager::instantiate(const std::string& prefab, Vec3 position, Quat rotation,
+                                       SceneObject* parent) {
+    auto p = engine_.resources().load<Prefab>(prefab);
+    if (!p) return nullptr;
+    return instantiate(*p, position, rotation, parent);
+}
+
+SceneObject* SceneManager::instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
+                                       SceneObject* parent) {
+    std::vector<std::unique_ptr<SceneObject>> built;
+    SceneLoader loader(engine_);
+    if (auto err = loader.buildPrefab(prefab, built); !err.empty()) {
+        Log::error(err);
+        return nullptr;
+    }
+    SceneObject* root = built.front().get();
+    if (parent) root->node().setParent(&parent->node(), false);
+    root->node().setPositionAndRotation(position, rotation);
+    engine_.adopt(std::move(built));
+    return root;
 }
 
 } // namespace platform

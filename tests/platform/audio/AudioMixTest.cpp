@@ -192,20 +192,19 @@ TEST_F(NullAudio, VolumesStayWithinZeroAndOne) {
 TEST(AudioOutputs, MissingDeviceFallsBackToSilence) {
     // Whatever the machine has, a device module never fails to construct; without an output it
     // says so once and runs silent.
-    Log::startCapture();
+    Log::Capture log;
     Engine engine;
     AudioModule::Config c;
     c.output = AudioOutput::Device;
     auto& m = engine.addModule<AudioModule>(c);
     if (m.output() == AudioOutput::Null) {
         EXPECT_TRUE(m.silent());
-        EXPECT_TRUE(Log::capturedContains("runs silent"));
+        EXPECT_TRUE(log.contains("runs silent"));
     }
     m.playAt(sineClip(441, 0.05f), {0, 0, 0}, 1);
     for (int i = 0; i < 10; ++i)
         engine.frame(kFrame);
     EXPECT_EQ(m.activeVoices(), 0);
-    Log::stopCapture();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/app/Inspect.h"
 #include "platform/core/Routine.h"
+#include "platform/scene/Install.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -179,6 +180,7 @@ TEST_F(SceneFiles, PrefabsInstantiateWithInternalReferences) {
         "components": [{"type": "Probe", "target": "Arm"}],
         "children": [{"name": "Arm", "position": [0, 1, 0]}]})";
     Engine engine(EngineConfig{dir.path()});
+    installScenes(engine);
     engine.types().add<Probe>("Probe");
     SceneObject* t = engine.instantiate("thing", {5, 0, 0}, eulerToQuat({0, 0, 0}));
     ASSERT_NE(t, nullptr);

@@ -1,9 +1,11 @@
+#include "game/Game.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
+#include "platform/app/SdlHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/GlBackend.h"
-#include "platform/render/SdlHost.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 #include "support/TestWorld.h"
 
@@ -34,12 +36,12 @@ void pinGlDriver() {
 
 TEST(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     pinGlDriver();
-    platform::Log::setStderr(false);
-    platform::Log::startCapture();
+    platform::Log::Capture log;
     std::unique_ptr<platform::Host> host; // outlives the engine: it owns the GL context
     platform::EngineConfig config;
     config.assetsDir = test::sourcePath("assets");
     platform::Engine engine(config);
+    platform::installScenes(engine);
     engine.setScreenSize({kWidth, kHeight});
     engine.layers().loadFile(config.assetsDir + "/layers.json");
     engine.scenes().loadList(config.assetsDir + "/scenes/list.json");
@@ -49,9 +51,8 @@ TEST(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     options.width = kWidth;
     options.height = kHeight;
     std::string error;
-    host = platform::installPresentation(engine, options, error);
+    host = installGame(engine, options, error);
     if (!host) {
-        platform::Log::stopCapture();
         GTEST_SKIP() << "no offscreen OpenGL here: " << error;
     }
     ASSERT_TRUE(engine.scenes().loadScene("Showcase"));
@@ -91,7 +92,6 @@ TEST(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
         << differing << " pixels differ (worst channel difference " << worst << ")";
     if (share > kPixelShareTolerance)
         stbi_write_png("showcase-actual.png", w, h, 4, got.data(), w * 4);
-    platform::Log::stopCapture();
 }
 
 } // namespace
