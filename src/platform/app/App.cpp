@@ -55,12 +55,12 @@ ScriptInputSink* findSink(Engine& engine) {
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
     AppOptions opt;
-    if (auto e = parseCommandLine(argc, argv, opt); !e.empty()) {
+    if (auto e = parseCommandLine(argc, argv, opt, hooks.flags); !e.empty()) {
         std::cerr << "cone-courier: " << e << "\n";
         return 2;
     }
     if (opt.help) {
-        std::cout << commandLineHelp();
+        std::cout << commandLineHelp(hooks.flags);
         return 0;
     }
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
@@ -110,6 +110,11 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
             if (SDL_OpenURL(url.c_str()) != 0)
                 Log::error("cannot open '" + url + "': " + SDL_GetError());
         });
+    if (hooks.readFlags)
+        if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
+            std::cerr << "cone-courier: " << e << "\n";
+            return 2;
+        }
     std::string hostError;
     host = hooks.install ? hooks.install(engine, opt, hostError)
                          : installPlatform(engine, opt, hostError);
