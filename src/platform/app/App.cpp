@@ -3,6 +3,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
 #include "platform/app/Inspect.h"
+#include "platform/app/ListTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/UserData.h"
@@ -51,6 +52,25 @@ ScriptInputSink* findSink(Engine& engine) {
     return nullptr;
 }
 
+// --list-types: the types need no window, sound, saved progress or log file.
+int printTypes(AppOptions opt, const AppHooks& hooks) {
+    opt.headless = true;
+    opt.screenshot.clear();
+    opt.audioOut.clear();
+    Log::Capture quiet; // loaders may log; the listing alone goes to the terminal
+    Engine engine;
+    installScenes(engine);
+    std::string error;
+    auto host =
+        hooks.install ? hooks.install(engine, opt, error) : installPlatform(engine, opt, error);
+    if (!host) {
+        std::cerr << "cone-courier: " << error << "\n";
+        return 2;
+    }
+    std::cout << listTypes(engine);
+    return 0;
+}
+
 } // namespace
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
@@ -64,6 +84,8 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         return 0;
     }
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
+
+    if (opt.listTypes) return printTypes(opt, hooks);
 
     const std::string dataDir = userDataDir();
     const std::string logFile =

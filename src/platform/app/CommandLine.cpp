@@ -46,6 +46,7 @@ std::string commandLineHelp(const std::vector<GameFlag>& gameFlags) {
         "  --size WxH            window or screenshot size (default 1280x720)\n"
         "  --audio-out FILE      write the mixed sound to a WAV file\n"
         "  --physics-debug       draw colliders, triggers and wheel rays\n"
+        "  --list-types          print every component type with its fields and exit\n"
         "  --help                this text\n";
     for (const GameFlag& f : gameFlags) {
         std::string left = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
@@ -71,6 +72,8 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
             o.help = true;
         } else if (a == "--physics-debug") {
             o.physicsDebug = true;
+        } else if (a == "--list-types") {
+            o.listTypes = true;
         } else if (a == "--scene") {
             if (auto e = value(o.scene); !e.empty()) return e;
         } else if (a == "--seconds") {

@@ -38,6 +38,7 @@ struct AppOptions {
     int width = 1280, height = 720;
     std::string audioOut;
     bool physicsDebug = false;
+    bool listTypes = false; // print the component types (docs/components.md) and exit
     bool help = false;
     std::vector<GameFlagValue> gameFlags; // the game's own flags, in command-line order
 };
