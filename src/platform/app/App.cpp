@@ -64,6 +64,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     }
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
 
+    Log::setStderrLevel(opt.terminalLog);
     const std::string dataDir = userDataDir();
     const std::string logFile =
         !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
@@ -162,8 +163,12 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         ++frames;
     }
     host->finish(engine, opt);
+    // A path given on the command line need not be valid UTF-8: print its bytes replaced.
     for (const std::string& path : opt.inspect)
-        std::cout << inspectObject(engine, path).dump() << std::endl;
+        std::cout << inspectObject(engine, path)
+                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << std::endl;
+    Log::flush();
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/app/InputScript.h"
 
+#include "platform/core/JsonFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -45,11 +47,7 @@ std::string parseInputScript(const std::string& text, const std::string& file,
                              std::vector<ScriptEvent>& out) {
     out.clear();
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return file + ": " + e.what();
-    }
+    if (auto e = parseJsonText(text, file, j); !e.empty()) return e;
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
         return file + ": input is {\"events\": [...]}";
     static const char* phases[] = {"began", "moved", "stationary", "ended", "cancelled"};
