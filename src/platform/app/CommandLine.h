@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/adsdk/AdSettings.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +27,8 @@ struct AppOptions {
     int width = 1280, height = 720;
     std::string audioOut;
     bool physicsDebug = false;
+    AdNetworkSettings ads;   // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network
+    std::string analyticsOut; // empty: the user data folder
     bool help = false;
 };
 
