@@ -30,45 +30,63 @@ struct FormatLines {
 };
 
 const FormatLines& linesOf(AdFormat f) {
-    static const FormatLines interstitial{
-        "Requesting Interstitial ad.", "Interstitial ad 1 loaded.",
-        "Interstitial ad 1 failed to load.", "Interstitial ad 1 failed to load with error: ",
-        "Interstitial ad 1 opening.", "Interstitial ad 1 closed.",
-        "Interstitial ad 1 recorded an impression.", "Interstitial ad 1 recorded a click.",
-        "Interstitial ad 1 failed to show with error: ",
-        "Interstitial ad 1 received a paid event."};
-    static const FormatLines rewarded{
-        "Requesting Rewarded ad.", "Rewarded ad loaded.", "Rewarded ad failed to load.",
-        "Rewarded ad failed to load with error: ", "Rewarded ad opening.", "Rewarded ad closed.",
-        "Rewarded ad recorded an impression.", "Rewarded ad recorded a click.",
-        "Rewarded ad failed to show with error: ", "Rewarded ad received a paid event."};
+    static const FormatLines interstitial{"Requesting Interstitial ad.",
+                                          "Interstitial ad 1 loaded.",
+                                          "Interstitial ad 1 failed to load.",
+                                          "Interstitial ad 1 failed to load with error: ",
+                                          "Interstitial ad 1 opening.",
+                                          "Interstitial ad 1 closed.",
+                                          "Interstitial ad 1 recorded an impression.",
+                                          "Interstitial ad 1 recorded a click.",
+                                          "Interstitial ad 1 failed to show with error: ",
+                                          "Interstitial ad 1 received a paid event."};
+    static const FormatLines rewarded{"Requesting Rewarded ad.",
+                                      "Rewarded ad loaded.",
+                                      "Rewarded ad failed to load.",
+                                      "Rewarded ad failed to load with error: ",
+                                      "Rewarded ad opening.",
+                                      "Rewarded ad closed.",
+                                      "Rewarded ad recorded an impression.",
+                                      "Rewarded ad recorded a click.",
+                                      "Rewarded ad failed to show with error: ",
+                                      "Rewarded ad received a paid event."};
     static const FormatLines rewardedInterstitial{
-        "Requesting Rewarded Interstitial ad.", "Rewarded interstitial ad loaded.",
+        "Requesting Rewarded Interstitial ad.",
+        "Rewarded interstitial ad loaded.",
         "Rewarded interstitial ad failed to load.",
         "Rewarded interstitial ad failed to load with error: ",
-        "Rewarded interstitial ad opening.", "Rewarded interstitial ad closed.",
+        "Rewarded interstitial ad opening.",
+        "Rewarded interstitial ad closed.",
         "Rewarded interstitial ad recorded an impression.",
         "Rewarded interstitial ad recorded a click.",
         "Rewarded interstitial ad failed to show with error: ",
         "Rewarded interstitial ad received a paid event."};
-    static const FormatLines appOpen{
-        "Requesting App Open ad.", "App Open ad loaded. Please background the app and return.",
-        "App open ad failed to load.", "App open ad failed to load with error: ",
-        "App open ad opened.", "App open ad closed.", "App open ad recorded an impression.",
-        "App open ad recorded a click.", "App open ad failed to show with error: ",
-        "App open ad received a paid event."};
+    static const FormatLines appOpen{"Requesting App Open ad.",
+                                     "App Open ad loaded. Please background the app and return.",
+                                     "App open ad failed to load.",
+                                     "App open ad failed to load with error: ",
+                                     "App open ad opened.",
+                                     "App open ad closed.",
+                                     "App open ad recorded an impression.",
+                                     "App open ad recorded a click.",
+                                     "App open ad failed to show with error: ",
+                                     "App open ad received a paid event."};
     switch (f) {
-    case AdFormat::Rewarded: return rewarded;
-    case AdFormat::RewardedInterstitial: return rewardedInterstitial;
-    case AdFormat::AppOpen: return appOpen;
-    default: return interstitial;
+    case AdFormat::Rewarded:
+        return rewarded;
+    case AdFormat::RewardedInterstitial:
+        return rewardedInterstitial;
+    case AdFormat::AppOpen:
+        return appOpen;
+    default:
+        return interstitial;
     }
 }
 
 // "{0} (currency: {1}, value: {2}" — the closing parenthesis is missing in the game's format.
 std::string paidLine(const char* text, const AdValue& v) {
-    return std::string(text) + " (currency: " + v.currencyCode + ", value: " +
-           std::to_string(v.value);
+    return std::string(text) + " (currency: " + v.currencyCode +
+           ", value: " + std::to_string(v.value);
 }
 
 // A reward amount in the shortest form that reads back the same: 10, 0.5, 2.25.
@@ -277,10 +295,14 @@ void AdsController_Single::Left_DestroyBannerAd() {
 
 std::shared_ptr<FullScreenAd>& AdsController_Single::handle(AdFormat f) {
     switch (f) {
-    case AdFormat::Rewarded: return rewardedAd;
-    case AdFormat::RewardedInterstitial: return rewardedInterstitialAd;
-    case AdFormat::AppOpen: return appOpenAd;
-    default: return interstitialAd;
+    case AdFormat::Rewarded:
+        return rewardedAd;
+    case AdFormat::RewardedInterstitial:
+        return rewardedInterstitialAd;
+    case AdFormat::AppOpen:
+        return appOpenAd;
+    default:
+        return interstitialAd;
     }
 }
 
@@ -441,7 +463,8 @@ void AdsController_Single::ShowRewardedInterstitialAd() {
     });
 }
 
-void AdsController_Single::ShowRewardedInterstitialAd(std::function<void(const AdReward&)> onEarned) {
+void AdsController_Single::ShowRewardedInterstitialAd(
+    std::function<void(const AdReward&)> onEarned) {
     if (!rewardedInterstitialAd) {
         PrintStatus("Rewarded interstitial ad is not ready yet.");
         return;

@@ -34,7 +34,8 @@ void ImageFillControllernew::update() {
     const float fraction =
         fillingTime > 0 ? std::clamp(static_cast<float>(elapsed / fillingTime), 0.0f, 1.0f) : 1;
     Image* image = fillImage.get();
-    if (image) image->setFillAmount(initialFillValue + fraction * (targetFillValue - initialFillValue));
+    if (image)
+        image->setFillAmount(initialFillValue + fraction * (targetFillValue - initialFillValue));
     if (elapsed < fillingTime) return;
     if (image) image->setFillAmount(targetFillValue);
     isFilling = false;

@@ -31,13 +31,20 @@ const Color kInk{0.1f, 0.1f, 0.14f, 1};
 
 Vec2 anchorOf(AdPosition p) {
     switch (p) {
-    case AdPosition::Top: return {0.5f, 1};
-    case AdPosition::Bottom: return {0.5f, 0};
-    case AdPosition::TopLeft: return {0, 1};
-    case AdPosition::TopRight: return {1, 1};
-    case AdPosition::BottomLeft: return {0, 0};
-    case AdPosition::BottomRight: return {1, 0};
-    case AdPosition::Center: return {0.5f, 0.5f};
+    case AdPosition::Top:
+        return {0.5f, 1};
+    case AdPosition::Bottom:
+        return {0.5f, 0};
+    case AdPosition::TopLeft:
+        return {0, 1};
+    case AdPosition::TopRight:
+        return {1, 1};
+    case AdPosition::BottomLeft:
+        return {0, 0};
+    case AdPosition::BottomRight:
+        return {1, 0};
+    case AdPosition::Center:
+        return {0.5f, 0.5f};
     }
     return {0.5f, 1};
 }
@@ -89,7 +96,8 @@ bool isRewarded(AdFormat f) {
 
 } // namespace
 
-AdNetwork::AdNetwork(Engine& engine, AdNetworkSettings s) : settings(std::move(s)), engine_(engine) {}
+AdNetwork::AdNetwork(Engine& engine, AdNetworkSettings s)
+    : settings(std::move(s)), engine_(engine) {}
 
 AdNetwork::~AdNetwork() = default;
 

@@ -57,8 +57,8 @@ private:
     };
     // The full-screen advertisement (or a banner's landing page) on screen.
     struct Showing {
-        std::shared_ptr<FullScreenAd> ad;       // none for a banner's landing page
-        std::weak_ptr<BannerView> banner;       // the banner whose landing page this is
+        std::shared_ptr<FullScreenAd> ad; // none for a banner's landing page
+        std::weak_ptr<BannerView> banner; // the banner whose landing page this is
         std::function<void(const AdReward&)> onReward;
         double startedAt = 0;
         double closesAt = -1; // after a finished countdown

@@ -41,8 +41,8 @@ void BannerView::destroy() {
 
 // ---------------------------------------------------------------- FullScreenAd
 
-FullScreenAd::FullScreenAd(std::weak_ptr<AdNetwork> network, AdFormat format,
-                           std::string adUnitId, AdReward reward)
+FullScreenAd::FullScreenAd(std::weak_ptr<AdNetwork> network, AdFormat format, std::string adUnitId,
+                           AdReward reward)
     : network_(std::move(network)), format_(format), adUnitId_(std::move(adUnitId)),
       reward_(std::move(reward)) {}
 

@@ -6,11 +6,16 @@ namespace platform {
 
 const char* adFormatName(AdFormat format) {
     switch (format) {
-    case AdFormat::Banner: return "Banner";
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::Rewarded: return "Rewarded";
-    case AdFormat::RewardedInterstitial: return "Rewarded interstitial";
-    case AdFormat::AppOpen: return "App open";
+    case AdFormat::Banner:
+        return "Banner";
+    case AdFormat::Interstitial:
+        return "Interstitial";
+    case AdFormat::Rewarded:
+        return "Rewarded";
+    case AdFormat::RewardedInterstitial:
+        return "Rewarded interstitial";
+    case AdFormat::AppOpen:
+        return "App open";
     }
     return "Ad";
 }

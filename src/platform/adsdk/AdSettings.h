@@ -13,11 +13,11 @@ struct AdNetworkSettings {
         None, // every load fails: the game runs with no advertising
     };
     Network network = Network::Test;
-    bool noFill = false;      // loads complete with no advertisement and no error
-    bool loadError = false;   // loads fail with an error
-    bool showFailure = false; // full-screen shows fail
-    double loadDelay = 0.5;   // s of real time from a request to its answer
-    double countdown = 5;     // s a full-screen advertisement runs before it is done
+    bool noFill = false;           // loads complete with no advertisement and no error
+    bool loadError = false;        // loads fail with an error
+    bool showFailure = false;      // full-screen shows fail
+    double loadDelay = 0.5;        // s of real time from a request to its answer
+    double countdown = 5;          // s a full-screen advertisement runs before it is done
     std::optional<bool> reachable; // none: ask the platform (any interface but loopback up)
 };
 

@@ -50,7 +50,8 @@ void Analytics::checkAndFixDependenciesAsync(std::function<void(DependencyStatus
     workers_.emplace_back([path = path_, done = std::move(done)] {
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        const bool ok = !path.empty() && (folder.empty() || std::filesystem::is_directory(folder, ec));
+        const bool ok =
+            !path.empty() && (folder.empty() || std::filesystem::is_directory(folder, ec));
         if (done) done(ok ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
     });
 }

@@ -27,7 +27,7 @@ struct AppOptions {
     int width = 1280, height = 720;
     std::string audioOut;
     bool physicsDebug = false;
-    AdNetworkSettings ads;   // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network
+    AdNetworkSettings ads;    // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network
     std::string analyticsOut; // empty: the user data folder
     bool help = false;
 };
