@@ -25,7 +25,7 @@ TEST_F(Level, StartShowsTheTaskAndTheFullMeter) {
     EXPECT_FLOAT_EQ(image("inGame/CoolBarFrame/CoolBarBack/CoolBar").fillAmount, 1);
     for (const char* panel : {"PParent", "LCParent", "LFParent"})
         EXPECT_FALSE(world.find(std::string("LevelKit/") + panel)->activeSelf()) << panel;
-    EXPECT_TRUE(world.find("LevelKit/HelpBG")->activeSelf());
+    EXPECT_TRUE(world.find("LevelKit/inGame/HelpBG")->activeSelf());
     world.stepSeconds(5.1f);
     EXPECT_FALSE(text("inGame/TaskBG/TaskText").enabled()) << "the task hides after 5 s";
     EXPECT_FALSE(image("inGame/TaskBG").enabled());
@@ -35,16 +35,16 @@ TEST_F(Level, OtherLevelsSayIceCreamsAndShowNoHelp) {
     load("Level2");
     EXPECT_EQ(gm->CurrentLevel, 2);
     EXPECT_EQ(text("inGame/TaskBG/TaskText").text, "Sell 3 Ice Creams");
-    EXPECT_FALSE(world.find("LevelKit/HelpBG")->activeSelf());
+    EXPECT_FALSE(world.find("LevelKit/inGame/HelpBG")->activeSelf());
     EXPECT_FLOAT_EQ(TimeManager::guiTime, 60 - 1.0f / 60);
 }
 
 TEST_F(Level, TheFirstTapDismissesTheHelp) {
     input().touchEvent(7, {640, 300}, platform::TouchPhase::Began);
     world.step(1);
-    EXPECT_FALSE(image("HelpBG").enabled());
+    EXPECT_FALSE(image("inGame/HelpBG").enabled());
     world.step(1);
-    EXPECT_FALSE(text("HelpBG/Title").enabled()) << "its pictures and lines go with it";
+    EXPECT_FALSE(text("inGame/HelpBG/Title").enabled()) << "its pictures and lines go with it";
 }
 
 TEST_F(Level, ColdnessDecaysPerBicycleDownToZero) {
