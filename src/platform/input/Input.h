@@ -76,7 +76,13 @@ private:
     std::set<int> beganThisFrame_;
     std::set<std::string> held_, pressed_, released_;
     std::vector<UiInputEvent> uiEvents_;
-    std::map<std::string, int> scriptedFingers_;
+    // Scripted presses: each element name presses with a finger of its own, kept with where it
+    // pressed so the release still comes if the element was hidden meanwhile.
+    struct ScriptedFinger {
+        int id;
+        Vec2 bottomLeft;
+    };
+    std::map<std::string, ScriptedFinger> scriptedFingers_;
     Vec2 pointer_{0}, stick_{0}, screen_{1280, 720};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
     Vec3 acceleration_{0, 0, -1};
