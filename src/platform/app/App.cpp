@@ -54,12 +54,12 @@ ScriptInputSink* findSink(Engine& engine) {
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
     AppOptions opt;
-    if (auto e = parseCommandLine(argc, argv, opt); !e.empty()) {
+    if (auto e = parseCommandLine(argc, argv, opt, hooks.flags); !e.empty()) {
         std::cerr << "cone-courier: " << e << "\n";
         return 2;
     }
     if (opt.help) {
-        std::cout << commandLineHelp();
+        std::cout << commandLineHelp(hooks.flags);
         return 0;
     }
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
@@ -109,6 +109,11 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
                 Log::error("cannot open '" + url + "': " + SDL_GetError());
         });
     if (hooks.registerComponents) hooks.registerComponents(engine);
+    if (hooks.readFlags)
+        if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
+            std::cerr << "cone-courier: " << e << "\n";
+            return 2;
+        }
     std::string hostError;
     host = installPlatform(engine, opt, hostError);
     if (!host) {
