@@ -4,6 +4,7 @@
 #include "level/InstantiatePlayer.h"
 #include "level/LevelSpawner.h"
 #include "level/Lf.h"
+#include "level/RoadGraph.h"
 #include "level/Rotate.h"
 #include "level/RotateTyte.h"
 #include "level/ScrollingUVs.h"
@@ -24,4 +25,5 @@ void registerLevelComponents(platform::TypeRegistry& r) {
     r.add<SwarmCenter>("SwarmCenter");
     r.add<ScrollingUVs>("ScrollingUVs");
     r.add<LevelSpawner>("LevelSpawner");
+    r.add<RoadGraph>("RoadGraph");
 }

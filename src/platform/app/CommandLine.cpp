@@ -40,6 +40,8 @@ std::string commandLineHelp(const std::vector<GameFlag>& gameFlags) {
         "  --assets DIR          game data folder\n"
         "  --seed N              seed of the random source\n"
         "  --log FILE            also write the log to FILE\n"
+        "  --log-level LEVEL     lowest level on the terminal: info, error or none\n"
+        "                        (the log file keeps every line)\n"
         "  --input FILE          scripted input (JSON {\"events\": [...]})\n"
         "  --inspect PATH        at exit print the state of this object (repeatable)\n"
         "  --screenshot FILE     write a PNG of the last frame\n"
@@ -109,6 +111,10 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--log") {
             if (auto e = value(o.logFile); !e.empty()) return e;
+        } else if (a == "--log-level") {
+            if (auto e = value(v); !e.empty()) return e;
+            if (!Log::parseLevel(v, o.terminalLog))
+                return "--log-level needs info, error or none, got '" + v + "'";
         } else if (a == "--input") {
             if (auto e = value(o.inputFile); !e.empty()) return e;
         } else if (a == "--inspect") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Log.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +33,8 @@ struct AppOptions {
     std::vector<std::pair<std::string, std::string>> prefs; // --pref KEY=VALUE
     std::string assetsDir; // empty: next to the binary, else ./assets
     uint64_t seed = 1;
-    std::string logFile; // empty: the user data folder
+    std::string logFile;                                  // empty: the user data folder
+    std::optional<LogLevel> terminalLog = LogLevel::Info; // lowest level shown; none: quiet
     std::string inputFile;
     std::vector<std::string> inspect;
     std::string screenshot;
