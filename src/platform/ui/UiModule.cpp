@@ -155,9 +155,10 @@ void UiModule::pollInput(Engine& engine) {
     Input* in = engine.module<Input>();
     if (!in) return;
     // Presses and releases in the order they happened, so releasing one button and pressing
-    // another in the same frame reaches both in that order.
+    // another in the same frame reaches both in that order. Every one, also while an overlay
+    // holds the input: the overlay's own buttons are routed here.
     const float screenH = engine.screenSize().y;
-    for (const UiInputEvent& ev : in->uiEvents()) {
+    for (const UiInputEvent& ev : in->allUiEvents()) {
         const Vec2 p{ev.position.x, screenH - ev.position.y};
         if (ev.kind == UiInputEvent::Kind::PointerDown) {
             if (SceneObject* hit = hitTest(p, engine))
