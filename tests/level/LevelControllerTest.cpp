@@ -19,9 +19,10 @@ TEST_F(Level, StartShowsTheTaskAndTheFullMeter) {
     EXPECT_EQ(world.prefs().getInt("Level"), 1);
     EXPECT_TRUE(world.logged("Cur Level Is _1"));
     EXPECT_EQ(world.prefs().getInt("SelectedCycle"), 1) << "a fresh install rides bicycle 1";
-    EXPECT_EQ(text("inGame/TaskBG/TaskText").text, "Sell 3 Ice Cream");
+    EXPECT_EQ(gm->TargetSale, 1) << "the first level asks for one";
+    EXPECT_EQ(text("inGame/TaskBG/TaskText").text, "Sell 1 Ice Cream");
     EXPECT_EQ(text("inGame/CoolBarFrame/ColdLevelText").text, "100%");
-    EXPECT_EQ(text("inGame/DollerBG/SalesText").text, "0/3");
+    EXPECT_EQ(text("inGame/DollerBG/SalesText").text, "0/1");
     EXPECT_FLOAT_EQ(image("inGame/CoolBarFrame/CoolBarBack/CoolBar").fillAmount, 1);
     for (const char* panel : {"PParent", "LCParent", "LFParent"})
         EXPECT_FALSE(world.find(std::string("LevelKit/") + panel)->activeSelf()) << panel;
@@ -34,7 +35,7 @@ TEST_F(Level, StartShowsTheTaskAndTheFullMeter) {
 TEST_F(Level, OtherLevelsSayIceCreamsAndShowNoHelp) {
     load("Level2");
     EXPECT_EQ(gm->CurrentLevel, 2);
-    EXPECT_EQ(text("inGame/TaskBG/TaskText").text, "Sell 3 Ice Creams");
+    EXPECT_EQ(text("inGame/TaskBG/TaskText").text, "Sell 1 Ice Creams");
     EXPECT_FALSE(world.find("LevelKit/inGame/HelpBG")->activeSelf());
     EXPECT_FLOAT_EQ(TimeManager::guiTime, 60 - 1.0f / 60);
 }
@@ -99,6 +100,7 @@ TEST_F(Level, AlertsBlinkBetweenTheirBounds) {
 TEST_F(Level, ReachingTheTargetCompletesAndPays) {
     world.prefs().setInt("TotalMoney", 1000);
     world.prefs().setInt("TotalUnlockedlevels", 1);
+    gm->TargetSale = 3;
     for (int n = 1; n <= 3; ++n) {
         gm->ColdLevel = n == 3 ? 70 : 95;
         placeAt(pointPosition(n));
@@ -136,6 +138,7 @@ TEST_F(Level, ReplayingAnEarlierLevelUnlocksNothingAndMoneySaturates) {
 
 TEST_F(Level, FailingKeepsTheMoneyOnceAndIgnoresRepeats) {
     world.prefs().setInt("TotalMoney", 500);
+    gm->TargetSale = 3;
     placeAt(pointPosition(1));
     world.step(2);
     world.engine().sendMessage(*gm->object(), "LevelFail");
@@ -287,8 +290,10 @@ TEST_F(Level, PanelButtonsSwitchScenes) {
 
 // ---------------------------------------------------------------- whole levels
 
-// Pedals down the street and brakes into each ring, as a newcomer would.
+// Pedals down the street and brakes into each ring, as a newcomer would; even the whole street
+// (all three customers) fits in the time.
 TEST_F(Level, AScriptedRideWinsLevel1InTime) {
+    gm->TargetSale = 3;
     input().touchEvent(3, {640, 300}, platform::TouchPhase::Began); // dismiss the help
     world.step(1);
     input().touchEvent(3, {640, 300}, platform::TouchPhase::Ended);
