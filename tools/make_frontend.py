@@ -270,7 +270,7 @@ def menu():
             {"type": "SpriteRenderer", "sprite": "Star", "height": 0.45, "color": [1, 0.85, 0.25, 1]},
             {"type": "type2script"}]},
         {"name": "Sparkle", "position": [2.4, 3.0, 0.7], "components": [
-            {"type": "type3Script", "type3Spark1": "Spark1", "type3Spark2": "Spark2", "MGIcon": "Badge"}]},
+            {"type": "type3Script", "type3Spark1": "Spark1", "type3Spark2": "Spark2", "MGIcon": "Flavours"}]},
         {"name": "Spark1", "position": [1.2, 2.6, 0.7], "components": [
             {"type": "SpriteRenderer", "sprite": "Spark", "height": 0.28, "color": [1, 1, 0.85, 1], "additive": True}]},
         {"name": "Spark2", "position": [3.5, 2.6, 0.7], "components": [

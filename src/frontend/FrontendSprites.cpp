@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -138,6 +139,7 @@ private:
 };
 
 const Color kWhite{1, 1, 1, 1};
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 
 void icons(std::vector<Pixmap>& out) {
     {
@@ -331,8 +333,11 @@ const std::vector<Pixmap>& pictures(const std::string& fontsDir) {
     std::call_once(once, [&] {
         icons(all);
         cones(all);
-        const TextPen bold(fontsDir + "/DejaVuSans-Bold.ttf"),
-            regular(fontsDir + "/DejaVuSans.ttf");
+        // The build copies the system's DejaVu next to the game; runs from the source tree
+        // find it where the system keeps it.
+        namespace fs = std::filesystem;
+        const std::string dir = fs::exists(fontsDir + "/DejaVuSans.ttf") ? fontsDir : kSystemFonts;
+        const TextPen bold(dir + "/DejaVuSans-Bold.ttf"), regular(dir + "/DejaVuSans.ttf");
         cards(all, bold, regular);
     });
     return all;

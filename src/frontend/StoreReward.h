@@ -17,7 +17,7 @@ public:
 
     static void describe(platform::TypeInfo<StoreReward>& t);
 
-private:
-    // One shared action, made the first time a controller is found.
+    // The action the controller runs for an earned reward: one shared action, made the first
+    // time a controller is found.
     static std::function<void()>& rewardAction(platform::Engine& engine);
 };
