@@ -88,7 +88,7 @@ def scenery_trees(spots):
     return {"name": "Trees", "children": [tree(f"Tree{i + 1}", x, z, h) for i, (x, z, h) in enumerate(spots)]}
 
 
-def bicycle_model(k, name_prefix=None):
+def bicycle_model(k, name_prefix=None, moving=True):
     """The visible parts of bicycle k, taken from the ridden bicycle's prefab: frame, rider,
     crank, fork and both wheels, without its body, contacts or controller. Its root stands on
     the ground at y = 0, facing +z."""
@@ -105,11 +105,14 @@ def bicycle_model(k, name_prefix=None):
     for c in rider["components"]:
         if c["type"] == "Animator":
             c["speed"] = 1
+            c["enabled"] = moving
+    for c in crank["components"]:
+        c["enabled"] = moving
     hubs = {n: parts[n]["position"] for n in ("FrontHubL", "RearHubL")}
     wheels = []
     for wheel, hub, n in (("FrontWheel", "FrontHubL", 1), ("RearWheel", "RearHubL", 2)):
         w = copy.deepcopy(parts[wheel])
-        w["components"] = [{"type": "Spinner", "degreesPerSecond": 300, "axis": [1, 0, 0]}]
+        w["components"] = [{"type": "RotateTyte", "enabled": moving}]
         w["position"] = [0, hubs[hub][1], hubs[hub][2]]
         wheels.append(w)
     head = copy.deepcopy(parts["Head"])
@@ -357,8 +360,8 @@ def vehicle_sel():
         fields[f"Vehicle{k}"] = f"Vehicle{k}"
         fields[f"Player{k}"] = f"{base}/Chassis/Player{k}#Animator"
         fields[f"Peddle{k}"] = f"{base}/Chassis/Peddle{k}#Animation"
-        fields[f"Player{k}Tyre1"] = f"{base}/Player{k}Tyre1#Spinner"
-        fields[f"Player{k}Tyre2"] = f"{base}/Player{k}Tyre2#Spinner"
+        fields[f"Player{k}Tyre1"] = f"{base}/Player{k}Tyre1#RotateTyte"
+        fields[f"Player{k}Tyre2"] = f"{base}/Player{k}Tyre2#RotateTyte"
     fields.update({
         "CycleSpecs": f"{cv}/CycleSpecs", "SpecsTexs": [f"SpecCard{k}" for k in range(1, BICYCLES + 1)],
         "NextBtn": f"{cv}/NextBtn", "PrevBtn": f"{cv}/PrevBtn", "ContinueBtn": f"{cv}/ContinueBtn",
@@ -442,7 +445,7 @@ def level_selection():
 def backdrop_world(cam_pos=(0, 1.8, -6.5)):
     return [camera(list(cam_pos), [9, 0, 0]), *environment(), ground(road_along_x=True),
             scenery_trees([(-5, 4, 1.3), (-1.5, 6, 1.1), (2.5, 5, 1.2), (6, 4, 1.4), (-8, 7, 1.2), (9, 8, 1.3)]),
-            {"name": "Parked", "position": [3.6, 0, 0.3], "rotation": [0, -120, 0], "children": [bicycle_model(2, "Rider")]}]
+            {"name": "Parked", "position": [3.6, 0, 0.3], "rotation": [0, -120, 0], "children": [bicycle_model(2, "Rider", moving=False)]}]
 
 
 def settings():

@@ -14,7 +14,7 @@ int VehicleSel::CurrentVehicle = 0;
 namespace {
 
 using V = VehicleSel;
-using BehaviourRef = platform::Ref<platform::Behaviour>;
+using TyreRef = platform::Ref<RotateTyte>;
 
 constexpr platform::Ref<platform::SceneObject> V::*kVehicles[] = {
     &V::Vehicle1, &V::Vehicle2, &V::Vehicle3, &V::Vehicle4, &V::Vehicle5};
@@ -22,11 +22,11 @@ constexpr platform::Ref<platform::Animator> V::*kRiders[] = {&V::Player1, &V::Pl
                                                              &V::Player4, &V::Player5};
 constexpr platform::Ref<platform::Animation> V::*kCranks[] = {&V::Peddle1, &V::Peddle2, &V::Peddle3,
                                                               &V::Peddle4, &V::Peddle5};
-constexpr BehaviourRef V::*kTyres[][2] = {{&V::Player1Tyre1, &V::Player1Tyre2},
-                                          {&V::Player2Tyre1, &V::Player2Tyre2},
-                                          {&V::Player3Tyre1, &V::Player3Tyre2},
-                                          {&V::Player4Tyre1, &V::Player4Tyre2},
-                                          {&V::Player5Tyre1, &V::Player5Tyre2}};
+constexpr TyreRef V::*kTyres[][2] = {{&V::Player1Tyre1, &V::Player1Tyre2},
+                                     {&V::Player2Tyre1, &V::Player2Tyre2},
+                                     {&V::Player3Tyre1, &V::Player3Tyre2},
+                                     {&V::Player4Tyre1, &V::Player4Tyre2},
+                                     {&V::Player5Tyre1, &V::Player5Tyre2}};
 
 void enable(platform::Behaviour* b, bool on) {
     if (b) b->setEnabled(on);

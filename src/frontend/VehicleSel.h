@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/RotateTyte.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Ref.h"
@@ -25,7 +26,7 @@ public:
     Ref<platform::SceneObject> Vehicle1, Vehicle2, Vehicle3, Vehicle4, Vehicle5;
     Ref<platform::Animator> Player1, Player2, Player3, Player4, Player5;
     Ref<platform::Animation> Peddle1, Peddle2, Peddle3, Peddle4, Peddle5;
-    Ref<platform::Behaviour> Player1Tyre1, Player1Tyre2, Player2Tyre1, Player2Tyre2, Player3Tyre1,
+    Ref<RotateTyte> Player1Tyre1, Player1Tyre2, Player2Tyre1, Player2Tyre2, Player3Tyre1,
         Player3Tyre2, Player4Tyre1, Player4Tyre2, Player5Tyre1, Player5Tyre2;
     Ref<platform::Image> CycleSpecs;                          // the shown bicycle's card
     std::vector<platform::Asset<platform::Sprite>> SpecsTexs; // one card per bicycle

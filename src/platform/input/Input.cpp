@@ -77,7 +77,11 @@ void Input::setAcceleration(Vec3 g) {
         Log::error("input: acceleration must be finite");
         return;
     }
-    acceleration_ = g;
+    const Vec3 clamped = glm::clamp(g, Vec3(-kSensorRange), Vec3(kSensorRange));
+    if (clamped != g)
+        Log::error("input: acceleration beyond the sensor's range of " +
+                   std::to_string(static_cast<int>(kSensorRange)) + " g, clamped");
+    acceleration_ = clamped;
 }
 
 Touch* Input::findTouch(int fingerId) {
@@ -216,6 +220,8 @@ void Input::apply(const ScriptEvent& e) {
         break;
     case ScriptEvent::Kind::Tilt:
         setAcceleration(e.tilt);
+        break;
+    case ScriptEvent::Kind::Focus: // the app hands focus changes to the engine itself
         break;
     }
 }

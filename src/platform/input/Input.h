@@ -58,6 +58,8 @@ public:
     void pollInput(Engine& engine) override;
 
     static constexpr int kMouseFinger = 0;
+    // Full scale of a phone's accelerometer, g per axis: it cannot report more.
+    static constexpr float kSensorRange = 8;
 
 private:
     struct Raw {
