@@ -29,13 +29,13 @@ bool ended(TouchPhase p) {
 } // namespace
 
 bool Input::keyHeld(const std::string& key) const {
-    return held_.count(lower(key)) != 0;
+    return !heldByOverlay_ && held_.count(lower(key)) != 0;
 }
 bool Input::keyPressed(const std::string& key) const {
-    return pressed_.count(lower(key)) != 0;
+    return !heldByOverlay_ && pressed_.count(lower(key)) != 0;
 }
 bool Input::keyReleased(const std::string& key) const {
-    return released_.count(lower(key)) != 0;
+    return !heldByOverlay_ && released_.count(lower(key)) != 0;
 }
 
 bool Input::buttonHeld(const std::string& name) const {
@@ -61,6 +61,7 @@ float Input::axis(const std::string& name) const {
         v = (keyHeld("up") || keyHeld("w") ? 1.0f : 0.0f) -
             (keyHeld("down") || keyHeld("s") ? 1.0f : 0.0f) + stick_.y;
     }
+    if (heldByOverlay_) return 0;
     return std::clamp(v, -1.0f, 1.0f);
 }
 
