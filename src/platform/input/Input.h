@@ -99,8 +99,8 @@ private:
     Vec2 pointer_{0}, stick_{0}, screen_{1280, 720};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
     bool heldByOverlay_ = false;
-    const std::vector<Touch> none_;
-    const std::vector<UiInputEvent> noEvents_;
+    std::vector<Touch> none_{}; // what the game reads while held
+    std::vector<UiInputEvent> noEvents_{};
     Vec3 acceleration_{0, 0, -1};
 };
 
