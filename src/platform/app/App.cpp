@@ -15,9 +15,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -87,6 +85,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
 
     if (opt.listTypes) return printTypes(opt, hooks);
 
+    Log::setStderrLevel(opt.terminalLog);
     const std::string dataDir = userDataDir();
     const std::string logFile =
         !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
@@ -147,20 +146,13 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
 
     std::vector<ScriptEvent> script;
     if (!opt.inputFile.empty()) {
-        std::ifstream in(opt.inputFile, std::ios::binary);
-        if (!in) {
-            Log::error(opt.inputFile + ": cannot open");
-            return 2;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (auto e = parseInputScript(ss.str(), opt.inputFile, script); !e.empty()) {
+        if (auto e = readInputScript(opt.inputFile, script); !e.empty()) {
             Log::error(e);
             return 2;
         }
         ScriptInputSink* sink = findSink(engine);
         for (auto& ev : script)
-            if (!sink || !sink->supports(ev.kind)) {
+            if (ev.kind != ScriptEvent::Kind::Focus && (!sink || !sink->supports(ev.kind))) {
                 Log::error(opt.inputFile + ": scripted '" + scriptEventKindName(ev.kind) +
                            "' events are not supported by this build's input layer");
                 return 2;
@@ -176,14 +168,24 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
     ScriptInputSink* sink = findSink(engine);
     size_t nextEvent = 0;
+    bool scriptFocused = true;
     long frames = 0;
     double elapsed = 0; // unscaled: a paused game still ends its run
     while (!engine.quitRequested()) {
         if (opt.frames && frames >= *opt.frames) break;
         if (opt.seconds && elapsed >= *opt.seconds - 1e-9) break;
         if (!host->beginFrame(engine)) break;
-        while (sink && nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
-            sink->apply(script[nextEvent++]);
+        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9) {
+            const ScriptEvent& ev = script[nextEvent++];
+            if (ev.kind == ScriptEvent::Kind::Focus) {
+                // As the window host does: behaviours hear of a change, not of a repeat.
+                if (ev.focused == scriptFocused) continue;
+                scriptFocused = ev.focused;
+                engine.applicationPaused(!ev.focused);
+            } else if (sink) {
+                sink->apply(ev);
+            }
+        }
         const float dt = opt.frameTime ? *opt.frameTime : host->measuredFrameTime();
         engine.frame(dt);
         host->endFrame(engine);
@@ -191,8 +193,12 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         ++frames;
     }
     host->finish(engine, opt);
+    // A path given on the command line need not be valid UTF-8: print its bytes replaced.
     for (const std::string& path : opt.inspect)
-        std::cout << inspectObject(engine, path).dump() << std::endl;
+        std::cout << inspectObject(engine, path)
+                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << std::endl;
+    Log::flush();
     return 0;
 }
 

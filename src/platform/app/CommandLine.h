@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/adsdk/AdSettings.h"
+#include "platform/core/Log.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +34,8 @@ struct AppOptions {
     std::vector<std::pair<std::string, std::string>> prefs; // --pref KEY=VALUE
     std::string assetsDir; // empty: next to the binary, else ./assets
     uint64_t seed = 1;
-    std::string logFile; // empty: the user data folder
+    std::string logFile;                                  // empty: the user data folder
+    std::optional<LogLevel> terminalLog = LogLevel::Info; // lowest level shown; none: quiet
     std::string inputFile;
     std::vector<std::string> inspect;
     std::string screenshot;
@@ -39,6 +43,8 @@ struct AppOptions {
     std::string audioOut;
     bool physicsDebug = false;
     bool listTypes = false; // print the component types (docs/components.md) and exit
+    AdNetworkSettings ads;    // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network
+    std::string analyticsOut; // empty: the user data folder
     bool help = false;
     std::vector<GameFlagValue> gameFlags; // the game's own flags, in command-line order
 };

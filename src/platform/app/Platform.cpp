@@ -1,3 +1,5 @@
+#include "platform/adsdk/Install.h"
+#include "platform/analytics/Install.h"
 #include "platform/anim/Install.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/HeadlessHost.h"
@@ -54,6 +56,8 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
         audio.output = AudioOutput::Device;
     }
     installAudio(engine, audio);
+    installAds(engine, options.ads);
+    installAnalytics(engine, options.analyticsOut);
     return host;
 }
 
