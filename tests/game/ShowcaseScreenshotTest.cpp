@@ -4,6 +4,7 @@
 #include "platform/app/SdlHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/GlBackend.h"
 #include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
@@ -42,6 +43,7 @@ TEST(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     config.assetsDir = test::sourcePath("assets");
     platform::Engine engine(config);
     platform::installScenes(engine);
+    engine.setPrefs(platform::Prefs::open(""));
     engine.setScreenSize({kWidth, kHeight});
     engine.layers().loadFile(config.assetsDir + "/layers.json");
     engine.scenes().loadList(config.assetsDir + "/scenes/list.json");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <unordered_set>
@@ -30,7 +31,9 @@ namespace {
 
 // A composition mistake, not bad data: say what is missing and stop.
 [[noreturn]] void missingService(const char* what) {
-    Log::error(std::string("engine set up without ") + what);
+    const std::string message = std::string("engine set up without ") + what;
+    Log::error(message);
+    std::fprintf(stderr, "%s\n", message.c_str()); // even while a test keeps the log quiet
     std::abort();
 }
 

@@ -284,7 +284,7 @@ template <class V> std::string fieldKind() {
         return "curve";
     else if constexpr (std::is_same_v<V, Listener>)
         return "call {target, component, method}";
-    else if constexpr (std::is_enum_v<V>) {
+    else if constexpr (std::is_enum_v<V> && EnumNames<V>::defined) {
         std::string names;
         for (auto& [name, value] : EnumNames<V>::names())
             names += (names.empty() ? "one of " : ", ") + std::string(name);

@@ -163,7 +163,7 @@ TEST_F(SceneFiles, SwitchTakesEffectAfterTheFrameAndSurvivorsStay) {
     EXPECT_EQ(world.engine().scenes().activeSceneName(), "Second");
     // One information line per switch, naming the scene and how long it took.
     int lines = 0;
-    for (const auto& l : platform::Log::captured())
+    for (const auto& l : world.log().lines())
         if (l.text.rfind("scene 'Second' loaded in ", 0) == 0 && l.text.ends_with(" ms") &&
             l.level == platform::LogLevel::Info)
             ++lines;
