@@ -57,32 +57,57 @@ void Engine::frame(float frameTime) {
     time_.unscaledTime += frameTime;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    if (costs_) {
+        costMark_ = CostClock::now();
+        costs_->drawByModule.resize(modules_.size());
+        ++costs_->frames;
+    }
 
     // 1. input
     for (auto& m : modules_)
         m->pollInput(*this);
+    charge(FrameCosts::Input);
     // 2. scene switch, then starts
     if (scenes_->hasPendingSwitch()) scenes_->applyPending();
     runStarts();
+    charge(FrameCosts::Starts);
     // 3. fixed steps
     runFixedSteps();
     // 4. update, scheduled calls, animation, lateUpdate, tweens
     runStarts();
+    charge(FrameCosts::Starts);
     forEachWithCallback(kCbUpdate, [](Component& c) { c.update(); });
     if (time_.deltaTime > 0) scheduler_.advance(time_.time);
+    charge(FrameCosts::Update);
     for (auto& m : modules_)
         m->animate(*this, time_.deltaTime);
+    charge(FrameCosts::Animate);
     forEachWithCallback(kCbLateUpdate, [](Component& c) { c.lateUpdate(); });
+    charge(FrameCosts::Update);
     for (auto& m : modules_)
         m->afterLateUpdate(*this, time_.deltaTime);
+    charge(FrameCosts::Animate);
     // 5. drawing and the immediate-mode passes
-    for (auto& m : modules_)
-        m->draw(*this);
+    for (size_t i = 0; i < modules_.size(); ++i) {
+        modules_[i]->draw(*this);
+        if (costs_) costs_->drawByModule[i] += charge(FrameCosts::Draw);
+    }
     runGui();
+    charge(FrameCosts::Gui);
     // 6. destruction
     processDestroys();
     for (auto& m : modules_)
         m->endFrame(*this);
+    charge(FrameCosts::Destroy);
+}
+
+double Engine::charge(FrameCosts::Phase phase) {
+    if (!costs_) return 0;
+    const CostClock::time_point now = CostClock::now();
+    const double s = std::chrono::duration<double>(now - costMark_).count();
+    costs_->seconds[phase] += s;
+    costMark_ = now;
+    return s;
 }
 
 void Engine::runFixedSteps() {
@@ -95,8 +120,10 @@ void Engine::runFixedSteps() {
         time_.fixedTime += step;
         time_.inFixedStep = true;
         forEachWithCallback(kCbFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+        charge(FrameCosts::FixedUpdate);
         for (auto& m : modules_)
             m->fixedStep(*this, step);
+        charge(FrameCosts::PhysicsStep);
         time_.inFixedStep = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;

@@ -16,6 +16,11 @@ public:
 
     static void describe(TypeInfo<KeyBinding>& t) { t.field("keys", &KeyBinding::keys); }
     bool down = false; // the element is pressed through this binding
+    int finger = 0;    // the finger id of that press, so its release finds it again
+
+    // Joins and leaves the input module's list, which the UI reads every frame.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace platform

@@ -82,13 +82,15 @@ void UiModule::walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vect
 }
 
 void UiModule::collect(Engine& engine, std::vector<Drawn>* out, bool draw) {
+    // An object's first canvas speaks for it; ties in sort order keep the objects' order.
     canvases_.clear();
-    for (const auto& o : engine.objects())
-        if (o && o->activeInHierarchy())
-            if (auto* c = o->getComponent<Canvas>(); c && c->enabled())
-                canvases_.push_back(o.get());
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](SceneObject* a, SceneObject* b) {
-        return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
+    for (Canvas* c : canvases.items())
+        if (c->object()->getComponent<Canvas>() == c && c->isActiveAndEnabled())
+            canvases_.push_back(c->object());
+    std::sort(canvases_.begin(), canvases_.end(), [](SceneObject* a, SceneObject* b) {
+        const int sa = a->getComponent<Canvas>()->sortOrder;
+        const int sb = b->getComponent<Canvas>()->sortOrder;
+        return sa != sb ? sa < sb : a->creationSerial() < b->creationSerial();
     });
     const Vec2 screen = engine.screenSize();
     for (SceneObject* c : canvases_) {
@@ -157,31 +159,34 @@ void UiModule::pollInput(Engine& engine) {
         }
     }
     // Key bindings press the element they sit on as a finger would, with their own finger id.
-    int n = 0;
-    for (const auto& o : engine.objects()) {
-        if (!o || !o->activeInHierarchy()) continue;
-        auto* kb = o->getComponent<KeyBinding>();
-        if (!kb || !kb->enabled()) continue;
-        const int finger = -1000 - n++;
+    // A press or release can switch bindings on or off: work from a copy of the list.
+    keyBindings_ = in->keyBindings.items();
+    for (KeyBinding* kb : keyBindings_) {
+        if (!in->keyBindings.contains(kb)) continue;
+        SceneObject* o = kb->object();
+        if (o->getComponent<KeyBinding>() != kb || !kb->isActiveAndEnabled()) continue;
         const bool held = std::any_of(kb->keys.begin(), kb->keys.end(),
                                       [&](const std::string& k) { return in->keyHeld(k); });
+        if (held == kb->down) continue;
         Vec2 centre{0};
         if (auto* rt = o->getComponent<ScreenRect>()) {
             const Vec2 c = rt->screenCentre();
             centre = {c.x, engine.screenSize().y - c.y};
         }
-        if (held && !kb->down) {
+        if (held) {
             kb->down = true;
-            if (SceneObject* target = handlerOf(o.get())) press(*target, finger, centre);
-        } else if (!held && kb->down) {
+            kb->finger = -1000 - (nextKeyFinger_++ % 1000000);
+            if (SceneObject* target = handlerOf(o)) press(*target, kb->finger, centre);
+        } else {
             kb->down = false;
-            release(finger, centre, false, engine);
+            release(kb->finger, centre, false, engine);
         }
     }
 }
 
 void UiModule::draw(Engine& engine) {
     batcher_.clear();
+    if (!render_.backend().drawsOverlay()) return;
     collect(engine, nullptr, true);
     render_.backend().drawOverlay(batcher_.batches());
 }

@@ -14,6 +14,9 @@ public:
     void remove(const void* c) {
         items_.erase(std::remove(items_.begin(), items_.end(), c), items_.end());
     }
+    bool contains(const void* c) const {
+        return std::find(items_.begin(), items_.end(), c) != items_.end();
+    }
     const std::vector<T*>& items() const { return items_; }
 
 private:
