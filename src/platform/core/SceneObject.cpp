@@ -16,8 +16,10 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() {
     node_.detach();
-    for (Node* c : node_.children())
+    for (Node* c : node_.children()) {
         c->parent_ = nullptr;
+        c->invalidateWorld();
+    }
     components_.clear();
 }
 

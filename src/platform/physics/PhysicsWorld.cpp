@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/RayQuery.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelContact.h"
 #include "platform/physics/WheelSolver.h"
@@ -486,7 +487,7 @@ bool PhysicsWorld::castRay(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     cb.mask = mask;
     cb.hitTriggers = hitTriggers;
     cb.ignore = ignore;
-    bt_->world.rayTest(from, to, cb);
+    castRayThroughWorld(bt_->world, from, to, cb);
     if (!cb.collider) return false;
     hit.distance = cb.m_closestHitFraction * maxDistance;
     hit.point = origin + dir * hit.distance;
