@@ -2,6 +2,7 @@
 
 #include "ads/AdsComponents.h"
 #include "frontend/FrontendComponents.h"
+#include "game/Autopilot.h"
 #include "game/Placeholder.h"
 #include "level/LevelComponents.h"
 #include "platform/core/Engine.h"
@@ -10,6 +11,7 @@
 
 void registerGameComponents(platform::Engine& engine) {
     engine.types().add<Spinner>("Spinner");
+    engine.types().add<Autopilot>("Autopilot");
     registerVehicleComponents(engine.types());
     registerLevelComponents(engine.types());
     registerFrontendComponents(engine.types());

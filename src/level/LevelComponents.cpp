@@ -1,5 +1,29 @@
 #include "level/LevelComponents.h"
 
+#include "level/Bird.h"
+#include "level/InstantiatePlayer.h"
+#include "level/LevelSpawner.h"
+#include "level/Lf.h"
+#include "level/RoadGraph.h"
+#include "level/Rotate.h"
+#include "level/RotateTyte.h"
+#include "level/ScrollingUVs.h"
+#include "level/Swarm.h"
+#include "level/SwarmCenter.h"
+#include "level/Tree.h"
 #include "platform/core/TypeInfo.h"
 
-void registerLevelComponents(platform::TypeRegistry& r) {}
+void registerLevelComponents(platform::TypeRegistry& r) {
+    // Level set-up and scenery
+    r.add<InstantiatePlayer>("InstantiatePlayer");
+    r.add<Rotate>("Rotate");
+    r.add<RotateTyte>("RotateTyte");
+    r.add<Tree>("Tree");
+    r.add<Lf>("Lf");
+    r.add<Bird>("Bird");
+    r.add<Swarm>("Swarm");
+    r.add<SwarmCenter>("SwarmCenter");
+    r.add<ScrollingUVs>("ScrollingUVs");
+    r.add<LevelSpawner>("LevelSpawner");
+    r.add<RoadGraph>("RoadGraph");
+}

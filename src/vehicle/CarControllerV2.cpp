@@ -139,7 +139,15 @@ void CarControllerV2::start() {
     //    than reading past it.
     int cycle = engine().prefs().getInt(PrefKeys::SelectedCycle);
     if (cycle < 1 || cycle > static_cast<int>(VehicleSpeed.size())) cycle = 1;
-    if (!VehicleSpeed.empty()) maxSpeed = VehicleSpeed[static_cast<size_t>(cycle - 1)];
+    if (!VehicleSpeed.empty()) {
+        // A cap of 0 or less would divide the engine rpm by zero: keep the default then.
+        const float cap = VehicleSpeed[static_cast<size_t>(cycle - 1)];
+        if (std::isfinite(cap) && cap > 0)
+            maxSpeed = cap;
+        else
+            Log::error(object()->path() + ": VehicleSpeed[" + std::to_string(cycle - 1) +
+                       "] must be above 0, refused " + std::to_string(cap));
+    }
     mobileController = true;
     // 2. Rider and pedals stand still until the bicycle moves under throttle.
     if (JackAnim) JackAnim->speed = 0;

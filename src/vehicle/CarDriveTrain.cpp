@@ -98,7 +98,9 @@ void CarControllerV2::Engine() {
     // 2. speed, 3. yaw assist
     const Vec3 velocity = body_->velocity();
     Speed = glm::length(velocity) * 3;
-    body_->addRelativeTorque({0, motorInput * steerInput * stabilizerAssistance * 10, 0});
+    // Tilt steering is not limited, but the assist is: full lock is the most it may add.
+    const float assistSteer = std::clamp(steerInput, -1.0f, 1.0f);
+    body_->addRelativeTorque({0, motorInput * assistSteer * stabilizerAssistance * 10, 0});
     // 4. acceleration, 5. drag
     const float f = node().inverseTransformDirection(velocity).z;
     acceleration = (f - lastVelocity) / engine().time().fixedDeltaTime;

@@ -1,5 +1,6 @@
 #include "platform/anim/AnimationClip.h"
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 
@@ -14,11 +15,13 @@ std::string readKeys(const nlohmann::json& j, std::vector<AnimationClip::Key>& o
     if (!j.is_array() || j.empty()) return "keys must be a non-empty array of [t, x, y, z]";
     for (const auto& k : j) {
         if (!k.is_array() || k.size() != 4) return "a key must be [t, x, y, z]";
-        for (const auto& v : k)
-            if (!v.is_number() || !std::isfinite(v.get<double>()))
-                return "a key holds a value that is not a number";
-        out.push_back(
-            {k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
+        float f[4];
+        for (size_t i = 0; i < 4; ++i) {
+            const auto v = floatOf(k[i]);
+            if (!v) return "a key holds a value that is not a number in range";
+            f[i] = *v;
+        }
+        out.push_back({f[0], {f[1], f[2], f[3]}});
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
@@ -35,6 +38,10 @@ AnimationClip::fromJson(const std::string& name, const nlohmann::json& j, std::s
     }
     auto clip = std::make_shared<AnimationClip>();
     clip->name_ = name;
+    if (j.contains("wrap") && !j["wrap"].is_string()) {
+        error = "wrap must be loop, once or hold";
+        return nullptr;
+    }
     const std::string wrap = j.value("wrap", std::string("loop"));
     if (wrap == "loop")
         clip->wrap_ = WrapMode::Loop;
@@ -57,6 +64,10 @@ AnimationClip::fromJson(const std::string& name, const nlohmann::json& j, std::s
             error = where + "not an object";
             return nullptr;
         }
+        if (t.contains("path") && !t["path"].is_string()) {
+            error = where + "path must be a text";
+            return nullptr;
+        }
         const std::string path = t.value("path", std::string());
         bool any = false;
         for (auto& [key, prop] : kinds) {
@@ -75,8 +86,15 @@ AnimationClip::fromJson(const std::string& name, const nlohmann::json& j, std::s
             return nullptr;
         }
     }
-    clip->length_ =
-        j.contains("length") && j["length"].is_number() ? j["length"].get<float>() : last;
+    clip->length_ = last;
+    if (j.contains("length")) {
+        const auto length = floatOf(j["length"]);
+        if (!length) {
+            error = "length must be a number of seconds";
+            return nullptr;
+        }
+        clip->length_ = *length;
+    }
     if (!std::isfinite(clip->length_) || clip->length_ <= 0) {
         error = "a clip must last longer than 0 s";
         return nullptr;

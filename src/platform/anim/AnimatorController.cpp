@@ -1,5 +1,6 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Resources.h"
 
 namespace platform {
@@ -39,9 +40,10 @@ std::string AnimatorController::readCondition(const nlohmann::json& j, Condition
                                                        {"notEqual", Test::NotEqual}};
     for (auto& [key, test] : ops) {
         if (!j.contains(key)) continue;
-        if (!j[key].is_number()) return std::string("\"") + key + "\" must be a number";
+        const auto value = floatOf(j[key]);
+        if (!value) return std::string("\"") + key + "\" must be a number";
         out.test = test;
-        out.value = j[key].get<float>();
+        out.value = *value;
         return "";
     }
     return "parameter \"" + p + "\" needs greater, less, equals or notEqual";
@@ -82,8 +84,12 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const std::stri
             const auto& d = decl["default"];
             if (d.is_boolean())
                 p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-            else if (d.is_number())
-                p.defaultValue = d.get<float>();
+            else if (const auto v = floatOf(d))
+                p.defaultValue = *v;
+            else {
+                error = "parameter \"" + pname + "\": default must be true, false or a number";
+                return nullptr;
+            }
         }
         c->parameters_.push_back(p);
     }
@@ -94,15 +100,38 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const std::stri
         }
         State st;
         st.name = s["name"].get<std::string>();
-        if (s.contains("clip") && s["clip"].is_string())
-            st.clip = resources.load<AnimationClip>(s["clip"].get<std::string>());
-        st.speed = s.value("speed", 1.0f);
+        if (s.contains("clip")) {
+            // A broken clip is an error of this controller, which names both.
+            if (!s["clip"].is_string()) {
+                error = "state \"" + st.name + "\": clip must be a name";
+                return nullptr;
+            }
+            const std::string clip = s["clip"].get<std::string>();
+            bool first = false;
+            st.clip = resources.tryLoad<AnimationClip>(clip, error, first);
+            if (!st.clip) {
+                error = "state \"" + st.name + "\": clip '" + clip + "': " + error;
+                return nullptr;
+            }
+        }
+        if (s.contains("speed")) {
+            const auto speed = floatOf(s["speed"]);
+            if (!speed) {
+                error = "state \"" + st.name + "\": speed must be a number";
+                return nullptr;
+            }
+            st.speed = *speed;
+        }
         if (s.contains("tags") && s["tags"].is_array())
             for (const auto& t : s["tags"])
                 if (t.is_string()) st.tags.push_back(t.get<std::string>());
         c->states_.push_back(std::move(st));
     }
     if (j.contains("default")) {
+        if (!j["default"].is_string()) {
+            error = "the default state is not one of the states";
+            return nullptr;
+        }
         c->defaultState_ = c->stateIndex(j.value("default", std::string()));
         if (c->defaultState_ < 0) {
             error = "the default state is not one of the states";
@@ -120,6 +149,11 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const std::stri
             return nullptr;
         }
         Transition tr{};
+        if ((t.contains("from") && !t["from"].is_string()) ||
+            (t.contains("to") && !t["to"].is_string())) {
+            error = where + "\"from\" and \"to\" must name states";
+            return nullptr;
+        }
         const std::string from = t.value("from", std::string());
         tr.from = from == "any" ? -1 : c->stateIndex(from);
         tr.to = c->stateIndex(t.value("to", std::string()));
@@ -127,7 +161,15 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const std::stri
             error = where + "\"from\" and \"to\" must name states (\"from\" may be \"any\")";
             return nullptr;
         }
-        tr.exitTime = t.contains("exitTime") ? t.value("exitTime", -1.0f) : -1.0f;
+        tr.exitTime = -1;
+        if (t.contains("exitTime")) {
+            const auto exit = floatOf(t["exitTime"]);
+            if (!exit) {
+                error = where + "exitTime must be a number";
+                return nullptr;
+            }
+            tr.exitTime = *exit;
+        }
         const nlohmann::json conditions = t.contains("conditions") && t["conditions"].is_array()
                                               ? t["conditions"]
                                               : nlohmann::json::array();

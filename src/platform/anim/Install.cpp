@@ -14,19 +14,17 @@ namespace platform {
 
 namespace {
 
-// Reads assets/anim/<kind>/<name>.json, or explains why not.
+// Reads assets/anim/<kind>/<name>.json into `doc` and names it in `file`, or explains why not.
 bool readAnimFile(Engine& engine, const std::string& kind, const std::string& name,
-                  nlohmann::json& doc, std::string& error) {
+                  nlohmann::json& doc, std::string& file, std::string& error) {
     const std::string dir = engine.assetsDir() + "/anim/" + kind;
-    const std::string file = SceneLoader::findFileNoCase(dir, name);
+    file = SceneLoader::findFileNoCase(dir, name);
     if (file.empty()) {
         error = "no file " + dir + "/" + name + ".json";
         return false;
     }
     error = SceneLoader::readJsonFile(file, doc);
-    if (!error.empty()) return false;
-    error.clear();
-    return true;
+    return error.empty();
 }
 
 } // namespace
@@ -40,17 +38,19 @@ void installAnimation(Engine& engine, const AppOptions& options) {
     engine.resources().registerLoader<AnimationClip>(
         [e](const std::string& name, std::string& error) -> std::shared_ptr<AnimationClip> {
             nlohmann::json doc;
-            if (!readAnimFile(*e, "clips", name, doc, error)) return nullptr;
+            std::string file;
+            if (!readAnimFile(*e, "clips", name, doc, file, error)) return nullptr;
             auto clip = AnimationClip::fromJson(name, doc, error);
-            if (!clip) error = "clip " + name + ": " + error;
+            if (!clip) error = file + ": " + error;
             return clip;
         });
     engine.resources().registerLoader<AnimatorController>(
         [e](const std::string& name, std::string& error) -> std::shared_ptr<AnimatorController> {
             nlohmann::json doc;
-            if (!readAnimFile(*e, "controllers", name, doc, error)) return nullptr;
+            std::string file;
+            if (!readAnimFile(*e, "controllers", name, doc, file, error)) return nullptr;
             auto c = AnimatorController::fromJson(name, doc, e->resources(), error);
-            if (!c) error = "controller " + name + ": " + error;
+            if (!c) error = file + ": " + error;
             return c;
         });
 }

@@ -13,9 +13,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -54,16 +52,17 @@ ScriptInputSink* findSink(Engine& engine) {
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
     AppOptions opt;
-    if (auto e = parseCommandLine(argc, argv, opt); !e.empty()) {
+    if (auto e = parseCommandLine(argc, argv, opt, hooks.flags); !e.empty()) {
         std::cerr << "cone-courier: " << e << "\n";
         return 2;
     }
     if (opt.help) {
-        std::cout << commandLineHelp();
+        std::cout << commandLineHelp(hooks.flags);
         return 0;
     }
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
 
+    Log::setStderrLevel(opt.terminalLog);
     const std::string dataDir = userDataDir();
     const std::string logFile =
         !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
@@ -109,6 +108,11 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
                 Log::error("cannot open '" + url + "': " + SDL_GetError());
         });
     if (hooks.registerComponents) hooks.registerComponents(engine);
+    if (hooks.readFlags)
+        if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
+            std::cerr << "cone-courier: " << e << "\n";
+            return 2;
+        }
     std::string hostError;
     host = installPlatform(engine, opt, hostError);
     if (!host) {
@@ -118,20 +122,13 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
 
     std::vector<ScriptEvent> script;
     if (!opt.inputFile.empty()) {
-        std::ifstream in(opt.inputFile, std::ios::binary);
-        if (!in) {
-            Log::error(opt.inputFile + ": cannot open");
-            return 2;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (auto e = parseInputScript(ss.str(), opt.inputFile, script); !e.empty()) {
+        if (auto e = readInputScript(opt.inputFile, script); !e.empty()) {
             Log::error(e);
             return 2;
         }
         ScriptInputSink* sink = findSink(engine);
         for (auto& ev : script)
-            if (!sink || !sink->supports(ev.kind)) {
+            if (ev.kind != ScriptEvent::Kind::Focus && (!sink || !sink->supports(ev.kind))) {
                 Log::error(opt.inputFile + ": scripted '" + scriptEventKindName(ev.kind) +
                            "' events are not supported by this build's input layer");
                 return 2;
@@ -147,14 +144,24 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
     ScriptInputSink* sink = findSink(engine);
     size_t nextEvent = 0;
+    bool scriptFocused = true;
     long frames = 0;
     double elapsed = 0; // unscaled: a paused game still ends its run
     while (!engine.quitRequested()) {
         if (opt.frames && frames >= *opt.frames) break;
         if (opt.seconds && elapsed >= *opt.seconds - 1e-9) break;
         if (!host->beginFrame(engine)) break;
-        while (sink && nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
-            sink->apply(script[nextEvent++]);
+        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9) {
+            const ScriptEvent& ev = script[nextEvent++];
+            if (ev.kind == ScriptEvent::Kind::Focus) {
+                // As the window host does: behaviours hear of a change, not of a repeat.
+                if (ev.focused == scriptFocused) continue;
+                scriptFocused = ev.focused;
+                engine.applicationPaused(!ev.focused);
+            } else if (sink) {
+                sink->apply(ev);
+            }
+        }
         const float dt = opt.frameTime ? *opt.frameTime : host->measuredFrameTime();
         engine.frame(dt);
         host->endFrame(engine);
@@ -162,8 +169,12 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         ++frames;
     }
     host->finish(engine, opt);
+    // A path given on the command line need not be valid UTF-8: print its bytes replaced.
     for (const std::string& path : opt.inspect)
-        std::cout << inspectObject(engine, path).dump() << std::endl;
+        std::cout << inspectObject(engine, path)
+                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << std::endl;
+    Log::flush();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -25,29 +26,45 @@ bool parseLong(const std::string& s, long& out) {
 
 } // namespace
 
-std::string commandLineHelp() {
-    return "usage: cone-courier [options]\n"
-           "  --headless            no window: null renderer and audio\n"
-           "  --scene NAME          start in this scene instead of list position 0\n"
-           "  --seconds T           stop after T seconds of game time\n"
-           "  --frames N            stop after N frames\n"
-           "  --frame-time DT       fixed frame time in seconds (headless default 1/60)\n"
-           "  --prefs PATH          saved progress file\n"
-           "  --pref KEY=VALUE      set a saved entry before the first frame (repeatable;\n"
-           "                        a whole number is stored as an integer, else as text)\n"
-           "  --assets DIR          game data folder\n"
-           "  --seed N              seed of the random source\n"
-           "  --log FILE            also write the log to FILE\n"
-           "  --input FILE          scripted input (JSON {\"events\": [...]})\n"
-           "  --inspect PATH        at exit print the state of this object (repeatable)\n"
-           "  --screenshot FILE     write a PNG of the last frame\n"
-           "  --size WxH            window or screenshot size (default 1280x720)\n"
-           "  --audio-out FILE      write the mixed sound to a WAV file\n"
-           "  --physics-debug       draw colliders, triggers and wheel rays\n"
-           "  --help                this text\n";
+std::string commandLineHelp(const std::vector<GameFlag>& gameFlags) {
+    std::string text =
+        "usage: cone-courier [options]\n"
+        "  --headless            no window: null renderer and audio\n"
+        "  --scene NAME          start in this scene instead of list position 0\n"
+        "  --seconds T           stop after T seconds of game time\n"
+        "  --frames N            stop after N frames\n"
+        "  --frame-time DT       fixed frame time in seconds (headless default 1/60)\n"
+        "  --prefs PATH          saved progress file\n"
+        "  --pref KEY=VALUE      set a saved entry before the first frame (repeatable;\n"
+        "                        a whole number is stored as an integer, else as text)\n"
+        "  --assets DIR          game data folder\n"
+        "  --seed N              seed of the random source\n"
+        "  --log FILE            also write the log to FILE\n"
+        "  --log-level LEVEL     lowest level on the terminal: info, error or none\n"
+        "                        (the log file keeps every line)\n"
+        "  --input FILE          scripted input (JSON {\"events\": [...]})\n"
+        "  --inspect PATH        at exit print the state of this object (repeatable)\n"
+        "  --screenshot FILE     write a PNG of the last frame\n"
+        "  --size WxH            window or screenshot size (default 1280x720)\n"
+        "  --audio-out FILE      write the mixed sound to a WAV file\n"
+        "  --physics-debug       draw colliders, triggers and wheel rays\n"
+        "  --ads NETWORK         advertising network: test (default) or none\n"
+        "  --ads-fault FAULT     no-fill, load-error, show-failure or offline (repeatable)\n"
+        "  --ads-load-delay S    seconds before the test network answers a load (0.5)\n"
+        "  --ads-countdown S     seconds a full-screen test advertisement runs (5)\n"
+        "  --network MODE        network reachability: auto (the platform's), on or off\n"
+        "  --analytics-out FILE  write analytics events here instead of the user data folder\n"
+        "  --help                this text\n";
+    for (const GameFlag& f : gameFlags) {
+        std::string left = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
+        left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
+        text += left + f.help + "\n";
+    }
+    return text;
 }
 
-std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o) {
+std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
+                             const std::vector<GameFlag>& gameFlags) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) -> std::string {
@@ -100,6 +117,10 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o) {
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--log") {
             if (auto e = value(o.logFile); !e.empty()) return e;
+        } else if (a == "--log-level") {
+            if (auto e = value(v); !e.empty()) return e;
+            if (!Log::parseLevel(v, o.terminalLog))
+                return "--log-level needs info, error or none, got '" + v + "'";
         } else if (a == "--input") {
             if (auto e = value(o.inputFile); !e.empty()) return e;
         } else if (a == "--inspect") {
@@ -109,6 +130,23 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o) {
             if (auto e = value(o.screenshot); !e.empty()) return e;
         } else if (a == "--audio-out") {
             if (auto e = value(o.audioOut); !e.empty()) return e;
+        } else if (a == "--ads") {
+            if (auto e = value(v); !e.empty()) return e;
+            if (auto e = parseAdNetwork(o.ads, v); !e.empty()) return e;
+        } else if (a == "--ads-fault") {
+            if (auto e = value(v); !e.empty()) return e;
+            if (auto e = applyAdFault(o.ads, v); !e.empty()) return e;
+        } else if (a == "--network") {
+            if (auto e = value(v); !e.empty()) return e;
+            if (auto e = parseReachability(o.ads, v); !e.empty()) return e;
+        } else if (a == "--ads-load-delay" || a == "--ads-countdown") {
+            if (auto e = value(v); !e.empty()) return e;
+            double d;
+            if (!parseDouble(v, d) || d < 0 || d > 600)
+                return a + " needs seconds in [0, 600], got '" + v + "'";
+            (a == "--ads-load-delay" ? o.ads.loadDelay : o.ads.countdown) = d;
+        } else if (a == "--analytics-out") {
+            if (auto e = value(o.analyticsOut); !e.empty()) return e;
         } else if (a == "--size") {
             if (auto e = value(v); !e.empty()) return e;
             const size_t x = v.find('x');
@@ -119,7 +157,12 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o) {
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else {
-            return "unknown argument '" + a + "' (see --help)";
+            auto f = std::find_if(gameFlags.begin(), gameFlags.end(),
+                                  [&](const GameFlag& g) { return g.name == a; });
+            if (f == gameFlags.end()) return "unknown argument '" + a + "' (see --help)";
+            if (!f->valueName.empty())
+                if (auto e = value(v); !e.empty()) return e;
+            o.gameFlags.push_back({a, f->valueName.empty() ? std::string() : v});
         }
     }
     return "";

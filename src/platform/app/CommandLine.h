@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/adsdk/AdSettings.h"
+#include "platform/core/Log.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,6 +10,19 @@
 #include <vector>
 
 namespace platform {
+
+// A flag the game declares (AppHooks::flags); the engine parses it and hands it back.
+struct GameFlag {
+    std::string name; // with its dashes: "--autopilot"
+    std::string help; // one line for --help
+    // Empty for a switch; otherwise the flag takes one value, shown under this name in --help.
+    std::string valueName;
+};
+
+struct GameFlagValue {
+    std::string name;
+    std::string value; // "" for a switch
+};
 
 struct AppOptions {
     bool headless = false;
@@ -18,18 +34,24 @@ struct AppOptions {
     std::vector<std::pair<std::string, std::string>> prefs; // --pref KEY=VALUE
     std::string assetsDir; // empty: next to the binary, else ./assets
     uint64_t seed = 1;
-    std::string logFile; // empty: the user data folder
+    std::string logFile;                                  // empty: the user data folder
+    std::optional<LogLevel> terminalLog = LogLevel::Info; // lowest level shown; none: quiet
     std::string inputFile;
     std::vector<std::string> inspect;
     std::string screenshot;
     int width = 1280, height = 720;
     std::string audioOut;
     bool physicsDebug = false;
+    AdNetworkSettings ads;    // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network
+    std::string analyticsOut; // empty: the user data folder
     bool help = false;
+    std::vector<GameFlagValue> gameFlags; // the game's own flags, in command-line order
 };
 
-// Parses argv. Returns an error text (for exit code 2) or "".
-std::string parseCommandLine(int argc, const char* const* argv, AppOptions& out);
-std::string commandLineHelp();
+// Parses argv, knowing the game's flags besides the engine's. Returns an error text (for exit
+// code 2) or "".
+std::string parseCommandLine(int argc, const char* const* argv, AppOptions& out,
+                             const std::vector<GameFlag>& gameFlags = {});
+std::string commandLineHelp(const std::vector<GameFlag>& gameFlags = {});
 
 } // namespace platform

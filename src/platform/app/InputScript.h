@@ -9,7 +9,7 @@ namespace platform {
 
 // One scripted input event; `t` is seconds since start, unscaled.
 struct ScriptEvent {
-    enum class Kind { Press, Release, Tap, Touch, KeyDown, KeyUp, Tilt };
+    enum class Kind { Press, Release, Tap, Touch, KeyDown, KeyUp, Tilt, Focus };
     double t = 0;
     Kind kind = Kind::Tap;
     std::string name; // object name for press/release, key name for keys
@@ -17,6 +17,7 @@ struct ScriptEvent {
     int touchId = 0;
     std::string phase; // began|moved|stationary|ended|cancelled
     Vec3 tilt{0, 0, 0};
+    bool focused = true; // focus: false lost, true regained (delivered by the app, not a sink)
 };
 
 const char* scriptEventKindName(ScriptEvent::Kind kind);
@@ -30,8 +31,13 @@ public:
     virtual void apply(const ScriptEvent& event) = 0;
 };
 
+// An hour of input at one event every 36 ms; a longer script is refused, not swallowed.
+constexpr size_t kMaxScriptEvents = 100'000;
+
 // Reads {"events": [...]} sorted by time. Returns "" or an error naming the file and event.
 std::string parseInputScript(const std::string& text, const std::string& file,
                              std::vector<ScriptEvent>& out);
+// The same from a file, read as a stream.
+std::string readInputScript(const std::string& path, std::vector<ScriptEvent>& out);
 
 } // namespace platform

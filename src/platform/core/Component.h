@@ -33,6 +33,7 @@ enum Callback : uint32_t {
     kCbOnDisable = 1u << 12,
     kCbOnDestroy = 1u << 13,
     kCbAppPause = 1u << 14,
+    kCbSceneLoad = 1u << 15,
 };
 
 // A part of one scene object. Every callback is here so that engine-side components (bodies,
@@ -70,6 +71,10 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool paused) {}
+    // Once, on every component of a scene loaded from the scene list or JSON, active or not,
+    // after the whole scene is built and its references resolved and before any component of
+    // it wakes. Activation changed here decides what wakes.
+    virtual void onSceneLoad() {}
 
 private:
     friend class SceneObject;
@@ -113,6 +118,7 @@ template <class T> constexpr uint32_t callbackMask() {
     CC_CB(onDisable, kCbOnDisable)
     CC_CB(onDestroy, kCbOnDestroy)
     CC_CB(onApplicationPause, kCbAppPause)
+    CC_CB(onSceneLoad, kCbSceneLoad)
 #undef CC_CB
     return m;
 }

@@ -41,6 +41,11 @@ std::string readFloats(const Json& j, float* out, int n) {
     return "";
 }
 
+void logMissingResource(const std::string& where, const std::string& name,
+                        const std::string& error) {
+    Log::error((where.empty() ? "" : where + ": ") + "resource '" + name + "' not found: " + error);
+}
+
 std::string objectPathOf(const Object* o) {
     if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->path();
     if (auto* c = dynamic_cast<const Component*>(o)) {

@@ -46,6 +46,8 @@ template <class V, class = void> struct FieldCodec;
 std::string jsonTypeName(const Json& j);
 std::string readFloats(const Json& j, float* out, int n);
 std::string objectPathOf(const Object* o);
+void logMissingResource(const std::string& where, const std::string& name,
+                        const std::string& error);
 
 template <> struct FieldCodec<bool> {
     static std::string read(bool& v, const Json& j, LoadContext&) {
@@ -218,8 +220,12 @@ template <class T> struct FieldCodec<Asset<T>> {
         }
         if (!j.is_string()) return "expected a resource name or null, got " + jsonTypeName(j);
         const std::string name = j.get<std::string>();
-        // A missing resource is logged by the loader and drawn or played as a placeholder.
-        v = Asset<T>(name, ctx.engine().resources().template load<T>(name));
+        // A missing or broken resource is drawn or played as a placeholder. It is logged once,
+        // naming the scene's field that asked for it and what is wrong with it.
+        std::string error;
+        bool first = false;
+        v = Asset<T>(name, ctx.engine().resources().template tryLoad<T>(name, error, first));
+        if (first) logMissingResource(ctx.where(), name, error);
         return "";
     }
     static Json write(const Asset<T>& v) {

@@ -1,7 +1,6 @@
 #include "platform/core/Layers.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include "platform/core/JsonFile.h"
 
 namespace platform {
 
@@ -59,10 +58,13 @@ void Layers::setIgnoredByRaycasts(int layer, bool ignored) {
 // {"layers": {"8": "CarCollider", ...}, "ignoreRaycast": ["Ignore Raycast"],
 //  "noCollision": [["Wheel", "CarCollider"], ...]}
 std::string Layers::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return path + ": cannot open";
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return path + ": not a JSON object";
+    nlohmann::json j;
+    if (auto e = readJsonFile(path, j); !e.empty()) return e;
+    return load(j, path);
+}
+
+std::string Layers::load(const nlohmann::json& j, const std::string& path) {
+    if (!j.is_object()) return path + ": not a JSON object";
     if (j.contains("layers")) {
         if (!j["layers"].is_object()) return path + ": 'layers' must be an object";
         for (auto& [key, value] : j["layers"].items()) {

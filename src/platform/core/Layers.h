@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     void setIgnoredByRaycasts(int layer, bool ignored);
     // Reads assets/layers.json; returns an error text or "".
     std::string loadFile(const std::string& path);
+    // The same from a parsed document; `path` names it in errors.
+    std::string load(const nlohmann::json& doc, const std::string& path);
 
 private:
     std::vector<std::string> names_;

@@ -18,6 +18,8 @@ public:
     // text or "".
     using Assign = std::function<std::string(SceneObject& target, const std::string& typeName)>;
     virtual void deferReference(const std::string& path, Assign assign) = 0;
+    // "file: object 'path': component 'Type': field 'name'" of the value being read.
+    virtual std::string where() const { return ""; }
 };
 
 } // namespace platform

@@ -1,17 +1,64 @@
 #include "platform/core/Log.h"
 
+#include "platform/core/LineFolder.h"
+
 #include <cstdio>
 #include <mutex>
 
 namespace platform {
 namespace {
 
+const char* prefixOf(LogLevel level) {
+    return level == LogLevel::Error ? "[error] " : "[info] ";
+}
+
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
-    bool toStderr = true;
+    std::string filePath;
+    uint64_t fileBytes = 0;
+    uint64_t fileLimit = Log::kDefaultFileLimit;
+    std::optional<LogLevel> stderrLowest = LogLevel::Info;
+    LineFolder stderrFolder, fileFolder;
     bool capturing = false;
     std::vector<Log::Line> captured;
+
+    ~LogState() {
+        std::lock_guard lock(mutex);
+        flushLocked();
+        if (file) std::fclose(file);
+        file = nullptr;
+    }
+
+    const LineFolder::Emit toStderr = [](LogLevel level, std::string_view text) {
+        std::fprintf(stderr, "%s%.*s\n", prefixOf(level), static_cast<int>(text.size()),
+                     text.data());
+    };
+    const LineFolder::Emit toFile = [this](LogLevel level, std::string_view text) {
+        if (file && fileBytes >= fileLimit) rotate();
+        if (!file) return;
+        const int n = std::fprintf(file, "%s%.*s\n", prefixOf(level), static_cast<int>(text.size()),
+                                   text.data());
+        std::fflush(file);
+        if (n > 0) fileBytes += static_cast<uint64_t>(n);
+    };
+
+    // game.log -> game.log.1, and a fresh game.log. On failure the file stays as it was.
+    void rotate() {
+        std::fclose(file);
+        file = nullptr;
+        const std::string older = filePath + ".1";
+        std::remove(older.c_str());
+        std::rename(filePath.c_str(), older.c_str());
+        // Should the rename fail, the same file goes on and the next try is a limit later.
+        file = std::fopen(filePath.c_str(), "a");
+        fileBytes = 0;
+    }
+
+    void flushLocked() {
+        stderrFolder.flush(toStderr);
+        fileFolder.flush(toFile);
+    }
 };
 
 LogState& state() {
@@ -31,14 +78,8 @@ void Log::error(std::string_view message) {
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    const char* prefix = level == LogLevel::Error ? "[error] " : "[info] ";
-    if (s.toStderr) {
-        std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
-    }
-    if (s.file) {
-        std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
-        std::fflush(s.file);
-    }
+    if (s.stderrLowest && level >= *s.stderrLowest) s.stderrFolder.push(level, message, s.toStderr);
+    if (s.file) s.fileFolder.push(level, message, s.toFile);
     if (s.capturing) s.captured.push_back({level, std::string(message)});
 }
 
@@ -46,19 +87,58 @@ bool Log::openFile(const std::string& path) {
     LogState& s = state();
     {
         std::lock_guard lock(s.mutex);
+        s.fileFolder.flush(s.toFile);
+        s.fileFolder = LineFolder();
         if (s.file) std::fclose(s.file);
         s.file = nullptr;
+        s.filePath = path;
         if (path.empty()) return true;
         s.file = std::fopen(path.c_str(), "a");
-        if (s.file) return true;
+        if (s.file) {
+            // An old log over the limit moves aside now rather than after the first line.
+            std::fseek(s.file, 0, SEEK_END);
+            const long size = std::ftell(s.file);
+            s.fileBytes = size > 0 ? static_cast<uint64_t>(size) : 0;
+            if (s.fileBytes >= s.fileLimit) s.rotate();
+            if (s.file) return true;
+        }
     }
     error("cannot open log file '" + path + "'");
     return false;
 }
 
-void Log::setStderr(bool enabled) {
+void Log::setFileLimit(uint64_t bytes) {
     std::lock_guard lock(state().mutex);
-    state().toStderr = enabled;
+    state().fileLimit = bytes;
+}
+
+void Log::setStderr(bool enabled) {
+    setStderrLevel(enabled ? std::optional(LogLevel::Info) : std::nullopt);
+}
+
+void Log::setStderrLevel(std::optional<LogLevel> lowest) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.stderrFolder.flush(s.toStderr);
+    s.stderrLowest = lowest;
+}
+
+bool Log::parseLevel(std::string_view name, std::optional<LogLevel>& out) {
+    if (name == "info") {
+        out = LogLevel::Info;
+    } else if (name == "error") {
+        out = LogLevel::Error;
+    } else if (name == "none") {
+        out = std::nullopt;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Log::flush() {
+    std::lock_guard lock(state().mutex);
+    state().flushLocked();
 }
 
 void Log::startCapture() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,8 @@ namespace platform {
 enum class LogLevel { Info, Error };
 
 // One process-wide log. Safe to call from any thread: a worker-thread callback may log.
+// The terminal and the log file each fold immediate repeats into one counted line
+// (LineFolder); the test capture gets every line as it was written.
 class Log {
 public:
     static void info(std::string_view message);
@@ -17,9 +21,18 @@ public:
     static void write(LogLevel level, std::string_view message);
 
     // Also append every line to this file; an empty path closes it. Returns false (and logs
-    // an error) when the file cannot be opened.
+    // an error) when the file cannot be opened. The file is kept below the size limit by
+    // moving it to `path.1` (replacing an older one) and starting afresh.
     static bool openFile(const std::string& path);
+    static void setFileLimit(uint64_t bytes);
+    static constexpr uint64_t kDefaultFileLimit = 2u << 20; // 2 MB: about an hour of riding
     static void setStderr(bool enabled);
+    // The lowest level shown on the terminal; none: the terminal shows nothing.
+    static void setStderrLevel(std::optional<LogLevel> lowest);
+    // "info", "error" or "none".
+    static bool parseLevel(std::string_view name, std::optional<LogLevel>& out);
+    // Writes out repeats still being counted (at exit, before a crash report, in tests).
+    static void flush();
 
     // Tests capture what was logged.
     struct Line {

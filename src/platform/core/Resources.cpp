@@ -13,11 +13,19 @@ std::string Resources::lower(const std::string& s) {
     return out;
 }
 
-std::shared_ptr<void> Resources::loadErased(std::type_index type, const std::string& name) {
+void Resources::logFailure(const std::string& name, const std::string& error) {
+    Log::error("resource '" + name + "' not found" + (error.empty() ? "" : ": " + error));
+}
+
+std::shared_ptr<void> Resources::loadErased(std::type_index type, const std::string& name,
+                                            std::string& error, bool& first) {
+    first = false;
     const auto key = std::make_pair(type, lower(name));
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    if (failed_.count(key)) return nullptr;
-    std::string error;
+    if (auto it = failed_.find(key); it != failed_.end()) {
+        error = it->second;
+        return nullptr;
+    }
     std::shared_ptr<void> loaded;
     if (auto it = loaders_.find(type); it != loaders_.end()) {
         loaded = it->second(name, error);
@@ -25,8 +33,9 @@ std::shared_ptr<void> Resources::loadErased(std::type_index type, const std::str
         error = "no loader for this kind of resource";
     }
     if (!loaded) {
-        failed_[key] = true;
-        Log::error("resource '" + name + "' not found" + (error.empty() ? "" : ": " + error));
+        if (error.empty()) error = "no such resource";
+        failed_[key] = error;
+        first = true;
         return nullptr;
     }
     cache_[key] = loaded;

@@ -26,7 +26,18 @@ public:
     }
     // Null, with one error logged per name, when no loader knows it.
     template <class T> std::shared_ptr<T> load(const std::string& name) {
-        return std::static_pointer_cast<T>(loadErased(typeid(T), name));
+        std::string error;
+        bool first = false;
+        auto p = std::static_pointer_cast<T>(loadErased(typeid(T), name, error, first));
+        if (first) logFailure(name, error);
+        return p;
+    }
+    // As load(), for a caller that says where the name came from: on failure `error` tells
+    // why (the same text every time) and `first` is true the first time, so that the caller
+    // logs it once with its own place in front.
+    template <class T>
+    std::shared_ptr<T> tryLoad(const std::string& name, std::string& error, bool& first) {
+        return std::static_pointer_cast<T>(loadErased(typeid(T), name, error, first));
     }
     template <class T> bool has(const std::string& name) const {
         return cache_.count({typeid(T), lower(name)}) != 0;
@@ -35,11 +46,13 @@ public:
     static std::string lower(const std::string& s);
 
 private:
-    std::shared_ptr<void> loadErased(std::type_index type, const std::string& name);
+    std::shared_ptr<void> loadErased(std::type_index type, const std::string& name,
+                                     std::string& error, bool& first);
+    static void logFailure(const std::string& name, const std::string& error);
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&, std::string&)>;
     std::map<std::type_index, ErasedLoader> loaders_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
-    std::map<std::pair<std::type_index, std::string>, bool> failed_;
+    std::map<std::pair<std::type_index, std::string>, std::string> failed_; // name -> why
 };
 
 // A scene field naming a resource; it keeps the name even when the resource is missing.

@@ -29,13 +29,13 @@ bool ended(TouchPhase p) {
 } // namespace
 
 bool Input::keyHeld(const std::string& key) const {
-    return held_.count(lower(key)) != 0;
+    return !heldByOverlay_ && held_.count(lower(key)) != 0;
 }
 bool Input::keyPressed(const std::string& key) const {
-    return pressed_.count(lower(key)) != 0;
+    return !heldByOverlay_ && pressed_.count(lower(key)) != 0;
 }
 bool Input::keyReleased(const std::string& key) const {
-    return released_.count(lower(key)) != 0;
+    return !heldByOverlay_ && released_.count(lower(key)) != 0;
 }
 
 bool Input::buttonHeld(const std::string& name) const {
@@ -61,6 +61,7 @@ float Input::axis(const std::string& name) const {
         v = (keyHeld("up") || keyHeld("w") ? 1.0f : 0.0f) -
             (keyHeld("down") || keyHeld("s") ? 1.0f : 0.0f) + stick_.y;
     }
+    if (heldByOverlay_) return 0;
     return std::clamp(v, -1.0f, 1.0f);
 }
 
@@ -77,7 +78,11 @@ void Input::setAcceleration(Vec3 g) {
         Log::error("input: acceleration must be finite");
         return;
     }
-    acceleration_ = g;
+    const Vec3 clamped = glm::clamp(g, Vec3(-kSensorRange), Vec3(kSensorRange));
+    if (clamped != g)
+        Log::error("input: acceleration beyond the sensor's range of " +
+                   std::to_string(static_cast<int>(kSensorRange)) + " g, clamped");
+    acceleration_ = clamped;
 }
 
 Touch* Input::findTouch(int fingerId) {
@@ -216,6 +221,8 @@ void Input::apply(const ScriptEvent& e) {
         break;
     case ScriptEvent::Kind::Tilt:
         setAcceleration(e.tilt);
+        break;
+    case ScriptEvent::Kind::Focus: // the app hands focus changes to the engine itself
         break;
     }
 }

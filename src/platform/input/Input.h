@@ -23,12 +23,12 @@ class KeyBinding;
 class Input : public Module, public ScriptInputSink {
 public:
     // --- what the game reads
-    const std::vector<Touch>& touches() const { return touches_; }
-    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const std::vector<Touch>& touches() const { return heldByOverlay_ ? none_ : touches_; }
+    int touchCount() const { return static_cast<int>(touches().size()); }
     Vec2 pointerPosition() const { return pointer_; } // origin bottom-left
-    bool pointerHeld() const { return pointerHeld_; }
-    bool pointerPressedThisFrame() const { return pointerPressed_; }
-    bool pointerReleasedThisFrame() const { return pointerReleased_; }
+    bool pointerHeld() const { return pointerHeld_ && !heldByOverlay_; }
+    bool pointerPressedThisFrame() const { return pointerPressed_ && !heldByOverlay_; }
+    bool pointerReleasedThisFrame() const { return pointerReleased_ && !heldByOverlay_; }
     // Keys by lower-case name: "l", "space", "left", "a", "escape", "f11", ...
     bool keyHeld(const std::string& key) const;
     bool keyPressed(const std::string& key) const;
@@ -39,10 +39,19 @@ public:
     // -1..1 from arrows/WASD and the controller's left stick: "Horizontal", "Vertical".
     float axis(const std::string& name) const;
     // Device acceleration in g (x: sideways tilt). Desktops without a sensor give a stand-in.
-    Vec3 acceleration() const { return acceleration_; }
+    Vec3 acceleration() const { return heldByOverlay_ ? Vec3{0, 0, -1} : acceleration_; }
     // Events of this frame that get their own immediate-mode pass.
-    const std::vector<UiInputEvent>& uiEvents() const { return uiEvents_; }
+    const std::vector<UiInputEvent>& uiEvents() const {
+        return heldByOverlay_ ? noEvents_ : uiEvents_;
+    }
     Vec2 screenSize() const { return screen_; }
+
+    // While a full-screen layer (an advertisement) holds the input, the game beneath reads no
+    // touches, keys, buttons or tilt; the retained UI still routes every touch to the layer.
+    void setHeldByOverlay(bool held) { heldByOverlay_ = held; }
+    bool heldByOverlay() const { return heldByOverlay_; }
+    // Every touch, also while an overlay holds the input (for the retained UI's routing).
+    const std::vector<Touch>& allTouches() const { return touches_; }
 
     // --- what feeds it (positions bottom-left unless said otherwise)
     void touchEvent(int fingerId, Vec2 position, TouchPhase phase);
@@ -63,6 +72,8 @@ public:
     void pollInput(Engine& engine) override;
 
     static constexpr int kMouseFinger = 0;
+    // Full scale of a phone's accelerometer, g per axis: it cannot report more.
+    static constexpr float kSensorRange = 8;
 
 private:
     struct Raw {
@@ -84,6 +95,9 @@ private:
     std::map<std::string, int> scriptedFingers_;
     Vec2 pointer_{0}, stick_{0}, screen_{1280, 720};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+    bool heldByOverlay_ = false;
+    const std::vector<Touch> none_;
+    const std::vector<UiInputEvent> noEvents_;
     Vec3 acceleration_{0, 0, -1};
 };
 

@@ -5,6 +5,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -14,6 +16,14 @@ constexpr float kContactGap = 0.01f;
 
 bool precedes(ObjectId a, ObjectId b) {
     return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+}
+
+// The order events are delivered in, the same run after run: by kind, then by the pair's
+// collider ids (never by hash-map order or by address).
+template <class E> bool deliveredBefore(const E& x, const E& y) {
+    if (x.kind != y.kind) return x.kind < y.kind;
+    if (x.key.a != y.key.a) return precedes(x.key.a, y.key.a);
+    return precedes(x.key.b, y.key.b);
 }
 
 } // namespace
@@ -66,6 +76,7 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
         if (pair.trigger)
             events_.push_back({pairs_.count(key) ? Kind::Stay : Kind::Enter, key, pair.a, pair.b});
     pairs_.swap(now);
+    std::stable_sort(events_.begin(), events_.end(), deliveredBefore<Event>);
 }
 
 void ContactTracker::deliver() {
@@ -88,16 +99,22 @@ void ContactTracker::deliver() {
 }
 
 void ContactTracker::colliderGone(Collider& c) {
-    std::vector<Pair> ended;
+    struct Ended {
+        Kind kind;
+        Key key;
+        Pair pair;
+    };
+    std::vector<Ended> ended;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.a == &c || it->second.b == &c) {
-            if (it->second.trigger) ended.push_back(it->second);
+            if (it->second.trigger) ended.push_back({Kind::Exit, it->first, it->second});
             it = pairs_.erase(it);
         } else {
             ++it;
         }
     }
-    for (const Pair& p : ended) {
+    std::sort(ended.begin(), ended.end(), deliveredBefore<Ended>);
+    for (const auto& [kind, key, p] : ended) {
         if (Collider* a = p.a.get())
             if (Collider* b = p.b.get()) {
                 sendTrigger(Kind::Exit, *a, *b);

@@ -41,7 +41,8 @@ private:
         Ref<Collider> a, b;
         bool trigger = false;
     };
-    enum class Kind { Enter, Stay, Exit, Contact };
+    // Also the order of delivery within a step (docs/frame-order.md).
+    enum class Kind { Contact, Exit, Enter, Stay };
     struct Event {
         Kind kind;
         Key key;

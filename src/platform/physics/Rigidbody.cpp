@@ -31,8 +31,9 @@ bool Rigidbody::checkFinite(Vec3 v, const char* what) const {
 }
 
 void Rigidbody::setMass(float kg) {
-    if (!finiteNonNegative(kg)) {
-        Log::error(object()->path() + ": mass must be finite and >= 0");
+    if (!finiteNonNegative(kg) || kg > kMaxMass) {
+        Log::error(object()->path() + ": mass must be 0.." + std::to_string(kMaxMass) +
+                   " kg, refused " + std::to_string(kg));
         return;
     }
     mass_ = kg;

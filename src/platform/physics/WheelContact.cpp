@@ -30,7 +30,12 @@ void WheelContact::setCenter(Vec3 c) {
 }
 
 void WheelContact::setRadius(float r) {
-    if (refuse(r, "radius", false) || r <= 0) return;
+    if (refuse(r, "radius", false)) return;
+    if (r <= 0 || r > kMaxRadius) {
+        Log::error(object()->path() + ": wheel radius must be above 0 and at most " +
+                   std::to_string(kMaxRadius) + " m, refused " + std::to_string(r));
+        return;
+    }
     radius_ = r;
 }
 
@@ -51,7 +56,12 @@ void WheelContact::setTargetPosition(float t) {
 }
 
 void WheelContact::setMass(float kg) {
-    if (refuse(kg, "mass", false) || kg <= 0) return;
+    if (refuse(kg, "mass", false)) return;
+    if (kg <= 0 || kg > kMaxMass) {
+        Log::error(object()->path() + ": wheel mass must be above 0 and at most " +
+                   std::to_string(kMaxMass) + " kg, refused " + std::to_string(kg));
+        return;
+    }
     mass_ = kg;
 }
 

@@ -15,6 +15,10 @@ class PhysicsWorld;
 // docs/physics.md for the model and the slip units.
 class WheelContact : public Component {
 public:
+    // Beyond these a wheel is a mistake in the data, not a wheel: the ray cast and the
+    // spring would work at scales the solver cannot hold.
+    static constexpr float kMaxRadius = 10; // m
+    static constexpr float kMaxMass = 1e4f; // kg
     WheelContact();
     ~WheelContact() override;
 

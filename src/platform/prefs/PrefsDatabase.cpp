@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -20,6 +21,8 @@ namespace {
 constexpr int kApplicationId = 0x43436f75;
 // Long enough to ride out the other game's single-entry commit, short enough not to hang.
 constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kReadOnly = "the file is read-only";
 
 constexpr const char* kCreateTable =
     "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL,"
@@ -127,28 +130,77 @@ Check exec(sqlite3* db, const std::string& sql) {
     return rc == SQLITE_OK ? Check{} : failure(db, rc);
 }
 
-// Creates a new file with the table in it. The schema is committed before WAL is switched on,
-// so the database file itself is complete from the start: an empty file is never ours.
+// Creates a new file with the table in it. It is made complete under a temporary name and
+// then linked into place, so a kill at any moment leaves either no file or a whole one: a
+// half-made file would look foreign to the next start and be moved aside.
 bool createFresh(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string temp = path + ".creating";
+    prefsfiles::removeWithCompanions(temp); // left by a start that was killed
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        if (errno == EEXIST) return true; // another game got there first
         error = std::strerror(errno);
         return false;
     }
     ::close(fd);
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     DbPtr db(raw);
     Check check = rc == SQLITE_OK ? Check{} : failure(raw, rc);
     if (!check.failed())
         check = exec(raw, "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
                               "; " + kCreateTable + "; COMMIT; PRAGMA journal_mode = WAL");
-    db.reset();
-    if (!check.failed()) return true;
-    error = check.reason;
-    prefsfiles::removeWithCompanions(path);
-    return false;
+    db.reset(); // the last connection folds and removes the temporary journal
+    if (check.failed()) {
+        error = check.reason;
+        prefsfiles::removeWithCompanions(temp);
+        return false;
+    }
+    // link() never replaces: if another game got there first, its file stays.
+    const bool linked = ::link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    if (!linked) error = std::strerror(errno);
+    prefsfiles::removeWithCompanions(temp);
+    return linked;
+}
+
+// "file:" URI of a path: the characters that mean something in a URI are escaped.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Reads the entries without writing or creating anything beside the file: a read-only folder
+// cannot take a -shm, and a -shm made beside a read-only file is read-only too and breaks
+// the next run that could write. Without a -wal the database file holds everything, so it
+// is read as immutable; with one, SQLite reads through the journal files that are there.
+Check readOnly(const std::string& path, PrefsValues& values) {
+    Check check;
+    const bool journal = prefsfiles::exists(path + "-wal");
+    for (const char* query : {journal ? "mode=ro" : "immutable=1", "immutable=1"}) {
+        values.clear();
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(fileUri(path, query).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        DbPtr db(raw);
+        check = rc == SQLITE_OK ? Check{} : failure(raw, rc);
+        if (!check.failed()) check = checkIntegrity(raw);
+        if (!check.failed()) check = checkSchema(raw);
+        if (!check.failed()) check = load(raw, path, values);
+        if (!check.failed() || check.fault == Fault::Bad) return check;
+    }
+    return check;
+}
+
+bool canWrite(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0;
 }
 
 struct Connection {
@@ -178,7 +230,7 @@ Check connect(const std::string& path, Connection& connection, PrefsValues& valu
     if (!check.failed()) check = checkSchema(raw);
     if (!check.failed()) check = load(raw, path, values);
     if (check.failed()) return check;
-    if (sqlite3_db_readonly(raw, "main") == 1) return {Fault::Unusable, "the file is read-only"};
+    if (sqlite3_db_readonly(raw, "main") == 1) return {Fault::Unusable, kReadOnly};
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // NORMAL in WAL mode loses nothing when the process dies, only on power loss.
     check = exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
@@ -202,6 +254,26 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, Pref
         return nullptr;
     }
     DirectoryLock lock(dir);
+    const std::string unkept = "; changes in this run cannot be kept";
+
+    // Progress that can be read but not written is still the player's: ride what was saved.
+    if (prefsfiles::exists(path) && (!canWrite(path) || !canWrite(dir))) {
+        const std::string why =
+            canWrite(dir) ? "the file is read-only" : "its folder '" + dir + "' is read-only";
+        const Check check = readOnly(path, values);
+        if (!check.failed()) {
+            Log::error("saved progress: '" + path + "' can be read but not written (" + why + ")" +
+                       unkept);
+            return nullptr;
+        }
+        if (check.fault == Fault::Unusable || !canWrite(dir)) {
+            values.clear();
+            Log::error("saved progress: cannot use '" + path + "': " + check.reason + " and " +
+                       why + inMemory);
+            return nullptr;
+        }
+        values.clear(); // a bad file in a folder we may write to is moved aside below
+    }
 
     // The second round opens the fresh file made after moving a bad one aside.
     for (int round = 0; round < 2; ++round) {
@@ -227,7 +299,11 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, Pref
                 connection.db.release(), connection.write.release(), connection.erase.release()));
         }
         if (check.fault == Fault::Unusable) {
-            Log::error("saved progress: cannot use '" + path + "': " + check.reason + inMemory);
+            if (check.reason == kReadOnly)
+                Log::error("saved progress: '" + path + "' can be read but not written (" +
+                           check.reason + ")" + unkept);
+            else
+                Log::error("saved progress: cannot use '" + path + "': " + check.reason + inMemory);
             return nullptr;
         }
         connection = {};

@@ -50,10 +50,15 @@ bool createPrivateDirectories(const std::string& dir, std::string& error) {
 void makePrivate(const std::string& path) {
     std::vector<std::string> files = existingCompanions(path);
     files.push_back(path);
+    // A journal file made while the database was read-only is read-only too; once the
+    // database may be written again, so must its journals be, or every write fails.
+    const bool writable = ::access(path.c_str(), W_OK) == 0;
     for (const std::string& file : files) {
         struct stat st {};
-        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
-            ::chmod(file.c_str(), st.st_mode & 0700);
+        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        mode_t mode = st.st_mode & 0700;
+        if (writable && file != path) mode |= 0600;
+        if (mode != (st.st_mode & 0777)) ::chmod(file.c_str(), mode);
     }
 }
 

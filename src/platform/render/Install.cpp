@@ -1,6 +1,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/HeadlessHost.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/input/Input.h"
@@ -29,7 +30,6 @@
 #include "platform/ui/UiSprites.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace platform {
 
@@ -89,17 +89,13 @@ void registerLoaders(Engine& engine) {
     Resources* resPtr = &res;
     res.registerLoader<Material>([dir, resPtr](const std::string& name, std::string& error) {
         const std::string p = dir + "/materials/" + name + ".json";
-        std::ifstream in(p);
-        if (!in) {
+        if (!std::filesystem::exists(p)) {
             error = "no material named '" + name + "' (assets/materials)";
             return std::shared_ptr<Material>();
         }
-        Json j = Json::parse(in, nullptr, false);
+        Json j;
+        if (error = readJsonFile(p, j); !error.empty()) return std::shared_ptr<Material>();
         auto m = std::make_shared<Material>();
-        if (j.is_discarded()) {
-            error = p + ": not valid JSON";
-            return std::shared_ptr<Material>();
-        }
         if (auto e = readMaterial(*m, j, nullptr, resPtr); !e.empty()) {
             error = p + ": " + e;
             return std::shared_ptr<Material>();

@@ -1,13 +1,12 @@
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -26,6 +25,8 @@ struct PendingRef {
 };
 
 constexpr int kMaxPrefabDepth = 16;
+// Deeper trees are data gone wrong, not scenery; each level costs stack while building.
+constexpr int kMaxObjectDepth = 64;
 
 // Builds a tree of objects; every error is thrown as LoadError and caught at the boundary.
 class Builder : public LoadContext {
@@ -37,6 +38,7 @@ public:
     void deferReference(const std::string& path, Assign assign) override {
         pending_.push_back({path, scope_, std::move(assign), where_});
     }
+    std::string where() const override { return where_; }
 
     SceneObject* buildObject(const Json& j, SceneObject* parent, const std::string& file,
                              int depth) {
@@ -48,15 +50,25 @@ public:
             throw LoadError{file + ": object '" + path + "': " + what};
         };
         if (!j.is_object()) fail("an object must be a JSON object");
+        if (++level_ > kMaxObjectDepth)
+            fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
 
         SceneObject* obj = nullptr;
         SceneObject* savedScope = scope_;
         if (j.contains("prefab")) {
             if (!j["prefab"].is_string()) fail("'prefab' must be a name");
             if (depth >= kMaxPrefabDepth) fail("prefabs nested too deeply (a cycle?)");
-            auto prefab = engine_.resources().load<Prefab>(j["prefab"].get<std::string>());
-            if (!prefab) fail("unknown prefab '" + j["prefab"].get<std::string>() + "'");
-            obj = instantiatePrefab(*prefab, parent, depth + 1);
+            const std::string prefabName = j["prefab"].get<std::string>();
+            std::string why;
+            bool first = false;
+            auto prefab = engine_.resources().tryLoad<Prefab>(prefabName, why, first);
+            if (!prefab) fail("prefab '" + prefabName + "': " + why);
+            // A fault inside the prefab is this file's error too: say both.
+            try {
+                obj = instantiatePrefab(*prefab, parent, depth + 1);
+            } catch (const LoadError& e) {
+                fail("prefab '" + prefabName + "': " + e.message);
+            }
         } else {
             obj = makeObject(name.empty() ? "Object" : name, parent);
         }
@@ -122,6 +134,7 @@ public:
                 buildObject(cj, obj, file, depth);
         }
         scope_ = savedScope;
+        --level_;
         return obj;
     }
 
@@ -231,6 +244,7 @@ private:
     std::vector<PendingRef> pending_;
     SceneObject* scope_ = nullptr;
     bool prefabRootPending_ = false;
+    int level_ = 0; // objects (scene and prefab alike) above the one being built
     std::string where_;
 };
 
@@ -277,16 +291,7 @@ std::string SceneLoader::buildPrefab(const Prefab& prefab,
 }
 
 std::string SceneLoader::readJsonFile(const std::string& path, Json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot open";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        return path + ": " + e.what();
-    }
-    return "";
+    return platform::readJsonFile(path, out);
 }
 
 std::string SceneLoader::findFileNoCase(const std::string& dir, const std::string& name) {

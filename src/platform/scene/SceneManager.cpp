@@ -86,6 +86,9 @@ bool SceneManager::applyPending() {
         if (s.contains("fixedDeltaTime") && s["fixedDeltaTime"].is_number())
             engine_.setFixedDeltaTime(s["fixedDeltaTime"].get<float>());
     }
+    for (auto& o : built)
+        for (auto& c : o->components())
+            if (c->callbacks() & kCbSceneLoad) c->onSceneLoad();
     engine_.adopt(std::move(built));
     for (auto& m : engine_.modules())
         m->sceneLoaded(engine_);

@@ -150,7 +150,7 @@ std::optional<Vec2> UiModule::elementCentre(Engine& engine, const std::string& n
 void UiModule::pollInput(Engine& engine) {
     Input* in = engine.module<Input>();
     if (!in) return;
-    for (const Touch& t : in->touches()) {
+    for (const Touch& t : in->allTouches()) {
         if (t.phase == TouchPhase::Began) {
             if (SceneObject* hit = hitTest(t.position, engine))
                 if (SceneObject* target = handlerOf(hit)) press(*target, t.fingerId, t.position);

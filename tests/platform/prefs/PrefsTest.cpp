@@ -363,6 +363,88 @@ TEST_F(PrefsTest, KilledWriterLosesNothingItCommitted) {
     }
 }
 
+// A kill at any moment of the very first start leaves either no file or a whole one, never a
+// half-made file that the next start would take for a foreign one and move aside.
+TEST_F(PrefsTest, KillDuringTheFirstCreationLeavesNothingToMoveAside) {
+    for (int delayUs = 0; delayUs < 3000; delayUs += 100) {
+        SCOPED_TRACE("killed after " + std::to_string(delayUs) + " us");
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Prefs::open(path_);
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(delayUs));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        Log::startCapture();
+        auto prefs = Prefs::open(path_);
+        EXPECT_TRUE(prefs->persistent());
+        EXPECT_EQ(errorCount(), 0);
+        EXPECT_TRUE(filesStartingWith("progress.db.corrupt-").empty());
+        EXPECT_TRUE(filesStartingWith("progress.db.creating").empty());
+    }
+}
+
+// Runs body in a child that cannot override file modes (root can), with the temporary folder
+// its own. Returns the child's exit code.
+int runUnprivileged(const std::string& dir, const std::function<int()>& body) {
+    return runInChild([&] {
+        if (::geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            for (const auto& entry : fs::recursive_directory_iterator(dir))
+                if (::chown(entry.path().c_str(), kNobody, kNobody) != 0) return 90;
+            if (::chown(dir.c_str(), kNobody, kNobody) != 0) return 91;
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 92;
+        }
+        return body();
+    });
+}
+
+// A folder that can be read but not written: the saved progress is ridden and the player is
+// told that changes cannot be kept; nothing is created or moved in the folder.
+TEST_F(PrefsTest, ReadOnlyFolderKeepsWhatWasSaved) {
+    Prefs::open(path_)->setInt("SelectedCycle", 3);
+    const auto before = filesStartingWith("");
+    const int code = runUnprivileged(dir_, [&] {
+        ::chmod(dir_.c_str(), 0500);
+        Log::startCapture();
+        auto prefs = Prefs::open(path_);
+        if (prefs->getInt("SelectedCycle") != 3) return 1;
+        if (prefs->persistent()) return 2;
+        if (!loggedErrorContaining("cannot be kept") || errorCount() != 1) return 3;
+        prefs->setInt("SelectedCycle", 4); // kept in memory for the run
+        return prefs->getInt("SelectedCycle") == 4 ? 0 : 4;
+    });
+    ::chmod(dir_.c_str(), 0700);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(filesStartingWith(""), before);
+    EXPECT_EQ(Prefs::open(path_)->getInt("SelectedCycle"), 3);
+}
+
+// A read-only progress file is read, and leaves no read-only journal behind: once it may be
+// written again, the next run writes without an error.
+TEST_F(PrefsTest, ReadOnlyFileLeavesNothingThatBreaksTheNextRun) {
+    Prefs::open(path_)->setInt("TotalMoney", 250);
+    const int code = runUnprivileged(dir_, [&] {
+        ::chmod(path_.c_str(), 0400);
+        Log::startCapture();
+        auto prefs = Prefs::open(path_);
+        if (prefs->getInt("TotalMoney") != 250 || prefs->persistent()) return 1;
+        if (!loggedErrorContaining("can be read but not written")) return 2;
+        prefs.reset();
+        ::chmod(path_.c_str(), 0600);
+        Log::startCapture();
+        prefs = Prefs::open(path_);
+        prefs->setInt("TotalMoney", 300);
+        if (!prefs->persistent() || errorCount() != 0) return 3;
+        prefs.reset();
+        return Prefs::open(path_)->getInt("TotalMoney") == 300 ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // Two games on one file: both write at the same time and neither write fails or is lost.
 TEST_F(PrefsTest, TwoProcessesWriteOneFile) {
     constexpr int kWrites = 300;

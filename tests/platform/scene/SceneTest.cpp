@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                "object 'X': position"},
         Broken{"UnknownLayer", R"({"objects": [{"name": "X", "layer": "Lava"}]})", "unknown layer"},
         Broken{"UnknownPrefab", R"({"objects": [{"name": "X", "prefab": "NoSuchPrefab"}]})",
-               "unknown prefab"},
+               "prefab 'NoSuchPrefab': no file"},
         Broken{"UnknownObjectKey", R"({"objects": [{"name": "X", "colour": 1}]})",
                "unknown key 'colour'"}),
     [](const auto& info) { return std::string(info.param.name); });

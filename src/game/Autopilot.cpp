@@ -1,0 +1,432 @@
+#include "game/Autopilot.h"
+
+#include "level/PrefKeys.h"
+#include "level/RoadGraph.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
+#include "vehicle/CarControllerV2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace platform;
+
+namespace {
+
+// Riding: how hard the autopilot slows for a stop or a bend, m/s², kept well inside what the
+// bicycle's brakes give so that it arrives slow rather than overshoots.
+constexpr float kBrakeDecel = 1.4f;
+// The speed it creeps in at over the last metre before a stop, m/s; deliveries need below 2.
+constexpr float kCreepSpeed = 1.0f;
+// Bends: full speed up to this turn, degrees, and kBendSpeed from 90 degrees on.
+constexpr float kGentleTurn = 15;
+constexpr float kBendSpeed = 2.2f;
+// Steering buttons move the input 1.5 per second; closer than this to the wanted input, none
+// is held.
+constexpr float kSteerDeadband = 0.04f;
+// Obstacles (trees, customers) are passed with this much room between centres, metres.
+constexpr float kClearance = 1.5f;
+// Standing still this long while pedalling means the bicycle is stuck, seconds.
+constexpr float kStuckSeconds = 2.0f;
+constexpr float kBackSeconds = 1.2f;
+
+Vec3 flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+float groundDistance(Vec3 a, Vec3 b) {
+    return glm::length(flat(a - b));
+}
+// Signed angle from `from` to `to` on the ground plane, degrees, positive to the right.
+float signedAngle(Vec3 from, Vec3 to) {
+    return std::atan2(from.z * to.x - from.x * to.z, from.x * to.x + from.z * to.z) * kRad2Deg;
+}
+
+Json readField(const Component* c, const char* name) {
+    if (!c || !c->type()) return Json();
+    const FieldInfo* f = c->type()->field(name);
+    return f ? f->write(*c) : Json();
+}
+
+} // namespace
+
+void Autopilot::describe(TypeInfo<Autopilot>& t) {
+    t.field("mode", &Autopilot::mode)
+        .field("target", &Autopilot::target)
+        .field("targetSpeed", &Autopilot::targetSpeed)
+        .field("plannedLegs", &Autopilot::plannedLegs)
+        .field("plannedSeconds", &Autopilot::plannedSeconds);
+}
+
+void Autopilot::start() {
+    for (const auto& o : engine().objects())
+        if (auto* g = o->getComponent<RoadGraph>(); g && o->activeInHierarchy()) graph_ = g;
+    if (!graph_) Log::error("autopilot: this scene has no road graph; it will not ride");
+    for (SceneObject* o : engine().findAllWithTag("Tree"))
+        trees_.push_back(flat(o->node().position()));
+}
+
+bool Autopilot::findCar() {
+    if (!car_) {
+        CarControllerV2* c = CarControllerV2::insctance.get();
+        if (!c || !c->started() || !c->body()) return false;
+        car_ = c;
+        if (c->Wheel_FL && c->Wheel_RL)
+            wheelBase_ = std::max(0.5f, groundDistance(c->Wheel_FL->node().position(),
+                                                       c->Wheel_RL->node().position()));
+        maxSpeed_ = std::max(1.0f, c->maxSpeed / 3); // the controller's speed unit is m/s × 3
+    }
+    return car_.get() != nullptr;
+}
+
+Autopilot::Level Autopilot::readLevel() const {
+    Level l;
+    const Component* gm = car_ ? car_->object()->getComponentByTypeName("GameManager") : nullptr;
+    if (!gm) return l;
+    l.present = true;
+    l.coldness = readField(gm, "ColdLevel").get<int>();
+    l.sales = readField(gm, "SalesFinihed").get<int>();
+    l.target = readField(gm, "TargetSale").get<int>();
+    l.over =
+        readField(gm, "LevelCompleted").get<bool>() || readField(gm, "LevelFailed").get<bool>();
+    const Json factors = readField(gm, "CoolingFactor");
+    const int cycle = std::clamp(engine().prefs().getInt(PrefKeys::SelectedCycle), 1, 5);
+    if (factors.is_array() && static_cast<int>(factors.size()) >= cycle)
+        l.secondsPerPoint = std::max(0.05f, factors[static_cast<size_t>(cycle - 1)].get<float>());
+    return l;
+}
+
+bool Autopilot::served(const Stop& s) const {
+    SceneObject* o = s.object.get();
+    if (!o || !o->activeInHierarchy()) return true;
+    const Json d = readField(o->getComponentByTypeName("Deliver"), "Delivered");
+    return d.is_boolean() && d.get<bool>();
+}
+
+bool Autopilot::inside(const Stop& s, Vec3 p, float margin) const {
+    if (s.kind == RouteProblem::Kind::Delivery)
+        return groundDistance(p, s.position) < s.radius - margin;
+    const Vec3 local = glm::inverse(s.rotation) * flat(p - s.position);
+    return std::abs(local.x) < s.halfSize.x - margin && std::abs(local.z) < s.halfSize.y - margin;
+}
+
+void Autopilot::replan() {
+    needPlan_ = false;
+    plan_.clear();
+    route_.clear();
+    stops_.clear();
+    if (!graph_ || !car_) return;
+    const Level level = readLevel();
+    // The stops as they stand now: unserved delivery points and every cool zone.
+    customers_.clear();
+    for (SceneObject* o : engine().findAllWithTag("DeliverPoint")) {
+        Stop s;
+        s.object = o;
+        s.position = flat(o->node().position());
+        if (auto* c = o->getComponent<CapsuleCollider>()) s.radius = c->radius();
+        if (served(s)) continue;
+        s.node = graph_->nearestNode(s.position);
+        stops_.push_back(s);
+        for (Node* child : o->node().children())
+            if (child->object()->compareTag("Customer") && child->object()->activeInHierarchy())
+                customers_.push_back(flat(child->position()));
+    }
+    for (SceneObject* o : engine().findAllWithTag("CoolPoint")) {
+        Stop s;
+        s.object = o;
+        s.kind = RouteProblem::Kind::CoolZone;
+        s.position = flat(o->node().position());
+        s.rotation = o->node().rotation();
+        if (auto* b = o->getComponent<BoxCollider>())
+            s.halfSize = Vec2(b->size().x, b->size().z) * 0.5f;
+        s.node = graph_->nearestNode(s.position);
+        stops_.push_back(s);
+    }
+
+    RouteProblem p;
+    p.kinds.push_back(RouteProblem::Kind::Start);
+    for (const Stop& s : stops_)
+        p.kinds.push_back(s.kind);
+    const Vec3 pos = car_->node().position();
+    const int startNode = graph_->nearestNode(pos);
+    const size_t n = p.kinds.size();
+    p.distance.assign(n, std::vector<float>(n, 0));
+    auto nodeOf = [&](size_t i) { return i == 0 ? startNode : stops_[i - 1].node; };
+    auto pointOf = [&](size_t i) { return i == 0 ? flat(pos) : stops_[i - 1].position; };
+    for (size_t i = 0; i < n; ++i) {
+        const std::vector<float> d = graph_->distancesFrom(nodeOf(i));
+        for (size_t j = 0; j < n; ++j) {
+            const int nj = nodeOf(j);
+            p.distance[i][j] =
+                (nj >= 0 && static_cast<size_t>(nj) < d.size()
+                     ? d[static_cast<size_t>(nj)]
+                     : std::numeric_limits<float>::infinity()) +
+                (i == j
+                     ? 0
+                     : groundDistance(pointOf(i), graph_->nodes[static_cast<size_t>(nodeOf(i))]) +
+                           groundDistance(pointOf(j), graph_->nodes[static_cast<size_t>(nj)]));
+        }
+    }
+    p.deliveriesNeeded = level.present ? level.target - level.sales : 1 << 20;
+    p.coldness = level.present ? level.coldness : 100;
+    p.secondsPerPoint = level.secondsPerPoint;
+    p.speed = maxSpeed_ * 0.8f;
+    const RoutePlan plan = planRoute(p);
+    plan_ = plan.legs;
+    for (RouteLeg& leg : plan_)
+        leg.stop -= 1; // planner stops count the start as 0
+    plannedLegs = static_cast<int>(plan_.size());
+    plannedSeconds = plan.seconds;
+    if (!plan_.empty()) routeTo(stops_[static_cast<size_t>(plan_.front().stop)]);
+}
+
+void Autopilot::routeTo(const Stop& s) {
+    target = s.object ? s.object->name() : "";
+    const Vec3 pos = flat(car_->node().position());
+    const Vec3 fwd = flat(car_->node().forward());
+    route_ = {pos};
+    if (groundDistance(pos, s.position) > 4 && s.node >= 0) {
+        // Join the road at the nearest point of the nearest edge, towards whichever end leads
+        // to the stop sooner; turning round costs a little more.
+        const std::vector<float> toStop = graph_->distancesFrom(s.node);
+        float bestCost = std::numeric_limits<float>::infinity();
+        int entry = -1;
+        Vec3 join = pos;
+        for (const auto& e : graph_->edges) {
+            if (e.size() != 2) continue;
+            const Vec3 a = flat(graph_->nodes[static_cast<size_t>(e[0])]);
+            const Vec3 b = flat(graph_->nodes[static_cast<size_t>(e[1])]);
+            const Vec3 ab = b - a;
+            const float len2 = glm::dot(ab, ab);
+            const float t = len2 > 0 ? std::clamp(glm::dot(pos - a, ab) / len2, 0.0f, 1.0f) : 0;
+            const Vec3 q = a + ab * t;
+            const float off = glm::length(q - pos);
+            for (int end : {e[0], e[1]}) {
+                const Vec3 node = flat(graph_->nodes[static_cast<size_t>(end)]);
+                const Vec3 way = node - q;
+                const float behind =
+                    glm::length(way) > 0.5f && glm::dot(way, fwd) < 0 ? 6.0f : 0.0f;
+                const float cost =
+                    off * 2 + glm::length(way) + toStop[static_cast<size_t>(end)] + behind;
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    entry = end;
+                    join = q;
+                }
+            }
+        }
+        if (entry >= 0) {
+            if (groundDistance(join, pos) > 0.5f) route_.push_back(join);
+            for (int v : graph_->shortestPath(entry, s.node))
+                route_.push_back(flat(graph_->nodes[static_cast<size_t>(v)]));
+        }
+    }
+    route_.push_back(s.position);
+    // Points closer than a few centimetres make bends out of nothing.
+    std::vector<Vec3> clean;
+    for (const Vec3& p : route_)
+        if (clean.empty() || groundDistance(clean.back(), p) > 0.05f) clean.push_back(p);
+    route_ = clean;
+    routeAlong_.assign(route_.size(), 0);
+    for (size_t i = 1; i < route_.size(); ++i)
+        routeAlong_[i] = routeAlong_[i - 1] + groundDistance(route_[i - 1], route_[i]);
+    routeIndex_ = 0;
+}
+
+float Autopilot::followRoute(Vec3 pos, Vec3 fwd, float speed, Vec3& aim) {
+    if (route_.size() < 2) {
+        aim = route_.empty() ? pos : route_.back();
+        return groundDistance(pos, aim);
+    }
+    // The nearest point on the next few segments; the car never goes back along its route.
+    float bestD = std::numeric_limits<float>::infinity(), along = 0;
+    for (size_t i = routeIndex_; i + 1 < route_.size() && i < routeIndex_ + 4; ++i) {
+        const Vec3 a = route_[i], ab = route_[i + 1] - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(pos - a, ab) / len2, 0.0f, 1.0f) : 0;
+        const float d = groundDistance(pos, a + ab * t);
+        if (d < bestD - 1e-4f) {
+            bestD = d;
+            routeIndex_ = std::max(routeIndex_, i);
+            along = routeAlong_[i] + t * std::sqrt(len2);
+        }
+    }
+    const float lookahead = std::clamp(1.6f + 0.5f * speed, 2.0f, 4.5f);
+    const float want = along + lookahead;
+    aim = route_.back();
+    for (size_t i = 0; i + 1 < route_.size(); ++i)
+        if (routeAlong_[i + 1] >= want) {
+            const float seg = routeAlong_[i + 1] - routeAlong_[i];
+            const float t = seg > 0 ? (want - routeAlong_[i]) / seg : 0;
+            aim = route_[i] + (route_[i + 1] - route_[i]) * t;
+            break;
+        }
+    (void)fwd;
+    return routeAlong_.back() - along;
+}
+
+float Autopilot::cornerSpeedAhead(float remaining) const {
+    float v = maxSpeed_;
+    const float along = routeAlong_.empty() ? 0 : routeAlong_.back() - remaining;
+    for (size_t i = 1; i + 1 < route_.size(); ++i) {
+        const float d = routeAlong_[i] - along;
+        if (d < -1 || d > 15) continue;
+        const float turn =
+            std::abs(signedAngle(route_[i] - route_[i - 1], route_[i + 1] - route_[i]));
+        const float k = std::clamp((turn - kGentleTurn) / (90 - kGentleTurn), 0.0f, 1.0f);
+        const float bend = maxSpeed_ + (kBendSpeed - maxSpeed_) * k;
+        v = std::min(v, std::sqrt(bend * bend + 2 * kBrakeDecel * std::max(0.0f, d)));
+    }
+    return v;
+}
+
+void Autopilot::avoidObstacles(Vec3 pos, Vec3& aim) const {
+    const Vec3 toAim = flat(aim - pos);
+    const float reach = glm::length(toAim);
+    if (reach < 0.1f) return;
+    const Vec3 dir = toAim / reach;
+    const Vec3 side{dir.z, 0, -dir.x}; // to the right of the way ahead
+    const Vec3 end = route_.empty() ? aim : route_.back();
+    float nearest = std::numeric_limits<float>::infinity();
+    Vec3 push{0};
+    std::vector<Vec3> obstacles = trees_;
+    obstacles.insert(obstacles.end(), customers_.begin(), customers_.end());
+    for (const Vec3& o : obstacles) {
+        const Vec3 rel = flat(o) - pos;
+        const float ahead = glm::dot(rel, dir);
+        if (ahead < 0.2f || ahead > reach + 1.5f || ahead > nearest) continue;
+        // Something beyond the stop (the customer waiting there) is not in the way.
+        if (groundDistance(flat(o), end) < 3.0f && ahead > groundDistance(pos, end) - 0.5f)
+            continue;
+        const float lateral = glm::dot(rel, side);
+        if (std::abs(lateral) >= kClearance) continue;
+        nearest = ahead;
+        const float away = lateral > 0 ? -1.0f : 1.0f;
+        push = side * (away * (kClearance - std::abs(lateral)) * 1.3f);
+    }
+    aim += push;
+}
+
+void Autopilot::steerToward(Vec3 pos, Vec3 fwd, Vec3 aim, Buttons& b) {
+    const Vec3 to = flat(aim - pos);
+    const float ld = std::max(0.5f, glm::length(to));
+    const float alpha = signedAngle(fwd, to) * kDeg2Rad;
+    // Pure pursuit: the front-wheel angle that puts the rear axle on an arc through the aim.
+    const float steer = std::atan(2 * wheelBase_ * std::sin(alpha) / ld) * kRad2Deg;
+    const float limit = std::max(1.0f, std::abs(car_->SteerAngle));
+    const float wanted = std::clamp(steer / limit, -1.0f, 1.0f);
+    const float now = car_->steerInput;
+    b.right = wanted > now + kSteerDeadband;
+    b.left = wanted < now - kSteerDeadband;
+}
+
+void Autopilot::holdSpeed(float speed, float wanted, Buttons& b) {
+    targetSpeed = wanted;
+    if (speed < wanted - 0.25f)
+        b.gas = true;
+    else if (speed > wanted + 0.5f && speed > 0.6f)
+        b.brake = true; // only while rolling: held at a standstill it would reverse
+}
+
+void Autopilot::press(const Ref<HoldButton>& button, bool held, bool& state) {
+    if (held == state || !button) return;
+    state = held;
+    if (held)
+        button->OnPointerDown();
+    else
+        button->OnPointerUp();
+}
+
+void Autopilot::apply(const Buttons& b) {
+    press(car_->gasPedal, b.gas, held_.gas);
+    press(car_->brakePedal, b.brake, held_.brake);
+    press(car_->leftArrow, b.left, held_.left);
+    press(car_->rightArrow, b.right, held_.right);
+}
+
+void Autopilot::drive() {
+    if (!findCar() || !graph_) return;
+    const Level level = readLevel();
+    Buttons b;
+    if (level.over) {
+        mode = "done";
+        apply(b);
+        return;
+    }
+    const double now = engine().time().time;
+    const Vec3 pos = flat(car_->node().position());
+    const Vec3 fwd = glm::normalize(flat(car_->node().forward()) + Vec3(1e-6f, 0, 0));
+    const float speed = glm::length(car_->body()->velocity());
+
+    if (now < backUntil_) { // backing away from whatever stopped us, wheel turned the other way
+        mode = "backing";
+        b.brake = true;
+        b.left = held_.right;
+        b.right = held_.left;
+        apply(b);
+        return;
+    }
+    if (needPlan_) replan();
+    if (plan_.empty()) {
+        mode = "waiting";
+        holdSpeed(speed, 0, b);
+        apply(b);
+        return;
+    }
+    const RouteLeg leg = plan_.front();
+    const Stop& stop = stops_[static_cast<size_t>(leg.stop)];
+    const bool zone = stop.kind == RouteProblem::Kind::CoolZone;
+    if (!zone && served(stop)) {
+        needPlan_ = true;
+        apply(b);
+        return;
+    }
+    Vec3 aim;
+    const float remaining = followRoute(pos, fwd, speed, aim);
+    avoidObstacles(pos, aim);
+
+    float wanted = std::min(maxSpeed_, cornerSpeedAhead(remaining));
+    wanted = std::min(wanted, std::sqrt(kCreepSpeed * kCreepSpeed +
+                                        2 * kBrakeDecel * std::max(0.0f, remaining - 1.0f)));
+    mode = "riding";
+    if (zone && inside(stop, pos, 1.0f)) {
+        mode = "cooling";
+        wanted = 0;
+        if (level.coldness >= std::min(100, leg.coolTo) || !level.present) {
+            plan_.erase(plan_.begin());
+            needPlan_ = true;
+        }
+    } else if (!zone && inside(stop, pos, 0.5f)) {
+        mode = "serving";
+        wanted = 0;
+        if (speed < 0.3f) {
+            if (settledAt_ < 0) settledAt_ = now;
+            // Refused (the ice cream melted) or not served for another reason: think again.
+            if (now - settledAt_ > 1.5) {
+                settledAt_ = -1;
+                needPlan_ = true;
+            }
+        }
+    } else {
+        settledAt_ = -1;
+    }
+    holdSpeed(speed, wanted, b);
+    if (mode == "riding" || wanted > 0) steerToward(pos, fwd, aim, b);
+
+    // Stuck against something: back off and find the way again.
+    if (b.gas && speed < 0.3f) {
+        if (stillSince_ < 0) stillSince_ = now;
+        if (now - stillSince_ > kStuckSeconds) {
+            stillSince_ = -1;
+            backUntil_ = now + kBackSeconds;
+            needPlan_ = true;
+        }
+    } else {
+        stillSince_ = -1;
+    }
+    apply(b);
+}

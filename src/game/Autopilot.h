@@ -1,0 +1,86 @@
+#pragma once
+
+#include "game/RoutePlanner.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeInfo.h"
+
+#include <string>
+#include <vector>
+
+class CarControllerV2;
+class HoldButton;
+class RoadGraph;
+
+// Rides a level by itself through the same hold buttons a player presses (pedal, brake, left,
+// right): it plans a route over the level's road graph to the unserved delivery points,
+// detours through cool zones when the ice cream would otherwise arrive too warm, stops inside
+// each point slowly enough to be served, and steers round trees and customers. It reads the
+// level's state and never moves a body or writes game state.
+class Autopilot : public platform::Behaviour {
+public:
+    // What it is doing, for --inspect and tests.
+    std::string mode = "waiting"; // waiting, riding, serving, cooling, backing, done
+    std::string target;           // the stop ridden to
+    float targetSpeed = 0;        // m/s
+    int plannedLegs = 0;
+    float plannedSeconds = 0;
+
+    void start() override;
+    // Sets the buttons for this frame; called where a player's input arrives.
+    void drive();
+
+    static void describe(platform::TypeInfo<Autopilot>& t);
+
+private:
+    struct Stop {
+        platform::Ref<platform::SceneObject> object;
+        RouteProblem::Kind kind = RouteProblem::Kind::Delivery;
+        platform::Vec3 position{0};
+        int node = -1;
+        float radius = 1.5f;                 // delivery trigger, metres
+        platform::Vec2 halfSize{1, 1};       // cool zone, local x and z, metres
+        platform::Quat rotation{1, 0, 0, 0}; // cool zone
+    };
+    struct Level {
+        bool present = false; // the vehicle has a level controller
+        int coldness = 100, sales = 0, target = 0;
+        bool over = false;
+        float secondsPerPoint = 0.4f;
+    };
+    struct Buttons {
+        bool gas = false, brake = false, left = false, right = false;
+    };
+
+    bool findCar();
+    Level readLevel() const;
+    bool served(const Stop& s) const;
+    bool inside(const Stop& s, platform::Vec3 p, float margin) const;
+    void replan();
+    void routeTo(const Stop& s);
+    // Distance along the route from the car's nearest point to its end, and the point the
+    // car steers for.
+    float followRoute(platform::Vec3 pos, platform::Vec3 fwd, float speed, platform::Vec3& aim);
+    float cornerSpeedAhead(float along) const;
+    void avoidObstacles(platform::Vec3 pos, platform::Vec3& aim) const;
+    void steerToward(platform::Vec3 pos, platform::Vec3 fwd, platform::Vec3 aim, Buttons& b);
+    void holdSpeed(float speed, float wanted, Buttons& b);
+    void press(const platform::Ref<HoldButton>& button, bool held, bool& state);
+    void apply(const Buttons& b);
+
+    platform::Ref<CarControllerV2> car_;
+    platform::Ref<RoadGraph> graph_;
+    std::vector<Stop> stops_;
+    std::vector<platform::Vec3> trees_;     // ground positions, fixed for the level
+    std::vector<platform::Vec3> customers_; // of the unserved points, found at each plan
+    std::vector<RouteLeg> plan_;
+    std::vector<platform::Vec3> route_; // polyline of the leg being ridden
+    std::vector<float> routeAlong_;     // distance from the route's start at each point
+    size_t routeIndex_ = 0;             // segment the car is on
+    float wheelBase_ = 1.1f;            // metres, measured from the wheel contacts
+    float maxSpeed_ = 5;                // m/s, the bicycle's cap
+    Buttons held_;
+    double stillSince_ = -1; // game time the car stopped moving while it should ride
+    double backUntil_ = 0;
+    double settledAt_ = -1; // game time the car came to rest inside a delivery point
+    bool needPlan_ = true;
+};

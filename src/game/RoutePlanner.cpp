@@ -1,0 +1,112 @@
+#include "game/RoutePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+// The search stops expanding after this many partial routes; levels have a handful of stops,
+// so this only bounds a pathological scene.
+constexpr long kMaxExpansions = 400000;
+
+struct Search {
+    const RouteProblem& p;
+    std::vector<int> deliveries, zones;
+    std::vector<bool> served;
+    std::vector<RouteLeg> legs, bestLegs;
+    float best = kInf;
+    bool bestFeasible = false;
+    bool requireFeasible = true;
+    long expansions = 0;
+    float minLeg = kInf; // shortest delivery leg, for the bound
+
+    float travel(int a, int b) const {
+        const float d = p.distance[static_cast<size_t>(a)][static_cast<size_t>(b)];
+        return std::isfinite(d) ? d / p.speed + p.stopSeconds : kInf;
+    }
+    float coldAfter(float cold, float seconds) const {
+        return std::max(static_cast<float>(p.decayFloor), cold - seconds / p.secondsPerPoint);
+    }
+
+    void run(int at, float t, float cold, int left) {
+        if (left == 0) {
+            if (t < best) {
+                best = t;
+                bestLegs = legs;
+            }
+            return;
+        }
+        if (++expansions > kMaxExpansions) return;
+        if (t + left * minLeg >= best) return;
+        const float limit = static_cast<float>(p.arriveAbove + p.margin);
+        for (int d : deliveries) {
+            if (served[static_cast<size_t>(d)]) continue;
+            const float direct = travel(at, d);
+            if (!std::isfinite(direct)) continue;
+            const float arrive = coldAfter(cold, direct);
+            served[static_cast<size_t>(d)] = true;
+            const bool directOk = arrive > limit;
+            if (directOk || !requireFeasible) {
+                legs.push_back({d, 0, t + direct, static_cast<int>(arrive)});
+                run(d, t + direct, arrive, left - 1);
+                legs.pop_back();
+            }
+            // Cooling on the way: needed when the direct ride arrives too warm, and worth a
+            // look when it arrives only just cold enough, for the legs after it.
+            if (!directOk || arrive < limit + 15)
+                for (int z : zones) {
+                    const float toZone = travel(at, z), onward = travel(z, d);
+                    if (!std::isfinite(toZone) || !std::isfinite(onward)) continue;
+                    const float atZone = coldAfter(cold, toZone);
+                    const float needed = limit + onward / p.secondsPerPoint + 1;
+                    if (needed > 100 && requireFeasible) continue;
+                    const float coolTo = std::min(100.0f, std::max(needed + 10, atZone));
+                    const float wait = std::max(0.0f, coolTo - atZone) / p.coolPerSecond;
+                    const float tz = t + toZone + wait;
+                    const float arriveZ = coldAfter(coolTo, onward);
+                    legs.push_back({z, static_cast<int>(std::ceil(coolTo)), t + toZone,
+                                    static_cast<int>(coolTo)});
+                    legs.push_back({d, 0, tz + onward, static_cast<int>(arriveZ)});
+                    run(d, tz + onward, arriveZ, left - 1);
+                    legs.pop_back();
+                    legs.pop_back();
+                }
+            served[static_cast<size_t>(d)] = false;
+        }
+    }
+};
+
+} // namespace
+
+RoutePlan planRoute(const RouteProblem& p) {
+    Search s{p};
+    for (size_t i = 0; i < p.kinds.size(); ++i) {
+        // A point the roads do not reach from here is left out.
+        if (p.kinds[i] == RouteProblem::Kind::Delivery && std::isfinite(p.distance[0][i]))
+            s.deliveries.push_back(static_cast<int>(i));
+        if (p.kinds[i] == RouteProblem::Kind::CoolZone) s.zones.push_back(static_cast<int>(i));
+    }
+    s.served.assign(p.kinds.size(), false);
+    for (int a = 0; a < static_cast<int>(p.kinds.size()); ++a)
+        for (int d : s.deliveries)
+            if (a != d) s.minLeg = std::min(s.minLeg, s.travel(a, d));
+    if (!std::isfinite(s.minLeg)) s.minLeg = 0;
+    const int needed = std::min<int>(p.deliveriesNeeded, static_cast<int>(s.deliveries.size()));
+    RoutePlan plan;
+    if (needed <= 0) {
+        plan.feasible = true;
+        return plan;
+    }
+    s.run(0, 0, static_cast<float>(p.coldness), needed);
+    plan.feasible = std::isfinite(s.best);
+    if (!plan.feasible) { // deliver as well as can be, cooling where it helps
+        s.requireFeasible = false;
+        s.expansions = 0;
+        s.run(0, 0, static_cast<float>(p.coldness), needed);
+    }
+    plan.legs = s.bestLegs;
+    plan.seconds = s.best;
+    return plan;
+}

@@ -1,0 +1,58 @@
+#include "level/Bird.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <cmath>
+
+using namespace platform;
+
+void Bird::describe(TypeInfo<Bird>& t) {
+    t.field("animCount", &Bird::animCount)
+        .field("speedX", &Bird::speedX)
+        .field("speedY", &Bird::speedY)
+        .field("speedZ", &Bird::speedZ)
+        .field("amplitudeX", &Bird::amplitudeX)
+        .field("amplitudeY", &Bird::amplitudeY)
+        .field("amplitudeZ", &Bird::amplitudeZ)
+        .field("anim", &Bird::anim)
+        .field("canChangeAnim", &Bird::canChangeAnim)
+        .field("angleX", &Bird::angleX)
+        .field("angleY", &Bird::angleY)
+        .field("angleZ", &Bird::angleZ)
+        .field("lastPosition", &Bird::lastPosition);
+}
+
+Vec3 Bird::offset() const {
+    return {amplitudeX * std::sin(angleX * kDeg2Rad), amplitudeY * std::sin(angleY * kDeg2Rad),
+            amplitudeZ * std::sin(angleZ * kDeg2Rad)};
+}
+
+void Bird::start() {
+    anim = getComponent<Animator>();
+    Random& r = engine().random();
+    angleX = static_cast<float>(r.range(0, 360));
+    angleY = static_cast<float>(r.range(0, 360));
+    angleZ = static_cast<float>(r.range(0, 360));
+    lastPosition = offset();
+}
+
+void Bird::onAnimatorMove() {
+    if (Animator* a = anim.get()) {
+        if (!a->isTag("NewAnim")) {
+            canChangeAnim = true;
+        } else if (canChangeAnim) {
+            const int n = engine().random().range(0, animCount + 1);
+            a->setInteger("AnimNum", n);
+            canChangeAnim = false;
+            Log::info("Bird anim: " + std::to_string(n));
+        }
+    }
+    const Vec3 now = offset();
+    node().translate(now - lastPosition);
+    lastPosition = now;
+    const float dt = engine().time().deltaTime;
+    angleX += speedX * dt;
+    angleY += speedY * dt;
+    angleZ += speedZ * dt;
+}

@@ -1,0 +1,99 @@
+#include "level/RoadGraph.h"
+
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <limits>
+#include <queue>
+
+using namespace platform;
+
+namespace {
+float groundDistance(Vec3 a, Vec3 b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+} // namespace
+
+void RoadGraph::describe(TypeInfo<RoadGraph>& t) {
+    t.field("nodes", &RoadGraph::nodes).field("edges", &RoadGraph::edges);
+}
+
+void RoadGraph::awake() {
+    adjacency_.assign(nodes.size(), {});
+    const int n = static_cast<int>(nodes.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const auto& e = edges[i];
+        if (e.size() != 2 || e[0] < 0 || e[1] < 0 || e[0] >= n || e[1] >= n) {
+            Log::error(object()->path() + ": RoadGraph edge " + std::to_string(i) +
+                       " does not join two of its " + std::to_string(n) + " nodes; left out");
+            continue;
+        }
+        const float d =
+            groundDistance(nodes[static_cast<size_t>(e[0])], nodes[static_cast<size_t>(e[1])]);
+        adjacency_[static_cast<size_t>(e[0])].push_back({e[1], d});
+        adjacency_[static_cast<size_t>(e[1])].push_back({e[0], d});
+    }
+}
+
+int RoadGraph::nearestNode(Vec3 p) const {
+    int best = -1;
+    float bestD = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const float d = groundDistance(p, nodes[i]);
+        if (d < bestD) {
+            bestD = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+void RoadGraph::dijkstra(int from, std::vector<float>& dist, std::vector<int>& prev) const {
+    const size_t n = nodes.size();
+    dist.assign(n, std::numeric_limits<float>::infinity());
+    prev.assign(n, -1);
+    if (from < 0 || static_cast<size_t>(from) >= n || adjacency_.size() != n) return;
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    dist[static_cast<size_t>(from)] = 0;
+    open.push({0, from});
+    while (!open.empty()) {
+        auto [d, u] = open.top();
+        open.pop();
+        if (d > dist[static_cast<size_t>(u)]) continue;
+        for (auto [v, w] : adjacency_[static_cast<size_t>(u)]) {
+            if (d + w < dist[static_cast<size_t>(v)]) {
+                dist[static_cast<size_t>(v)] = d + w;
+                prev[static_cast<size_t>(v)] = u;
+                open.push({d + w, v});
+            }
+        }
+    }
+}
+
+std::vector<float> RoadGraph::distancesFrom(int from) const {
+    std::vector<float> dist;
+    std::vector<int> prev;
+    dijkstra(from, dist, prev);
+    return dist;
+}
+
+float RoadGraph::distance(int from, int to) const {
+    const std::vector<float> d = distancesFrom(from);
+    return to >= 0 && static_cast<size_t>(to) < d.size() ? d[static_cast<size_t>(to)]
+                                                         : std::numeric_limits<float>::infinity();
+}
+
+std::vector<int> RoadGraph::shortestPath(int from, int to) const {
+    std::vector<float> dist;
+    std::vector<int> prev;
+    dijkstra(from, dist, prev);
+    if (to < 0 || static_cast<size_t>(to) >= dist.size() ||
+        dist[static_cast<size_t>(to)] == std::numeric_limits<float>::infinity())
+        return {};
+    std::vector<int> path;
+    for (int v = to; v != -1; v = prev[static_cast<size_t>(v)])
+        path.push_back(v);
+    std::reverse(path.begin(), path.end());
+    return path;
+}

@@ -1,0 +1,43 @@
+#include "level/Swarm.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <cmath>
+
+using namespace platform;
+
+void Swarm::describe(TypeInfo<Swarm>& t) {
+    t.field("bird", &Swarm::bird)
+        .field("birdsCount", &Swarm::birdsCount)
+        .field("swarmRadius", &Swarm::swarmRadius)
+        .field("birdsDistance", &Swarm::birdsDistance)
+        .field("amplitude", &Swarm::amplitude)
+        .field("speed", &Swarm::speed)
+        .field("angle", &Swarm::angle)
+        .field("lastPosition", &Swarm::lastPosition);
+}
+
+void Swarm::start() {
+    Random& r = engine().random();
+    angle = r.range(0.0f, 360.0f);
+    lastPosition = {0, amplitude * std::sin(angle * kDeg2Rad), 0};
+    if (birdsCount > 0 && !bird) {
+        Log::error(object()->path() + ": Swarm has no bird to copy");
+        return;
+    }
+    // A zero spacing would divide by zero; such a flock sits in one spot.
+    const float cells = birdsDistance != 0 ? swarmRadius / birdsDistance : 0.0f;
+    for (int i = 0; i < birdsCount; ++i) {
+        const Vec3 offset =
+            Vec3(r.range(0.0f, cells), r.range(0.0f, cells), r.range(0.0f, cells)) * birdsDistance;
+        engine().instantiate(*bird.get(), node().position() + offset, node().rotation(), object());
+    }
+}
+
+void Swarm::fixedUpdate() {
+    const Vec3 now{0, amplitude * std::sin(angle * kDeg2Rad), 0};
+    node().translate(now - lastPosition);
+    lastPosition = now;
+    angle += speed * engine().time().fixedDeltaTime;
+}

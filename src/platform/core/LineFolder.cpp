@@ -1,0 +1,70 @@
+#include "platform/core/LineFolder.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+void LineFolder::push(LogLevel level, std::string_view text, const Emit& emit) {
+    Entry e{level, std::string(text)};
+    if (period_) {
+        if (recent_[recent_.size() - period_ + pos_] == e) {
+            ++matched_;
+            pos_ = (pos_ + 1) % period_;
+            if (pos_ == 0 && matched_ / static_cast<long>(period_) >= kMaxGroups)
+                endFold(emit, true);
+            return;
+        }
+        endFold(emit, false);
+    }
+    // The shortest group that this line starts to repeat.
+    for (size_t p = 1; p <= std::min(kMaxPeriod, recent_.size()); ++p) {
+        if (recent_[recent_.size() - p] == e) {
+            period_ = p;
+            pos_ = 1 % p;
+            matched_ = 1;
+            return;
+        }
+    }
+    writeLine(e, emit);
+}
+
+void LineFolder::flush(const Emit& emit) {
+    if (period_) endFold(emit, false);
+}
+
+void LineFolder::writeLine(const Entry& e, const Emit& emit) {
+    emit(e.level, e.text);
+    recent_.push_back(e);
+    if (recent_.size() > kMaxPeriod) recent_.pop_front();
+}
+
+void LineFolder::endFold(const Emit& emit, bool keepFolding) {
+    const std::vector<Entry> group(recent_.end() - static_cast<long>(period_), recent_.end());
+    const long groups = matched_ / static_cast<long>(period_);
+    const size_t rest = static_cast<size_t>(matched_ % static_cast<long>(period_));
+    const size_t period = period_;
+    period_ = 0;
+    matched_ = 0;
+    pos_ = 0;
+    if (groups == 1) {
+        // Once more reads better as itself.
+        for (const Entry& e : group)
+            writeLine(e, emit);
+    } else if (groups > 1) {
+        const std::string count = std::to_string(groups) + " more times";
+        if (period == 1) {
+            emit(group[0].level, group[0].text + " [repeated " + count + "]");
+        } else {
+            LogLevel level = LogLevel::Info;
+            for (const Entry& e : group)
+                if (e.level == LogLevel::Error) level = LogLevel::Error;
+            emit(level, "[the last " + std::to_string(period) + " lines repeated " + count + "]");
+        }
+    }
+    for (size_t i = 0; i < rest; ++i)
+        writeLine(group[i], emit);
+    if (keepFolding && groups > 1) period_ = period;
+}
+
+} // namespace platform
