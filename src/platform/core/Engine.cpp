@@ -34,10 +34,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    // Tear down in reverse creation order so children go before parents' components.
-    std::vector<SceneObject*> roots = rootObjects();
-    for (SceneObject* o : roots)
-        destroyNow(o);
+    destroyNow(rootObjects());
     objects_.clear();
     modules_.clear();
 }
@@ -355,11 +352,19 @@ void Engine::processDestroys() {
 }
 
 void Engine::destroyNow(SceneObject* o) {
-    if (!o) return;
+    if (o) destroyNow(std::vector<SceneObject*>{o});
+}
+
+void Engine::destroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> doomed;
-    teardown(o, doomed);
-    o->node_.detach();
-    // One pass over the lists, not one per object: unloading a big scene stays linear.
+    for (SceneObject* o : roots) {
+        if (!o) continue;
+        teardown(o, doomed);
+        o->node_.detach();
+    }
+    if (doomed.empty()) return;
+    // One pass over the lists for all of them, not one per object: leaving a big scene stays
+    // linear.
     std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
     for (Component*& c : live_)
         if (c && gone.count(c->object_)) c = nullptr;
@@ -369,7 +374,12 @@ void Engine::destroyNow(SceneObject* o) {
                                       [&](auto& p) { return !gone.count(p.get()); });
     std::move(keep, objects_.end(), std::back_inserter(freed));
     objects_.erase(keep, objects_.end());
-    // Children first, so no node is left pointing at a freed parent.
+    // The whole subtrees go: unlink them first, so no node is left pointing at a freed one and
+    // no object searches its siblings on the way out.
+    for (SceneObject* o : doomed) {
+        o->node_.children_.clear();
+        o->node_.parent_ = nullptr;
+    }
     for (auto it = freed.rbegin(); it != freed.rend(); ++it)
         it->reset();
 }

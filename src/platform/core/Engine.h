@@ -136,6 +136,8 @@ public:
     void refreshActivation(SceneObject& object);
     void behaviourEnabledChanged(Component& component);
     void destroyNow(SceneObject* object); // end-of-frame destruction, also on scene unload
+    // Several subtrees at once (a scene switch): their callbacks in this order, then one pass.
+    void destroyNow(const std::vector<SceneObject*>& roots);
     void runStarts();
 
 private:

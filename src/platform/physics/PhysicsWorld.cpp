@@ -82,7 +82,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : std::vector<Collider*>(colliders_))
+    for (Collider* c : std::vector<Collider*>(colliders_.items()))
         removeCollider(*c, false);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
         removeBody(*b);
@@ -114,7 +114,7 @@ void PhysicsWorld::retire(std::unique_ptr<btCollisionShape> shape) {
 void PhysicsWorld::addCollider(Collider& c) {
     c.world_ = this;
     c.shapeDirty_ = true;
-    colliders_.push_back(&c);
+    colliders_.add(&c);
     structureDirty_ = true;
 }
 
@@ -123,7 +123,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
     if (c.body_) c.body_->dirty_ = true;
     c.body_ = nullptr;
     retire(std::move(c.shape_));
-    eraseFrom(colliders_, &c);
+    colliders_.remove(&c);
     c.world_ = nullptr;
     structureDirty_ = true;
     if (notify) contacts_->colliderGone(c);
@@ -150,7 +150,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     }
     for (Collider* t : b.triggers_)
         detachCollider(*t);
-    for (Collider* c : colliders_)
+    for (Collider* c : colliders_.items())
         if (c->body_ == &b) {
             c->body_ = nullptr;
             c->shapeDirty_ = true;
@@ -200,7 +200,7 @@ void PhysicsWorld::detachCollider(Collider& c) {
 void PhysicsWorld::sync() {
     if (!structureDirty_) return;
     structureDirty_ = false;
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         Rigidbody* want = ownerBody(*c);
         if (c->body_ != want) {
             if (c->body_) c->body_->dirty_ = true;
@@ -259,7 +259,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     const Quat bq = bn.rotation();
     const Quat inv = glm::conjugate(bq);
     auto compound = std::make_unique<btCompoundShape>(true);
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         if (c->body_ != &b) continue;
         if (dynamic && dynamic_cast<MeshCollider*>(c)) {
             Log::error(c->object()->path() +
@@ -367,7 +367,7 @@ void PhysicsWorld::pullPoses() {
             }
         }
     }
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         if (c->body_ || !c->object_) continue;
         const uint64_t stamp = poseStamp(c->node());
         if (stamp == c->poseStamp_) continue;
@@ -503,7 +503,7 @@ void PhysicsWorld::sceneLoaded(Engine&) {
 }
 
 void PhysicsWorld::printDebug() const {
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         const Vec3 p = c->node().transformPoint(c->center());
         Log::info("physics: " + std::string(c->trigger_ ? "trigger " : "collider ") +
                   c->kindName() + " " + c->object()->path() + " at " + std::to_string(p.x) + " " +
