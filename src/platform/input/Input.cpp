@@ -135,7 +135,8 @@ bool Input::applyRaw(const Raw& r) {
         t->deltaPosition += r.position - t->position;
         t->position = r.position;
         t->phase = r.phase;
-        uiEvents_.push_back({UiInputEvent::Kind::PointerUp, topLeft, r.fingerId, ""});
+        uiEvents_.push_back({UiInputEvent::Kind::PointerUp, topLeft, r.fingerId, "",
+                             r.phase == TouchPhase::Cancelled});
         return true;
     }
     return true;
@@ -189,17 +190,23 @@ void Input::apply(const ScriptEvent& e) {
     switch (e.kind) {
     case ScriptEvent::Kind::Press:
     case ScriptEvent::Kind::Release: {
+        const bool press = e.kind == ScriptEvent::Kind::Press;
         std::optional<Vec2> centre = elementCentre ? elementCentre(e.name) : std::nullopt;
-        if (!centre) {
+        auto known = scriptedFingers_.find(e.name);
+        if (!centre && (press || known == scriptedFingers_.end())) {
             Log::error("input script: no on-screen element named '" + e.name + "'");
             return;
         }
-        auto [it, fresh] =
-            scriptedFingers_.try_emplace(e.name, 100 + static_cast<int>(scriptedFingers_.size()));
-        const Vec2 p{centre->x, screen_.y - centre->y};
-        touchEvent(it->second, p,
-                   e.kind == ScriptEvent::Kind::Press ? TouchPhase::Began : TouchPhase::Ended);
-        (void)fresh;
+        if (known == scriptedFingers_.end())
+            known =
+                scriptedFingers_
+                    .emplace(e.name, ScriptedFinger{100 + static_cast<int>(scriptedFingers_.size()),
+                                                    {0, 0}})
+                    .first;
+        // A hidden element is released where it was pressed: a press always ends.
+        if (centre) known->second.bottomLeft = {centre->x, screen_.y - centre->y};
+        touchEvent(known->second.id, known->second.bottomLeft,
+                   press ? TouchPhase::Began : TouchPhase::Ended);
         break;
     }
     case ScriptEvent::Kind::Tap:

@@ -52,6 +52,8 @@ public:
     bool heldByOverlay() const { return heldByOverlay_; }
     // Every touch, also while an overlay holds the input (for the retained UI's routing).
     const std::vector<Touch>& allTouches() const { return touches_; }
+    // This frame's presses and releases in order, also while an overlay holds the input.
+    const std::vector<UiInputEvent>& allUiEvents() const { return uiEvents_; }
 
     // --- what feeds it (positions bottom-left unless said otherwise)
     void touchEvent(int fingerId, Vec2 position, TouchPhase phase);
@@ -70,6 +72,7 @@ public:
 
     // --- Module
     void pollInput(Engine& engine) override;
+    void componentDestroyed(Component& c) override { keyBindings.remove(&c); }
 
     static constexpr int kMouseFinger = 0;
     // Full scale of a phone's accelerometer, g per axis: it cannot report more.
@@ -92,12 +95,18 @@ private:
     std::set<int> beganThisFrame_;
     std::set<std::string> held_, pressed_, released_;
     std::vector<UiInputEvent> uiEvents_;
-    std::map<std::string, int> scriptedFingers_;
+    // Scripted presses: each element name presses with a finger of its own, kept with where it
+    // pressed so the release still comes if the element was hidden meanwhile.
+    struct ScriptedFinger {
+        int id;
+        Vec2 bottomLeft;
+    };
+    std::map<std::string, ScriptedFinger> scriptedFingers_;
     Vec2 pointer_{0}, stick_{0}, screen_{1280, 720};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
     bool heldByOverlay_ = false;
-    const std::vector<Touch> none_;
-    const std::vector<UiInputEvent> noEvents_;
+    std::vector<Touch> none_{}; // what the game reads while held
+    std::vector<UiInputEvent> noEvents_{};
     Vec3 acceleration_{0, 0, -1};
 };
 

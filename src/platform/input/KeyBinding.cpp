@@ -10,6 +10,7 @@ void KeyBinding::onEnable() {
 }
 
 void KeyBinding::onDisable() {
+    if (down) return; // the UI lets go of it when its key lifts
     if (auto* in = engine().module<Input>()) in->keyBindings.remove(this);
 }
 
