@@ -11,6 +11,10 @@ namespace platform {
 std::string SceneManager::loadList(const std::string& path) {
     nlohmann::json j;
     if (auto e = SceneLoader::readJsonFile(path, j); !e.empty()) return e;
+    return loadList(j, path);
+}
+
+std::string SceneManager::loadList(const nlohmann::json& j, const std::string& path) {
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         return path + ": a scene list is {\"scenes\": [names...]}";
     std::vector<std::string> names;
