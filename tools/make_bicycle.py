@@ -122,10 +122,12 @@ def rider():
             "components": [{"type": "Animator", "controller": "Rider", "speed": 0}],
             "children": [body]}
 
-def lamp(name, pos, kind, color, intensity, rng, active=True, rot=(0, 0, 0)):
-    return {"name": name, "position": list(pos), "rotation": list(rot), "active": active,
-            "components": [{"type": "Light", "lightType": kind, "color": color, "intensity": intensity,
-                            "range": rng, "spotAngle": 50, "shadows": False}]}
+def lamp(name, pos, kind, color, intensity, rng, on=True, rot=(0, 0, 0)):
+    # A lamp switched off keeps its object active: the controller switches the light itself, and
+    # a light on an inactive object never shines.
+    return {"name": name, "position": list(pos), "rotation": list(rot),
+            "components": [{"type": "Light", "enabled": on, "lightType": kind, "color": color,
+                            "intensity": intensity, "range": rng, "spotAngle": 50, "shadows": False}]}
 
 visual = {"name": "Chassis", "children": [
     {"name": "BodyParts", "children": [frame_set(i, c) for i, c in enumerate(CYCLES)]},
@@ -146,7 +148,7 @@ head = {"name": "Head", "position": [0, 0.36, 0.5], "children": [
     mesh("roundedBox", (0.56, 0.035, 0.035), [0.2, 0.2, 0.22], (0, 0.44, -0.1), name="Handlebar", radius=0.015),
     mesh("capsule", (0.05, 0.12, 0.05), [0.1, 0.1, 0.1], (-0.26, 0.44, -0.1), (0, 0, 90), name="GripL"),
     mesh("capsule", (0.05, 0.12, 0.05), [0.1, 0.1, 0.1], (0.26, 0.44, -0.1), (0, 0, 90), name="GripR"),
-    lamp("HeadLamp", (0, 0.3, 0.06), "Spot", [1, 0.95, 0.8], 2.5, 14, active=False, rot=(12, 0, 0)),
+    lamp("HeadLamp", (0, 0.3, 0.06), "Spot", [1, 0.95, 0.8], 2.5, 14, on=False, rot=(12, 0, 0)),
     mesh("cylinder", (0.08, 0.05, 0.08), [1, 0.95, 0.7], (0, 0.3, 0.04), (90, 0, 0), name="LampGlass",
          detail=10, castShadows=False),
 ]}

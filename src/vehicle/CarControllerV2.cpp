@@ -216,6 +216,7 @@ void CarControllerV2::update() {
     if (!canControl) return;
     Lights();
     TouchScreenControlling();
+    if (steeringWheelControl) SteeringWheelTouches();
     if (chassis) Chassis();
 }
 

@@ -153,6 +153,7 @@ public:
     void Differantial();
     void Engine();
     void MobileSteeringInputs();
+    void SteeringWheelTouches();
     void SteeringWheelControlling();
     void DrawOverlay();
 
@@ -162,7 +163,8 @@ public:
 
 private:
     // What the controller reads from the input layer (nothing when there is none).
-    bool jumpHeld() const;
+    static bool held(const Ref<HoldButton>& b); // present, held, switched on and shown
+    bool handBrakeHeld() const;                 // "Jump" or the on-screen hand brake
     bool lightKeyPressed() const;
     platform::Vec3 tilt() const;
     std::vector<platform::Touch> touches() const;

@@ -24,7 +24,7 @@ void CarControllerV2::applyFriction() {
 
 void CarControllerV2::Braking() {
     if (!Wheel_FL || !Wheel_FR || !Wheel_RL || !Wheel_RR) return;
-    if (jumpHeld()) {
+    if (handBrakeHeld()) {
         Wheel_RL->setBrakeTorque(Brake);
         Wheel_RR->setBrakeTorque(Brake);
         Wheel_FL->setBrakeTorque(Brake * 0.5f);

@@ -5,9 +5,14 @@
 
 using namespace platform;
 
-bool CarControllerV2::jumpHeld() const {
+bool CarControllerV2::held(const Ref<HoldButton>& b) {
+    return b && b->heldWhileOn();
+}
+
+bool CarControllerV2::handBrakeHeld() const {
     const Input* in = engine().module<Input>();
-    return in && in->buttonHeld("Jump");
+    // On a phone the on-screen button is the only way to reach the hand brake.
+    return (in && in->buttonHeld("Jump")) || held(handBrakeGui);
 }
 
 bool CarControllerV2::lightKeyPressed() const {

@@ -9,12 +9,6 @@
 
 using namespace platform;
 
-namespace {
-bool held(const Ref<HoldButton>& b) {
-    return b && b->IsHeld();
-}
-} // namespace
-
 void CarControllerV2::TouchScreenControlling() {
     const float d = dt();
     const bool buttonMode = !useAccelerometerForSteer && !steeringWheelControl;
@@ -39,11 +33,13 @@ void CarControllerV2::TouchScreenControlling() {
         motorInput = 0;
     }
     if (!buttonMode) return;
+    // Each arrow stops at its own side's end only, so an arrow pressed while the steering is
+    // still beyond the other side's end turns it back at once.
     if (held(leftArrow)) {
-        if (std::abs(steerInput) < 1) steerInput -= 1.5f * d;
+        if (steerInput > -1) steerInput -= 1.5f * d;
         centerSteer = false;
     } else if (held(rightArrow)) {
-        if (std::abs(steerInput) < 1) steerInput += 1.5f * d;
+        if (steerInput < 1) steerInput += 1.5f * d;
         centerSteer = false;
     } else {
         centerSteer = true;
@@ -78,7 +74,10 @@ void CarControllerV2::SteeringWheelInit() {
     steeringWheelsteerAngle = 0;
 }
 
-void CarControllerV2::SteeringWheelControlling() {
+// Touch phases last one frame, so the wheel reads them every frame: a physics step may not run
+// in the frame a finger lands or lifts. The finger turns the wheel here too (by where it is,
+// not by time); the physics step only lets a free wheel return.
+void CarControllerV2::SteeringWheelTouches() {
     auto angleOf = [&](Vec2 p) {
         const Vec2 v = p - steeringWheelWheelCenter;
         const float lengths = glm::length(v); // the up direction has length 1
@@ -87,11 +86,19 @@ void CarControllerV2::SteeringWheelControlling() {
     };
     const std::vector<Touch> all = touches();
     if (steeringWheelIsTouching) {
+        bool present = false;
         for (const Touch& t : all) {
             if (t.fingerId != touchId) continue;
+            present = true;
             touchPos = t.position;
             if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
                 steeringWheelIsTouching = false;
+        }
+        // A finger that lifted while the wheel was not read (another mode, no control) is gone
+        // without an end phase; the wheel must not stay grabbed by it.
+        if (!present) {
+            steeringWheelIsTouching = false;
+            return;
         }
         const float a = angleOf(touchPos);
         if (glm::length(touchPos - steeringWheelWheelCenter) > 20) {
@@ -116,8 +123,13 @@ void CarControllerV2::SteeringWheelControlling() {
             steeringWheelIsTouching = true;
             steeringWheelOldAngle = angleOf(t.position);
             touchId = t.fingerId;
+            touchPos = t.position;
         }
     }
+}
+
+void CarControllerV2::SteeringWheelControlling() {
+    if (steeringWheelIsTouching) return;
     if (std::abs(steeringWheelsteerAngle) > 8 * std::numeric_limits<float>::min()) {
         const float step = steeringWheelResetPosSpeed * dt();
         if (std::abs(step) > std::abs(steeringWheelsteerAngle))

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 void HoldButton::OnPointerDown() {
+    if (!enabled()) return;
     isHeld_ = true;
     platform::Log::error(name() + " DOWN");
 }

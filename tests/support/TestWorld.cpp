@@ -36,6 +36,7 @@ TestWorld::TestWorld(bool withGame) {
     engine_->setPrefs(platform::Prefs::open(dir_.file("progress.db")));
     platform::AppOptions options;
     options.headless = true;
+    options.analyticsOut = dir_.file("analytics.jsonl"); // never the player's own folder
     std::string error;
     host_ = platform::installPlatform(*engine_, options, error);
     if (withGame) registerGameComponents(*engine_);

@@ -44,6 +44,13 @@ protected:
     HoldButton& button(const std::string& name) {
         return *world.find("RideControls/" + name)->getComponent<HoldButton>();
     }
+    // Presses or releases an on-screen control by name as a finger (and --input) would.
+    void touchControl(const std::string& name, bool down) {
+        platform::ScriptEvent e;
+        e.kind = down ? platform::ScriptEvent::Kind::Press : platform::ScriptEvent::Kind::Release;
+        e.name = name;
+        input().apply(e);
+    }
     void setWheelRpm(float fl, float fr, float rl, float rr) {
         car->Wheel_FL->setRpm(fl);
         car->Wheel_FR->setRpm(fr);

@@ -1,5 +1,7 @@
 #include "vehicle/BicycleFixture.h"
 
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -105,18 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bicycle, HandBrakeLocksTheRearAndDropsGrip) {
-    car->motorInput = 1;
-    input().keyEvent("space", true);
-    world.step(2, 0.02f);
-    EXPECT_FLOAT_EQ(car->Wheel_RL->brakeTorque(), car->Brake);
-    EXPECT_FLOAT_EQ(car->Wheel_RR->brakeTorque(), car->Brake);
-    EXPECT_FLOAT_EQ(car->Wheel_FL->brakeTorque(), car->Brake * 0.5f);
-    EXPECT_FLOAT_EQ(car->Wheel_FR->brakeTorque(), car->Brake * 0.5f);
-    EXPECT_FLOAT_EQ(car->Wheel_RL->sidewaysFriction().stiffness, 0.3f);
-    EXPECT_FLOAT_EQ(car->Wheel_FL->sidewaysFriction().stiffness, 0.3f);
-    input().keyEvent("space", false);
-    world.step(30, 0.02f); // grip returns toward the scene's stiffness
-    EXPECT_GT(car->Wheel_RL->sidewaysFriction().stiffness, 0.6f);
+    // "Jump" (Space) and the on-screen button, the only way on a phone, engage it alike.
+    const std::function<void(bool)> ways[] = {[&](bool on) { input().keyEvent("space", on); },
+                                              [&](bool on) { touchControl("handBrakeGui", on); }};
+    for (const auto& holdHandBrake : ways) {
+        car->motorInput = 1;
+        holdHandBrake(true);
+        world.step(2, 0.02f);
+        EXPECT_FLOAT_EQ(car->Wheel_RL->brakeTorque(), car->Brake);
+        EXPECT_FLOAT_EQ(car->Wheel_RR->brakeTorque(), car->Brake);
+        EXPECT_FLOAT_EQ(car->Wheel_FL->brakeTorque(), car->Brake * 0.5f);
+        EXPECT_FLOAT_EQ(car->Wheel_FR->brakeTorque(), car->Brake * 0.5f);
+        EXPECT_FLOAT_EQ(car->Wheel_RL->sidewaysFriction().stiffness, 0.3f);
+        EXPECT_FLOAT_EQ(car->Wheel_FL->sidewaysFriction().stiffness, 0.3f);
+        holdHandBrake(false);
+        world.step(30, 0.02f); // grip returns toward the scene's stiffness
+        EXPECT_GT(car->Wheel_RL->sidewaysFriction().stiffness, 0.6f);
+    }
 }
 
 TEST_F(Bicycle, DriftModeLetsTheRearGo) {

@@ -141,3 +141,89 @@ TEST_F(RiderInput, RiderPosesFollowThrottleAndSteering) {
 }
 
 } // namespace
+
+namespace {
+
+using RiderControls = test::BicycleFixture;
+
+TEST_F(RiderControls, HiddenControlsDriveNothing) {
+    touchControl("gasPedal", true);
+    world.stepSeconds(1);
+    ASSERT_GT(car->Speed, 3);
+    car->HideControlls(); // the end of a level, finger still on the pedal
+    world.step(1);
+    EXPECT_FLOAT_EQ(car->motorInput, 0);
+    touchControl("gasPedal", false);
+    world.step(1);
+    touchControl("gasPedal", true); // pressing again reaches nothing
+    touchControl("leftArrow", true);
+    world.step(1);
+    EXPECT_FALSE(button("gasPedal").IsHeld());
+    EXPECT_FALSE(button("leftArrow").IsHeld());
+    const float speedAtEnd = car->Speed;
+    for (int i = 0; i < 180; ++i) {
+        world.step(1);
+        ASSERT_FLOAT_EQ(car->motorInput, 0) << "frame " << i;
+        ASSERT_FLOAT_EQ(car->steerInput, 0) << "frame " << i;
+    }
+    EXPECT_LT(car->Speed, speedAtEnd);
+}
+
+TEST_F(RiderControls, ArrowHiddenWhileHeldStillLetsGo) {
+    touchControl("leftArrow", true);
+    world.stepSeconds(0.5f);
+    ASSERT_LT(car->steerInput, -0.5f);
+    car->useAccelerometerForSteer = true; // the arrows hide under the finger
+    world.step(1);
+    ASSERT_FALSE(world.find("RideControls/leftArrow")->activeSelf());
+    touchControl("leftArrow", false);
+    world.step(1);
+    car->useAccelerometerForSteer = false;
+    world.stepSeconds(1);
+    EXPECT_FALSE(button("leftArrow").IsHeld());
+    EXPECT_FLOAT_EQ(car->steerInput, 0);
+    EXPECT_FALSE(world.logged("no on-screen element named"));
+}
+
+TEST_F(RiderControls, LeftToRightInOneFrameTurnsRight) {
+    touchControl("leftArrow", true);
+    world.stepSeconds(1.5f); // steering ends a step beyond full left
+    ASSERT_LT(car->steerInput, -1);
+    touchControl("leftArrow", false);
+    touchControl("rightArrow", true);
+    world.stepSeconds(1.5f);
+    EXPECT_FALSE(button("leftArrow").IsHeld());
+    EXPECT_TRUE(button("rightArrow").IsHeld());
+    EXPECT_GT(car->steerInput, 0.9f);
+}
+
+TEST_F(RiderControls, OnScreenWheelSeesTouchesOfFramesWithoutAPhysicsStep) {
+    car->steeringWheelControl = true;
+    const Vec2 c = car->steeringWheelWheelCenter;
+    world.engine().setFixedDeltaTime(1); // frames of a few milliseconds run no physics step
+    const float frame = 0.002f;
+    input().touchEvent(1, c + Vec2(0, 100), TouchPhase::Began);
+    world.step(1, frame);
+    EXPECT_TRUE(car->steeringWheelIsTouching);
+    input().touchEvent(1, c + Vec2(100, 0), TouchPhase::Moved);
+    world.step(1, frame);
+    EXPECT_NEAR(car->steeringWheelsteerAngle, -90, 0.5f);
+    input().touchEvent(1, c + Vec2(100, 0), TouchPhase::Ended);
+    world.step(1, frame);
+    EXPECT_FALSE(car->steeringWheelIsTouching);
+    world.stepSeconds(1);
+    EXPECT_FLOAT_EQ(car->steeringWheelsteerAngle, 0); // free again: it returned
+
+    // A finger that lifts while the wheel is not read does not keep it grabbed.
+    input().touchEvent(2, c + Vec2(0, 100), TouchPhase::Began);
+    world.step(1, frame);
+    ASSERT_TRUE(car->steeringWheelIsTouching);
+    car->steeringWheelControl = false;
+    input().touchEvent(2, c + Vec2(0, 100), TouchPhase::Ended);
+    world.step(3, frame);
+    car->steeringWheelControl = true;
+    world.step(1, frame);
+    EXPECT_FALSE(car->steeringWheelIsTouching);
+}
+
+} // namespace

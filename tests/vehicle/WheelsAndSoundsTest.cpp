@@ -108,11 +108,17 @@ TEST_F(Wheels, LampsFollowBrakingAndTheLightKey) {
     car->Lights();
     EXPECT_FLOAT_EQ(reverse.intensity, 1);
     EXPECT_LT(brake.intensity, 1);
-    EXPECT_FALSE(car->HeadLights[0]->enabled());
+    Light& head = *car->HeadLights[0];
+    EXPECT_FALSE(head.isActiveAndEnabled());
     input().keyEvent("l", true);
     world.step(1);
     EXPECT_TRUE(car->headLightsOn);
-    EXPECT_TRUE(car->HeadLights[0]->enabled());
+    EXPECT_TRUE(head.isActiveAndEnabled()); // the lamp shines, not just its switch
+    input().keyEvent("l", false);
+    world.step(1);
+    input().keyEvent("l", true);
+    world.step(1);
+    EXPECT_FALSE(head.isActiveAndEnabled());
 }
 
 TEST_F(Wheels, EngineSoundRisesWithPedalling) {

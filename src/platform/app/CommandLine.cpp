@@ -48,6 +48,12 @@ std::string commandLineHelp(const std::vector<GameFlag>& gameFlags) {
         "  --size WxH            window or screenshot size (default 1280x720)\n"
         "  --audio-out FILE      write the mixed sound to a WAV file\n"
         "  --physics-debug       draw colliders, triggers and wheel rays\n"
+        "  --ads NETWORK         advertising network: test (default) or none\n"
+        "  --ads-fault FAULT     no-fill, load-error, show-failure or offline (repeatable)\n"
+        "  --ads-load-delay S    seconds before the test network answers a load (0.5)\n"
+        "  --ads-countdown S     seconds a full-screen test advertisement runs (5)\n"
+        "  --network MODE        network reachability: auto (the platform's), on or off\n"
+        "  --analytics-out FILE  write analytics events here instead of the user data folder\n"
         "  --help                this text\n";
     for (const GameFlag& f : gameFlags) {
         std::string left = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
@@ -124,6 +130,23 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
             if (auto e = value(o.screenshot); !e.empty()) return e;
         } else if (a == "--audio-out") {
             if (auto e = value(o.audioOut); !e.empty()) return e;
+        } else if (a == "--ads") {
+            if (auto e = value(v); !e.empty()) return e;
+            if (auto e = parseAdNetwork(o.ads, v); !e.empty()) return e;
+        } else if (a == "--ads-fault") {
+            if (auto e = value(v); !e.empty()) return e;
+            if (auto e = applyAdFault(o.ads, v); !e.empty()) return e;
+        } else if (a == "--network") {
+            if (auto e = value(v); !e.empty()) return e;
+            if (auto e = parseReachability(o.ads, v); !e.empty()) return e;
+        } else if (a == "--ads-load-delay" || a == "--ads-countdown") {
+            if (auto e = value(v); !e.empty()) return e;
+            double d;
+            if (!parseDouble(v, d) || d < 0 || d > 600)
+                return a + " needs seconds in [0, 600], got '" + v + "'";
+            (a == "--ads-load-delay" ? o.ads.loadDelay : o.ads.countdown) = d;
+        } else if (a == "--analytics-out") {
+            if (auto e = value(o.analyticsOut); !e.empty()) return e;
         } else if (a == "--size") {
             if (auto e = value(v); !e.empty()) return e;
             const size_t x = v.find('x');

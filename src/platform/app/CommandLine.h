@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/adsdk/AdSettings.h"
 #include "platform/core/Log.h"
 
 #include <cstdint>
@@ -41,6 +42,8 @@ struct AppOptions {
     int width = 1280, height = 720;
     std::string audioOut;
     bool physicsDebug = false;
+    AdNetworkSettings ads;    // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network
+    std::string analyticsOut; // empty: the user data folder
     bool help = false;
     std::vector<GameFlagValue> gameFlags; // the game's own flags, in command-line order
 };

@@ -29,6 +29,8 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
 // Each subsystem's own part of installPlatform, in src/platform/<subsystem>/Install.cpp.
 void installPhysics(Engine& engine, const AppOptions& options);
 void installAudio(Engine& engine, const AppOptions& options);
+void installAds(Engine& engine, const AppOptions& options);
+void installAnalytics(Engine& engine, const AppOptions& options);
 void installAnimation(Engine& engine, const AppOptions& options);
 // Rendering, UI and input; makes the host (window or headless).
 std::unique_ptr<Host> installPresentation(Engine& engine, const AppOptions& options,

@@ -11,6 +11,8 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     installPhysics(engine, options);
     installAnimation(engine, options);
     installAudio(engine, options);
+    installAds(engine, options);
+    installAnalytics(engine, options);
     return host;
 }
 

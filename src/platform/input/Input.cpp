@@ -29,13 +29,13 @@ bool ended(TouchPhase p) {
 } // namespace
 
 bool Input::keyHeld(const std::string& key) const {
-    return held_.count(lower(key)) != 0;
+    return !heldByOverlay_ && held_.count(lower(key)) != 0;
 }
 bool Input::keyPressed(const std::string& key) const {
-    return pressed_.count(lower(key)) != 0;
+    return !heldByOverlay_ && pressed_.count(lower(key)) != 0;
 }
 bool Input::keyReleased(const std::string& key) const {
-    return released_.count(lower(key)) != 0;
+    return !heldByOverlay_ && released_.count(lower(key)) != 0;
 }
 
 bool Input::buttonHeld(const std::string& name) const {
@@ -61,6 +61,7 @@ float Input::axis(const std::string& name) const {
         v = (keyHeld("up") || keyHeld("w") ? 1.0f : 0.0f) -
             (keyHeld("down") || keyHeld("s") ? 1.0f : 0.0f) + stick_.y;
     }
+    if (heldByOverlay_) return 0;
     return std::clamp(v, -1.0f, 1.0f);
 }
 
@@ -134,7 +135,8 @@ bool Input::applyRaw(const Raw& r) {
         t->deltaPosition += r.position - t->position;
         t->position = r.position;
         t->phase = r.phase;
-        uiEvents_.push_back({UiInputEvent::Kind::PointerUp, topLeft, r.fingerId, ""});
+        uiEvents_.push_back({UiInputEvent::Kind::PointerUp, topLeft, r.fingerId, "",
+                             r.phase == TouchPhase::Cancelled});
         return true;
     }
     return true;
@@ -188,17 +190,23 @@ void Input::apply(const ScriptEvent& e) {
     switch (e.kind) {
     case ScriptEvent::Kind::Press:
     case ScriptEvent::Kind::Release: {
+        const bool press = e.kind == ScriptEvent::Kind::Press;
         std::optional<Vec2> centre = elementCentre ? elementCentre(e.name) : std::nullopt;
-        if (!centre) {
+        auto known = scriptedFingers_.find(e.name);
+        if (!centre && (press || known == scriptedFingers_.end())) {
             Log::error("input script: no on-screen element named '" + e.name + "'");
             return;
         }
-        auto [it, fresh] =
-            scriptedFingers_.try_emplace(e.name, 100 + static_cast<int>(scriptedFingers_.size()));
-        const Vec2 p{centre->x, screen_.y - centre->y};
-        touchEvent(it->second, p,
-                   e.kind == ScriptEvent::Kind::Press ? TouchPhase::Began : TouchPhase::Ended);
-        (void)fresh;
+        if (known == scriptedFingers_.end())
+            known =
+                scriptedFingers_
+                    .emplace(e.name, ScriptedFinger{100 + static_cast<int>(scriptedFingers_.size()),
+                                                    {0, 0}})
+                    .first;
+        // A hidden element is released where it was pressed: a press always ends.
+        if (centre) known->second.bottomLeft = {centre->x, screen_.y - centre->y};
+        touchEvent(known->second.id, known->second.bottomLeft,
+                   press ? TouchPhase::Began : TouchPhase::Ended);
         break;
     }
     case ScriptEvent::Kind::Tap:

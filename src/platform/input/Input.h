@@ -20,12 +20,12 @@ namespace platform {
 class Input : public Module, public ScriptInputSink {
 public:
     // --- what the game reads
-    const std::vector<Touch>& touches() const { return touches_; }
-    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const std::vector<Touch>& touches() const { return heldByOverlay_ ? none_ : touches_; }
+    int touchCount() const { return static_cast<int>(touches().size()); }
     Vec2 pointerPosition() const { return pointer_; } // origin bottom-left
-    bool pointerHeld() const { return pointerHeld_; }
-    bool pointerPressedThisFrame() const { return pointerPressed_; }
-    bool pointerReleasedThisFrame() const { return pointerReleased_; }
+    bool pointerHeld() const { return pointerHeld_ && !heldByOverlay_; }
+    bool pointerPressedThisFrame() const { return pointerPressed_ && !heldByOverlay_; }
+    bool pointerReleasedThisFrame() const { return pointerReleased_ && !heldByOverlay_; }
     // Keys by lower-case name: "l", "space", "left", "a", "escape", "f11", ...
     bool keyHeld(const std::string& key) const;
     bool keyPressed(const std::string& key) const;
@@ -36,10 +36,21 @@ public:
     // -1..1 from arrows/WASD and the controller's left stick: "Horizontal", "Vertical".
     float axis(const std::string& name) const;
     // Device acceleration in g (x: sideways tilt). Desktops without a sensor give a stand-in.
-    Vec3 acceleration() const { return acceleration_; }
+    Vec3 acceleration() const { return heldByOverlay_ ? Vec3{0, 0, -1} : acceleration_; }
     // Events of this frame that get their own immediate-mode pass.
-    const std::vector<UiInputEvent>& uiEvents() const { return uiEvents_; }
+    const std::vector<UiInputEvent>& uiEvents() const {
+        return heldByOverlay_ ? noEvents_ : uiEvents_;
+    }
     Vec2 screenSize() const { return screen_; }
+
+    // While a full-screen layer (an advertisement) holds the input, the game beneath reads no
+    // touches, keys, buttons or tilt; the retained UI still routes every touch to the layer.
+    void setHeldByOverlay(bool held) { heldByOverlay_ = held; }
+    bool heldByOverlay() const { return heldByOverlay_; }
+    // Every touch, also while an overlay holds the input (for the retained UI's routing).
+    const std::vector<Touch>& allTouches() const { return touches_; }
+    // This frame's presses and releases in order, also while an overlay holds the input.
+    const std::vector<UiInputEvent>& allUiEvents() const { return uiEvents_; }
 
     // --- what feeds it (positions bottom-left unless said otherwise)
     void touchEvent(int fingerId, Vec2 position, TouchPhase phase);
@@ -78,9 +89,18 @@ private:
     std::set<int> beganThisFrame_;
     std::set<std::string> held_, pressed_, released_;
     std::vector<UiInputEvent> uiEvents_;
-    std::map<std::string, int> scriptedFingers_;
+    // Scripted presses: each element name presses with a finger of its own, kept with where it
+    // pressed so the release still comes if the element was hidden meanwhile.
+    struct ScriptedFinger {
+        int id;
+        Vec2 bottomLeft;
+    };
+    std::map<std::string, ScriptedFinger> scriptedFingers_;
     Vec2 pointer_{0}, stick_{0}, screen_{1280, 720};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+    bool heldByOverlay_ = false;
+    std::vector<Touch> none_{}; // what the game reads while held
+    std::vector<UiInputEvent> noEvents_{};
     Vec3 acceleration_{0, 0, -1};
 };
 

@@ -16,6 +16,7 @@ public:
 
     static void describe(TypeInfo<KeyBinding>& t) { t.field("keys", &KeyBinding::keys); }
     bool down = false; // the element is pressed through this binding
+    int fingerId = 0;  // the finger it presses with, given by the UI on first use
 };
 
 } // namespace platform

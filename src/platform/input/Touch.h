@@ -22,6 +22,7 @@ struct UiInputEvent {
     Vec2 position{0}; // pixels, origin top-left (the immediate-mode UI's convention)
     int fingerId = 0;
     std::string key;
+    bool cancelled = false; // a PointerUp from a cancelled touch: no click
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -13,6 +14,7 @@ void FollowCamera::describe(TypeInfo<FollowCamera>& t) {
         .field("lookHeight", &FollowCamera::lookHeight)
         .field("positionDamping", &FollowCamera::positionDamping)
         .field("rotationDamping", &FollowCamera::rotationDamping)
+        .field("maxAimOffset", &FollowCamera::maxAimOffset)
         .method("Snap", &FollowCamera::snap);
 }
 
@@ -40,8 +42,15 @@ void FollowCamera::follow(float positionBlend, float rotationBlend) {
     const Vec3 pos = glm::mix(node().position(), wanted, positionBlend);
     const Vec3 aim = t->position() + worldUp() * lookHeight - pos;
     if (glm::length(aim) < 1e-4f) return;
-    const Quat want = lookRotation(glm::normalize(aim));
-    node().setPositionAndRotation(pos, glm::slerp(node().rotation(), want, rotationBlend));
+    const Vec3 aimDir = glm::normalize(aim);
+    const Quat want = lookRotation(aimDir);
+    Quat rot = glm::slerp(node().rotation(), want, rotationBlend);
+    // Pull the eased view back toward the target when it lags too far behind.
+    const float off =
+        std::acos(std::clamp(glm::dot(rot * worldForward(), aimDir), -1.0f, 1.0f)) * kRad2Deg;
+    if (off > maxAimOffset && off > 1e-4f)
+        rot = glm::slerp(want, rot, std::max(maxAimOffset, 0.0f) / off);
+    node().setPositionAndRotation(pos, rot);
 }
 
 } // namespace platform

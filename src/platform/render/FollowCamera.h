@@ -15,6 +15,9 @@ public:
     float lookHeight = 1;      // aim point above the target
     float positionDamping = 5; // 1/s
     float rotationDamping = 6; // 1/s
+    // However the view eases, it never points further than this from the target (degrees), so
+    // the target stays near the middle of the screen even in a fast turn.
+    float maxAimOffset = 3;
 
     static void describe(TypeInfo<FollowCamera>& t);
     void start() override;

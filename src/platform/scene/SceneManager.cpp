@@ -6,6 +6,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/scene/SceneLoader.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace platform {
 
 std::string SceneManager::loadList(const std::string& path) {
@@ -62,6 +65,7 @@ bool SceneManager::applyPending() {
     if (!pending_) return true;
     Pending p = std::move(*pending_);
     pending_.reset();
+    const auto began = std::chrono::steady_clock::now();
 
     std::string file = "<" + p.name + ">";
     nlohmann::json doc;
@@ -102,7 +106,12 @@ bool SceneManager::applyPending() {
     engine_.adopt(std::move(built));
     for (auto& m : engine_.modules())
         m->sceneLoaded(engine_);
-    Log::info("scene '" + active_ + "' loaded");
+    // One line per switch, with the time from reading the file to the new objects being live.
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.1f ms", ms);
+    Log::info("scene '" + active_ + "' loaded in " + took);
     return true;
 }
 

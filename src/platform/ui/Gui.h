@@ -28,7 +28,8 @@ struct GuiSkin {
 };
 
 // The immediate-mode UI, callable from onImmediateGui. Rectangles are screen pixels with the origin
-// top-left; the matrix maps them to the screen. Every call is valid in every pass: layout and
+// top-left (a negative width or height spans back from x or y); the matrix maps them to the
+// screen. Every call is valid in every pass: layout and
 // input passes draw nothing, the repaint pass draws.
 class Gui {
 public:

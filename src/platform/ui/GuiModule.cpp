@@ -9,7 +9,20 @@ namespace platform {
 
 namespace {
 GuiModule* g_current = nullptr;
+
+// A negative width or height spans back from x or y (a bar that grows upward from its base).
+Rect normalized(Rect r) {
+    if (r.width < 0) {
+        r.x += r.width;
+        r.width = -r.width;
+    }
+    if (r.height < 0) {
+        r.y += r.height;
+        r.height = -r.height;
+    }
+    return r;
 }
+} // namespace
 
 GuiModule::GuiModule(RenderModule& render)
     : render_(render), batcher_(render.atlas(), render.placeholderTexture()) {}
@@ -50,8 +63,9 @@ void GuiModule::endGuiPass(Engine& engine, GuiPass p) {
     g_current = nullptr; // calls outside a pass are ignored
 }
 
-bool GuiModule::handleButton(const Rect& r) {
+bool GuiModule::handleButton(const Rect& given) {
     const int id = nextId_++;
+    const Rect r = normalized(given);
     if (pass != GuiPass::Input || !event) return false;
     if (std::abs(glm::determinant(matrix)) < 1e-12f) return false;
     const Vec2 p = Vec2(glm::inverse(matrix) * Vec3(event->position, 1));
@@ -65,9 +79,10 @@ bool GuiModule::handleButton(const Rect& r) {
     return false;
 }
 
-void GuiModule::drawRect(const Rect& r, const Sprite* sprite, const Texture* texture, Color c,
+void GuiModule::drawRect(const Rect& given, const Sprite* sprite, const Texture* texture, Color c,
                          bool sliced) {
     if (pass != GuiPass::Repaint) return;
+    const Rect r = normalized(given);
     // A frame whose y runs up from the rectangle's bottom edge, as the batcher expects.
     const glm::mat3 m =
         matrix * glm::mat3(Vec3(1, 0, 0), Vec3(0, -1, 0), Vec3(r.x, r.y + r.height, 1));

@@ -35,13 +35,12 @@ SceneObject* handlerOf(SceneObject* o) {
     return nullptr;
 }
 
-template <class F> void eachHandler(SceneObject& o, F f) {
-    std::vector<PointerHandler*> hs;
+std::vector<Ref<Component>> handlersOf(SceneObject& o) {
+    std::vector<Ref<Component>> hs;
     for (auto& c : o.components())
-        if (c && c->isActiveAndEnabled())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) hs.push_back(h);
-    for (auto* h : hs)
-        f(*h);
+        if (c && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get()))
+            hs.emplace_back(c.get());
+    return hs;
 }
 
 } // namespace
@@ -112,16 +111,22 @@ SceneObject* UiModule::hitTest(Vec2 bottomLeft, Engine& engine) {
 }
 
 void UiModule::press(SceneObject& element, int fingerId, Vec2 bottomLeft) {
-    pressed_[fingerId] = Ref<SceneObject>(&element);
+    // A finger pressing again without a release first lets go of what it held.
+    if (pressed_.count(fingerId)) release(fingerId, bottomLeft, true, element.engine());
+    Press& p = pressed_[fingerId];
+    p.element = Ref<SceneObject>(&element);
+    p.handlers = handlersOf(element);
     PointerEvent e{fingerId, bottomLeft};
-    eachHandler(element, [&](PointerHandler& h) { h.onPointerDown(e); });
+    for (const auto& h : p.handlers)
+        if (Component* c = h.get()) dynamic_cast<PointerHandler*>(c)->onPointerDown(e);
 }
 
 void UiModule::release(int fingerId, Vec2 bottomLeft, bool cancelled, Engine& engine) {
     auto it = pressed_.find(fingerId);
     if (it == pressed_.end()) return;
-    SceneObject* element = it->second.get();
+    const Press p = std::move(it->second);
     pressed_.erase(it);
+    SceneObject* element = p.element.get();
     if (!element) return;
     // A click needs the release over the same element (or one inside it).
     bool over = false;
@@ -132,7 +137,8 @@ void UiModule::release(int fingerId, Vec2 bottomLeft, bool cancelled, Engine& en
             if (o == element) over = true;
     }
     PointerEvent e{fingerId, bottomLeft};
-    eachHandler(*element, [&](PointerHandler& h) { h.onPointerUp(e); });
+    for (const auto& h : p.handlers)
+        if (Component* c = h.get()) dynamic_cast<PointerHandler*>(c)->onPointerUp(e);
     if (over)
         if (auto* b = element->getComponent<Button>(); b && b->isActiveAndEnabled()) b->click();
 }
@@ -148,34 +154,42 @@ std::optional<Vec2> UiModule::elementCentre(Engine& engine, const std::string& n
 void UiModule::pollInput(Engine& engine) {
     Input* in = engine.module<Input>();
     if (!in) return;
-    for (const Touch& t : in->touches()) {
-        if (t.phase == TouchPhase::Began) {
-            if (SceneObject* hit = hitTest(t.position, engine))
-                if (SceneObject* target = handlerOf(hit)) press(*target, t.fingerId, t.position);
-        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
-            release(t.fingerId, t.position, t.phase == TouchPhase::Cancelled, engine);
+    // Presses and releases in the order they happened, so releasing one button and pressing
+    // another in the same frame reaches both in that order. Every one, also while an overlay
+    // holds the input: the overlay's own buttons are routed here.
+    const float screenH = engine.screenSize().y;
+    for (const UiInputEvent& ev : in->allUiEvents()) {
+        const Vec2 p{ev.position.x, screenH - ev.position.y};
+        if (ev.kind == UiInputEvent::Kind::PointerDown) {
+            if (SceneObject* hit = hitTest(p, engine))
+                if (SceneObject* target = handlerOf(hit)) press(*target, ev.fingerId, p);
+        } else if (ev.kind == UiInputEvent::Kind::PointerUp) {
+            release(ev.fingerId, p, ev.cancelled, engine);
         }
     }
-    // Key bindings press the element they sit on as a finger would, with their own finger id.
-    int n = 0;
+    // Key bindings press the element they sit on as a finger would, each with a finger of its
+    // own for good (numbering by position would hand a held press to another binding when one
+    // is hidden). A binding hidden while its key is held still releases when the key lifts.
     for (const auto& o : engine.objects()) {
-        if (!o || !o->activeInHierarchy()) continue;
+        if (!o) continue;
         auto* kb = o->getComponent<KeyBinding>();
-        if (!kb || !kb->enabled()) continue;
-        const int finger = -1000 - n++;
+        if (!kb) continue;
+        const bool live = o->activeInHierarchy() && kb->enabled();
+        if (!live && !kb->down) continue;
+        if (kb->fingerId == 0) kb->fingerId = nextKeyFinger_--;
         const bool held = std::any_of(kb->keys.begin(), kb->keys.end(),
                                       [&](const std::string& k) { return in->keyHeld(k); });
         Vec2 centre{0};
         if (auto* rt = o->getComponent<ScreenRect>()) {
             const Vec2 c = rt->screenCentre();
-            centre = {c.x, engine.screenSize().y - c.y};
+            centre = {c.x, screenH - c.y};
         }
-        if (held && !kb->down) {
+        if (held && !kb->down && live) {
             kb->down = true;
-            if (SceneObject* target = handlerOf(o.get())) press(*target, finger, centre);
+            if (SceneObject* target = handlerOf(o.get())) press(*target, kb->fingerId, centre);
         } else if (!held && kb->down) {
             kb->down = false;
-            release(finger, centre, false, engine);
+            release(kb->fingerId, centre, false, engine);
         }
     }
 }

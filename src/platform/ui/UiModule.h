@@ -45,7 +45,14 @@ private:
               float alpha);
     RenderModule& render_;
     UiBatcher batcher_;
-    std::map<int, Ref<SceneObject>> pressed_; // finger -> element it pressed
+    // What a finger pressed: the element and the handlers that took the press. The release goes
+    // to those same handlers even if the element was hidden or switched off meanwhile.
+    struct Press {
+        Ref<SceneObject> element;
+        std::vector<Ref<Component>> handlers;
+    };
+    std::map<int, Press> pressed_; // finger -> what it pressed
+    int nextKeyFinger_ = -1000;    // key bindings press with fingers of their own, counting down
     std::vector<Drawn> hits_;
     std::vector<SceneObject*> canvases_;
 };

@@ -57,3 +57,36 @@ TEST(CommandLine, HelpListsTheGameFlags) {
     EXPECT_NE(help.find("seeds the level"), std::string::npos);
     EXPECT_EQ(commandLineHelp().find("--ride"), std::string::npos);
 }
+
+TEST(CommandLine, AdvertisingFlags) {
+    AppOptions o;
+    ASSERT_EQ(parse({"--ads", "none", "--ads-fault", "no-fill", "--ads-fault", "show-failure",
+                     "--ads-load-delay", "2.5", "--ads-countdown", "0", "--network", "off",
+                     "--analytics-out", "/tmp/a.jsonl"},
+                    o),
+              "");
+    EXPECT_EQ(o.ads.network, AdNetworkSettings::Network::None);
+    EXPECT_TRUE(o.ads.noFill && o.ads.showFailure && !o.ads.loadError);
+    EXPECT_EQ(o.ads.loadDelay, 2.5);
+    EXPECT_EQ(o.ads.countdown, 0);
+    EXPECT_EQ(o.ads.reachable, std::optional<bool>(false));
+    EXPECT_EQ(o.analyticsOut, "/tmp/a.jsonl");
+    AppOptions d;
+    ASSERT_EQ(parse({}, d), "");
+    EXPECT_EQ(d.ads.network, AdNetworkSettings::Network::Test);
+    EXPECT_FALSE(d.ads.reachable.has_value()); // the platform's answer unless told otherwise
+
+    const std::vector<std::vector<const char*>> bad{
+        {"--ads", "real"},
+        {"--ads-fault", "slow"},
+        {"--network", "maybe"},
+        {"--ads-load-delay", "-1"},
+        {"--ads-countdown", "nan"},
+        {"--ads-load-delay", "601"},
+        {"--ads"},
+    };
+    for (const auto& args : bad) {
+        AppOptions b;
+        EXPECT_NE(parse(args, b), "") << args[0];
+    }
+}

@@ -160,6 +160,13 @@ TEST_F(SceneFiles, SwitchTakesEffectAfterTheFrameAndSurvivorsStay) {
     EXPECT_NE(world.find("New"), nullptr);
     EXPECT_NE(world.find("Ads"), nullptr);
     EXPECT_EQ(world.engine().scenes().activeSceneName(), "Second");
+    // One information line per switch, naming the scene and how long it took.
+    int lines = 0;
+    for (const auto& l : platform::Log::captured())
+        if (l.text.rfind("scene 'Second' loaded in ", 0) == 0 && l.text.ends_with(" ms") &&
+            l.level == platform::LogLevel::Info)
+            ++lines;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(SceneList, MatchesNamesWithoutCaseAndLoadsFiles) {

@@ -9,8 +9,15 @@
 class PressProbe : public platform::Behaviour, public platform::PointerHandler {
 public:
     std::vector<int> downs, ups; // finger ids
-    void onPointerDown(const platform::PointerEvent& e) override { downs.push_back(e.fingerId); }
-    void onPointerUp(const platform::PointerEvent& e) override { ups.push_back(e.fingerId); }
+    std::vector<int> order;      // +id for a press, -id for a release, as they came
+    void onPointerDown(const platform::PointerEvent& e) override {
+        downs.push_back(e.fingerId);
+        order.push_back(e.fingerId);
+    }
+    void onPointerUp(const platform::PointerEvent& e) override {
+        ups.push_back(e.fingerId);
+        order.push_back(-e.fingerId);
+    }
 };
 
 // A canvas with a stretched top bar, a corner button and a centred, turned element.

@@ -1,0 +1,89 @@
+#include "level/Deliver.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <glm/geometric.hpp>
+
+using namespace platform;
+
+void Deliver::describe(TypeInfo<Deliver>& t) {
+    t.field("Delivered", &Deliver::Delivered)
+        .field("TriggerDelivery", &Deliver::TriggerDelivery)
+        .field("Customer", &Deliver::Customer)
+        .field("Player", &Deliver::Player)
+        .field("LookAt", &Deliver::LookAt)
+        .field("Customers", &Deliver::Customers)
+        .field("CustRandomizer", &Deliver::CustRandomizer)
+        .method("CycleHit", &Deliver::CycleHit)
+        .method("Reject", &Deliver::Reject)
+        .method("ImDone", &Deliver::ImDone);
+}
+
+Animation* Deliver::customerAnimation() const {
+    SceneObject* c = Customer.get();
+    return c ? c->getComponent<Animation>() : nullptr;
+}
+
+void Deliver::start() {
+    Delivered = false;
+    TriggerDelivery = true;
+    for (auto& c : Customers)
+        if (SceneObject* o = c.get()) o->setActive(false);
+    CustRandomizer = engine().random().range(0, 2);
+    if (CustRandomizer < static_cast<int>(Customers.size())) {
+        Customer = Customers[CustRandomizer];
+        if (SceneObject* o = Customer.get()) o->setActive(true);
+    } else {
+        Log::error("Deliver: " + object()->name() + " needs two customer figures");
+        Customer.reset();
+    }
+}
+
+void Deliver::update() {
+    SceneObject* customer = Customer.get();
+    Animation* anim = customerAnimation();
+    if (!customer) return;
+    const bool hit = anim && anim->isPlaying("CycleHit");
+
+    if (SceneObject* player = Player.get();
+        player && !Delivered && !hit && !(anim && anim->isPlaying("Reject")) &&
+        glm::distance(node().position(), player->node().position()) < kCallDistance) {
+        if (anim) anim->play("Call");
+        const Vec3 p = player->node().position();
+        LookAt = Vec3(p.x, customer->node().position().y, p.z);
+        const Vec3 toward = LookAt - customer->node().position();
+        // Turning about the vertical axis only; a rider standing on the figure gives no heading.
+        if (glm::length(toward) > 1e-3f)
+            customer->node().setRotation(lookRotation(glm::normalize(toward)));
+    }
+
+    if (Delivered && TriggerDelivery && !hit) {
+        engine().invoke(*this, "ImDone", 0.6f);
+        if (anim) anim->play("Appreciate");
+        TriggerDelivery = false;
+    }
+}
+
+void Deliver::CycleHit() {
+    if (Animation* anim = customerAnimation()) anim->play("CycleHit");
+}
+
+void Deliver::Reject() {
+    if (Animation* anim = customerAnimation()) anim->play("Reject");
+}
+
+void Deliver::ImDone() {
+    Engine& e = engine();
+    if (SceneObject* customer = Customer.get()) {
+        if (SceneObject* coins =
+                e.instantiate("CoinPart", customer->node().position(), customer->node().rotation()))
+            e.destroy(coins, 0.5f);
+    }
+    SceneObject* cam = e.findWithTag("MainCamera");
+    if (auto clip = e.resources().load<AudioClip>("COINS"))
+        AudioSource::playClipAtPoint(e, clip, cam ? cam->node().position() : node().position());
+    object()->setActive(false);
+}

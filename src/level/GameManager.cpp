@@ -1,0 +1,409 @@
+#include "level/GameManager.h"
+
+#include "ads/AdsController_Single.h"
+#include "level/PrefKeys.h"
+#include "level/Saturating.h"
+#include "level/StoreLinks.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "vehicle/CarControllerV2.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+
+using namespace platform;
+
+namespace {
+
+void show(const Ref<SceneObject>& o, bool on) {
+    if (SceneObject* p = o.get()) p->setActive(on);
+}
+template <class T> void enable(const Ref<T>& c, bool on) {
+    if (T* p = c.get()) p->setEnabled(on);
+}
+template <class T> bool isOn(const Ref<T>& c) {
+    T* p = c.get();
+    return p && p->enabled();
+}
+void setText(const Ref<Text>& t, const std::string& s) {
+    if (Text* p = t.get()) p->text = s;
+}
+
+} // namespace
+
+void GameManager::describe(TypeInfo<GameManager>& t) {
+    using G = GameManager;
+    t.field("ColdLevel", &G::ColdLevel)
+        .field("LCParent", &G::LCParent)
+        .field("LFParent", &G::LFParent)
+        .field("PParent", &G::PParent)
+        .field("inGameHUD", &G::inGameHUD)
+        .field("TaskBG", &G::TaskBG)
+        .field("CoolBar", &G::CoolBar)
+        .field("FreezeNow", &G::FreezeNow)
+        .field("CoolingDown", &G::CoolingDown)
+        .field("ColdLevelText", &G::ColdLevelText)
+        .field("SalesText", &G::SalesText)
+        .field("TaskText", &G::TaskText)
+        .field("AlertText", &G::AlertText)
+        .field("CurrentLevel", &G::CurrentLevel)
+        .field("TargetSale", &G::TargetSale)
+        .field("SalesFinihed", &G::SalesFinihed)
+        .field("LevelCompleted", &G::LevelCompleted)
+        .field("LevelFailed", &G::LevelFailed)
+        .field("LCMoney", &G::LCMoney)
+        .field("LCTotalSales", &G::LCTotalSales)
+        .field("LFMoney", &G::LFMoney)
+        .field("LFTotalSales", &G::LFTotalSales)
+        .field("JackDress", &G::JackDress)
+        .field("JackCap", &G::JackCap)
+        .field("JacKDressMat", &G::JacKDressMat)
+        .field("JackCapMat", &G::JackCapMat)
+        .field("FrontParts", &G::FrontParts)
+        .field("BodyParts", &G::BodyParts)
+        .field("LCAudio", &G::LCAudio)
+        .field("BgSource", &G::BgSource)
+        .field("CoolingFactor", &G::CoolingFactor)
+        .field("increment", &G::increment)
+        .field("alpha", &G::alpha)
+        .field("HelpBG", &G::HelpBG)
+        .field("LCNext", &G::LCNext)
+        .field("LCHome", &G::LCHome)
+        .field("LCmGames", &G::LCmGames)
+        .field("ondra2", &G::ondra2)
+        .field("LFRetry", &G::LFRetry)
+        .field("LFHome", &G::LFHome)
+        .field("LFmGames", &G::LFmGames)
+        .field("PResume", &G::PResume)
+        .field("PHome", &G::PHome)
+        .field("PStore", &G::PStore)
+        .field("PSettings", &G::PSettings)
+        .field("PRestart", &G::PRestart)
+        .field("PMgames", &G::PMgames)
+        .field("PSound", &G::PSound)
+        .field("PauseHUD", &G::PauseHUD)
+        .field("CoolBarFrame", &G::CoolBarFrame)
+        .field("DollerBG", &G::DollerBG)
+        .field("TimerBG", &G::TimerBG)
+        .field("LCBG", &G::LCBG)
+        .field("LFBG", &G::LFBG)
+        .field("PBG", &G::PBG)
+        .field("StartBtn", &G::StartBtn)
+        .method("AssignCurrentLevel", &G::AssignCurrentLevel)
+        .method("HeatEffect", &G::HeatEffect)
+        .method("HideTask", &G::HideTask)
+        .method("LevelComplet", &G::LevelComplet)
+        .method("LevelFail", &G::LevelFail)
+        .method("ShowLCAd", &G::ShowLCAd)
+        .method("ShowLFAd", &G::ShowLFAd)
+        .method("CallThePause", &G::CallThePause)
+        .method("PauseGame", &G::PauseGame)
+        .method("_PResume", &G::_PResume)
+        .method("_PHome", &G::_PHome)
+        .method("_PSetting", &G::_PSetting)
+        .method("_PRestart", &G::_PRestart)
+        .method("_PMGames", &G::_PMGames)
+        .method("_LCNext", &G::_LCNext)
+        .method("_LCHome", &G::_LCHome)
+        .method("_LCmGames", &G::_LCmGames)
+        .method("_Ondra2", &G::_Ondra2)
+        .method("_LFRetry", &G::_LFRetry)
+        .method("_LFHome", &G::_LFHome)
+        .method("_LFMoreGames", &G::_LFMoreGames);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void GameManager::AssignCurrentLevel() {
+    // Level scenes are "Level" + the number; anything after the digits is ignored.
+    const std::string& scene = engine().scenes().activeSceneName();
+    int64_t n = 0;
+    for (size_t i = 5; i < scene.size() && std::isdigit(static_cast<unsigned char>(scene[i])); ++i)
+        n = std::min<int64_t>(n * 10 + (scene[i] - '0'), std::numeric_limits<int>::max());
+    CurrentLevel = static_cast<int>(n);
+    engine().prefs().setInt(PrefKeys::Level, CurrentLevel);
+    Log::info("Cur Level Is _" + std::to_string(CurrentLevel));
+}
+
+void GameManager::start() {
+    Prefs& prefs = engine().prefs();
+    AssignCurrentLevel();
+    if (prefs.getInt(PrefKeys::SelectedCycle) == 0) prefs.setInt(PrefKeys::SelectedCycle, 1);
+    // Out of range would read past the five-entry tables: ride bicycle 1 instead.
+    const int selected = prefs.getInt(PrefKeys::SelectedCycle);
+    cycle_ = selected >= 1 && selected <= 5 ? selected - 1 : 0;
+
+    if (auto* r = JackDress.get(); r && cycle_ < static_cast<int>(JacKDressMat.size()))
+        r->material(0) = JacKDressMat[cycle_];
+    if (auto* r = JackCap.get(); r && cycle_ < static_cast<int>(JackCapMat.size()))
+        r->material(0) = JackCapMat[cycle_];
+    for (auto& o : BodyParts)
+        show(o, false);
+    for (auto& o : FrontParts)
+        show(o, false);
+    if (cycle_ < static_cast<int>(FrontParts.size())) show(FrontParts[cycle_], true);
+    if (cycle_ < static_cast<int>(BodyParts.size())) show(BodyParts[cycle_], true);
+
+    prefs.setInt(PrefKeys::TodaySale, 0);
+
+    auto findPanel = [this](const char* name) {
+        SceneObject* o = engine().find(name);
+        if (!o)
+            Log::error(std::string("GameManager: the level has no active object named ") + name);
+        return Ref<SceneObject>(o);
+    };
+    inGameHUD = findPanel("inGame");
+    LCParent = findPanel("LCParent");
+    LFParent = findPanel("LFParent");
+
+    engine().setTimeScale(1);
+    LevelCompleted = false;
+    LevelFailed = false;
+    ColdLevel = 100;
+
+    const float period =
+        cycle_ < static_cast<int>(CoolingFactor.size()) && CoolingFactor[cycle_] > 0
+            ? CoolingFactor[cycle_]
+            : 0.4f;
+    engine().invokeEvery(*this, "HeatEffect", 1, period);
+
+    setText(TaskText, "Sell " + std::to_string(TargetSale) +
+                          (CurrentLevel == 1 ? " Ice Cream" : " Ice Creams"));
+    engine().invoke(*this, "HideTask", 5);
+
+    show(PParent, false);
+    show(LCParent, false);
+    show(LFParent, false);
+    if (CurrentLevel != 1)
+        if (Image* help = HelpBG.get()) help->object()->setActive(false);
+}
+
+void GameManager::HeatEffect() {
+    if (ColdLevel > kDecayFloor) --ColdLevel;
+}
+
+void GameManager::HideTask() {
+    enable(TaskText, false);
+    enable(TaskBG, false);
+}
+
+// ---------------------------------------------------------------- every frame and step
+
+void GameManager::update() {
+    if (Image* bar = CoolBar.get()) bar->setFillAmount(ColdLevel / 100.0f);
+    setText(ColdLevelText, std::to_string(ColdLevel) + "%");
+    setText(SalesText, std::to_string(SalesFinihed) + "/" + std::to_string(TargetSale));
+
+    // At exactly 50 the alert keeps whatever state it had.
+    const bool cooling = isOn(CoolingDown);
+    if (ColdLevel < 50 && !cooling) enable(FreezeNow, true);
+    if (ColdLevel > 50 || cooling) enable(FreezeNow, false);
+
+    Input* input = engine().module<Input>();
+    if (input && input->pointerPressedThisFrame() && CurrentLevel == 1) enable(HelpBG, false);
+
+    // Escape (and a phone's back key) pauses and resumes on a desktop.
+    if (input && input->keyPressed("escape")) {
+        if (paused())
+            _PResume();
+        else if (!LevelCompleted && !LevelFailed)
+            PauseGame();
+    }
+
+    if (SalesFinihed >= TargetSale && !LevelCompleted && !LevelFailed) {
+        Prefs& prefs = engine().prefs();
+        setText(LCTotalSales, "Total Sale  : " + std::to_string(SalesFinihed));
+        setText(LCMoney, "Money Earned  : " + std::to_string(prefs.getInt(PrefKeys::TodaySale)));
+        addTodaySaleToTotal();
+        LevelCompleted = true;
+        hideControls();
+        if (auto* body = getComponent<Rigidbody>()) body->setVelocity(Vec3(0));
+        engine().invoke(*this, "LevelComplet", 2);
+        if (CurrentLevel >= prefs.getInt(PrefKeys::TotalUnlockedlevels))
+            prefs.setInt(PrefKeys::TotalUnlockedlevels,
+                         saturatingAdd(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1));
+    }
+}
+
+float GameManager::nextAlpha(float low, float high, float step) {
+    alpha += increment ? 0.5f * step : -0.5f * step;
+    if (alpha < low || alpha > high) increment = alpha < low;
+    return alpha;
+}
+
+void GameManager::blink(Text* text, float low, float high, float step) {
+    if (!text || !text->enabled()) return;
+    text->color.a = alpha;
+    nextAlpha(low, high, step);
+}
+
+void GameManager::blink(Image* image, float low, float high, float step) {
+    if (!image || !image->enabled()) return;
+    image->color.a = alpha;
+    nextAlpha(low, high, step);
+}
+
+void GameManager::fixedUpdate() {
+    const float step = engine().time().fixedDeltaTime;
+    blink(AlertText.get(), 0.5f, 0.8f, step);
+    blink(FreezeNow.get(), 0.3f, 1.0f, step);
+    blink(CoolingDown.get(), 0.3f, 1.0f, step);
+}
+
+// ---------------------------------------------------------------- results
+
+void GameManager::hideControls() {
+    if (CarControllerV2* car = CarControllerV2::insctance.get()) car->HideControlls();
+}
+
+void GameManager::addTodaySaleToTotal() {
+    Prefs& prefs = engine().prefs();
+    prefs.setInt(PrefKeys::TotalMoney, saturatingAdd(prefs.getInt(PrefKeys::TotalMoney),
+                                                     prefs.getInt(PrefKeys::TodaySale)));
+}
+
+void GameManager::playResultSound() {
+    if (!LCAudio) return;
+    SceneObject* cam = engine().findWithTag("MainCamera");
+    AudioSource::playClipAtPoint(engine(), LCAudio,
+                                 cam ? cam->node().position() : node().position());
+}
+
+void GameManager::LevelComplet() {
+    hideControls();
+    show(LCParent, true);
+    playResultSound();
+    if (AudioSource* bg = BgSource.get()) {
+        bg->setClip("LEVEL UP1_LOOP");
+        bg->play();
+    }
+    engine().invoke(*this, "ShowLCAd", 0.85f);
+    show(inGameHUD, false);
+    engine().setTimeScale(1);
+}
+
+void GameManager::LevelFail() {
+    if (LevelCompleted || LevelFailed) return;
+    Prefs& prefs = engine().prefs();
+    playResultSound();
+    hideControls();
+    show(inGameHUD, false);
+    setText(LFTotalSales, "Total Sale  : " + std::to_string(SalesFinihed));
+    setText(LFMoney, "Money Earned  : " + std::to_string(prefs.getInt(PrefKeys::TodaySale)));
+    addTodaySaleToTotal();
+    if (AudioSource* bg = BgSource.get()) {
+        bg->setClip("FAIL _NOLOOP");
+        bg->play();
+        bg->loop = false;
+    }
+    LevelFailed = true;
+    show(LFParent, true);
+    engine().invoke(*this, "ShowLFAd", 0.85f);
+}
+
+void GameManager::ShowLCAd() {
+    if (AdsController_Single* ads = AdsController_Single::instance.get()) ads->ShowInterstitialAd();
+}
+
+void GameManager::ShowLFAd() {
+    if (AdsController_Single* ads = AdsController_Single::instance.get()) ads->ShowInterstitialAd();
+}
+
+// ---------------------------------------------------------------- pause
+
+bool GameManager::paused() const {
+    SceneObject* p = PParent.get();
+    return p && p->activeSelf();
+}
+
+void GameManager::PauseGame() {
+    show(inGameHUD, false);
+    show(PParent, true);
+    engine().invoke(*this, "CallThePause", 0.2f);
+}
+
+void GameManager::CallThePause() {
+    engine().setTimeScale(0);
+}
+
+void GameManager::onApplicationPause(bool appPaused) {
+    // Leaving the game mid-ride must not cost the player the clock. The short delay of the
+    // pause button is for its press to show; a window that lost focus stops at once.
+    if (!appPaused || LevelCompleted || LevelFailed || paused()) return;
+    PauseGame();
+    engine().cancelInvoke(*this, "CallThePause");
+    CallThePause();
+}
+
+void GameManager::_PResume() {
+    engine().cancelInvoke(*this, "CallThePause");
+    engine().setTimeScale(1);
+    show(inGameHUD, true);
+    show(PParent, false);
+}
+
+// ---------------------------------------------------------------- panel buttons
+
+void GameManager::loadScene(const std::string& name) {
+    engine().setTimeScale(1);
+    engine().scenes().loadScene(name);
+}
+
+void GameManager::_PHome() {
+    loadScene("Menu");
+}
+
+void GameManager::_PSetting() {
+    loadScene("Settings");
+}
+
+void GameManager::_PRestart() {
+    loadScene(engine().scenes().activeSceneName());
+}
+
+void GameManager::_PMGames() {
+    Log::info("mg");
+    engine().openUrl(StoreLinks::DeveloperPage);
+}
+
+void GameManager::_LCNext() {
+    loadScene("VehicleSel");
+}
+
+void GameManager::_LCHome() {
+    loadScene("Menu");
+}
+
+void GameManager::_LCmGames() {
+    Log::info("MG");
+    engine().openUrl(StoreLinks::DeveloperPage);
+}
+
+void GameManager::_Ondra2() {
+    engine().openUrl(StoreLinks::SequelPage);
+}
+
+void GameManager::_LFRetry() {
+    Log::info("Retry");
+    // The failed panel runs at time scale 1 already; the next level's start sets it anyway.
+    engine().scenes().loadScene(engine().scenes().activeSceneName());
+}
+
+void GameManager::_LFHome() {
+    loadScene("Menu");
+}
+
+void GameManager::_LFMoreGames() {
+    Log::info("MG");
+    engine().openUrl(StoreLinks::DeveloperPage);
+}

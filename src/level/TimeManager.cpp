@@ -1,0 +1,99 @@
+#include "level/TimeManager.h"
+
+#include "level/PrefKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Text.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+using namespace platform;
+
+Ref<TimeManager> TimeManager::instance;
+float TimeManager::guiTime = 0;
+float TimeManager::restSeconds = 0;
+int TimeManager::roundedRestSeconds = 0;
+std::string TimeManager::text;
+
+namespace {
+
+// The prefs store the timer reads "Level" from; the level's start sets it.
+Prefs* levelPrefs = nullptr;
+
+// Seconds per level 1..15. Level 15 is shorter than 14 on purpose: it is a sprint.
+constexpr std::array<float, 15> kLimits{40,  60,  90,  100, 120, 140, 160, 180,
+                                        210, 220, 250, 270, 300, 320, 260};
+constexpr float kOtherLimit = 320;
+
+} // namespace
+
+void TimeManager::describe(TypeInfo<TimeManager>& t) {
+    using T = TimeManager;
+    t.field("TimerText", &T::TimerText)
+        .field("displayMinutes", &T::displayMinutes)
+        .field("displaySeconds", &T::displaySeconds)
+        .field("timerfalse", &T::timerfalse)
+        .property<float>(
+            "guiTime", [](const T&) { return guiTime; }, [](T&, float v) { guiTime = v; })
+        .property<float>(
+            "restSeconds", [](const T&) { return restSeconds; },
+            [](T&, float v) { restSeconds = v; })
+        .property<int>(
+            "roundedRestSeconds", [](const T&) { return roundedRestSeconds; },
+            [](T&, int v) { roundedRestSeconds = v; })
+        .property<std::string>(
+            "text", [](const T&) { return text; }, [](T&, std::string v) { text = std::move(v); });
+}
+
+float TimeManager::limitForLevel(int level) {
+    return level >= 1 && level <= static_cast<int>(kLimits.size()) ? kLimits[level - 1]
+                                                                   : kOtherLimit;
+}
+
+void TimeManager::ResetTimer() {
+    guiTime = limitForLevel(levelPrefs ? levelPrefs->getInt(PrefKeys::Level) : 0);
+}
+
+void TimeManager::start() {
+    instance = this;
+    levelPrefs = &engine().prefs();
+    ResetTimer();
+}
+
+void TimeManager::onDestroy() {
+    if (instance.get() == this) instance.reset();
+    if (levelPrefs == &engine().prefs() && !instance) levelPrefs = nullptr;
+}
+
+void TimeManager::onImmediateGui() {
+    Engine& e = engine();
+    if (!timerfalse && e.prefs().getString(PrefKeys::HelpShowing) != "true") {
+        // The frame's time is taken off once, in its first pass, however many input events
+        // the frame has; the scaled frame time is 0 while the game is paused.
+        if (countedFrame_ != e.time().frameCount) {
+            countedFrame_ = e.time().frameCount;
+            guiTime -= e.time().deltaTime;
+        }
+        restSeconds = guiTime;
+        roundedRestSeconds = static_cast<int>(std::floor(std::max(restSeconds, 0.0f)));
+        displayMinutes = roundedRestSeconds / 60;
+        displaySeconds = roundedRestSeconds % 60;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%02d:%02d", displayMinutes, displaySeconds);
+        text = buf;
+        if (Text* t = TimerText.get()) t->text = text;
+        if (guiTime <= 0) {
+            guiTime = 0;
+            restSeconds = 0;
+            timerfalse = true;
+            e.prefs().setInt(PrefKeys::Attack, 0);
+        }
+    }
+    if (guiTime <= 0) {
+        Log::error("message Sent");
+        e.sendMessage(*object(), "LevelFail");
+    }
+}

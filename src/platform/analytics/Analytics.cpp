@@ -1,0 +1,108 @@
+#include "platform/analytics/Analytics.h"
+
+#include "platform/core/Log.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace {
+
+bool validEventName(const std::string& n) {
+    if (n.empty() || n.size() > 40) return false;
+    if (!std::isalpha(static_cast<unsigned char>(n[0]))) return false;
+    for (unsigned char c : n)
+        if (!std::isalnum(c) && c != '_') return false;
+    return true;
+}
+
+// UTC, to the millisecond: "2026-12-23T15:22:58.123Z".
+std::string isoTime(Analytics::Clock::time_point t) {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(ms % 1000));
+    return buf;
+}
+
+} // namespace
+
+Analytics::Analytics(std::string outputPath)
+    : path_(std::move(outputPath)), clock_([] { return Clock::now(); }) {}
+
+Analytics::~Analytics() {
+    for (std::thread& t : workers_)
+        if (t.joinable()) t.join();
+}
+
+void Analytics::checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    std::lock_guard lock(mutex_);
+    workers_.emplace_back([path = path_, done = std::move(done)] {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        const bool ok =
+            !path.empty() && (folder.empty() || std::filesystem::is_directory(folder, ec));
+        if (done) done(ok ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+    });
+}
+
+void Analytics::setAnalyticsCollectionEnabled(bool enabled) {
+    std::lock_guard lock(mutex_);
+    enabled_ = enabled;
+    if (enabled_) flushLocked();
+}
+
+bool Analytics::collectionEnabled() const {
+    std::lock_guard lock(mutex_);
+    return enabled_;
+}
+
+void Analytics::logEvent(const std::string& name) {
+    if (!validEventName(name)) {
+        Log::error("analytics: refused the event name '" + name +
+                   "' (1 to 40 letters, digits or underscores, starting with a letter)");
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    pending_.push_back({clock_(), name});
+    if (enabled_) flushLocked();
+}
+
+size_t Analytics::pendingEvents() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+void Analytics::setClock(std::function<Clock::time_point()> clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+void Analytics::flushLocked() {
+    if (pending_.empty() || path_.empty()) return;
+    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    std::string lines;
+    for (const Event& e : pending_)
+        lines += nlohmann::json{{"time", isoTime(e.time)}, {"name", e.name}}.dump() + "\n";
+    if (out) out << lines << std::flush;
+    if (!out) {
+        // Kept for the next event: nothing logged is dropped because a write failed.
+        if (!reportedWriteError_) Log::error("analytics: cannot write " + path_);
+        reportedWriteError_ = true;
+        return;
+    }
+    reportedWriteError_ = false;
+    pending_.clear();
+}
+
+} // namespace platform
