@@ -5,6 +5,7 @@
 #include "platform/app/Host.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
@@ -26,11 +27,15 @@ struct BenchWorld {
         config.assetsDir = "assets";
         engine = std::make_unique<platform::Engine>(config);
         platform::installScenes(*engine);
+        engine->setPrefs(platform::Prefs::open(""));
         engine->layers().loadFile("assets/layers.json");
         platform::AppOptions options;
         options.headless = true;
         std::string error;
         host = installGame(*engine, options, error);
+        // Batching is what these measure: keep the UI's batches although nothing is drawn.
+        auto* render = engine->module<platform::RenderModule>();
+        static_cast<platform::NullBackend&>(render->backend()).keepOverlay = true;
         std::ifstream in("assets/scenes/Showcase.json");
         nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
         if (doc.is_discarded()) return;

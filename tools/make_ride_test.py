@@ -5,6 +5,10 @@ import argparse
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from world_edge import edge_walls, world_edge  # noqa: E402
 
 parser = argparse.ArgumentParser(description=__doc__)
 parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"),
@@ -124,5 +128,8 @@ objects = [
          "leftArrow": "RideControls/leftArrow", "rightArrow": "RideControls/rightArrow",
          "handBrakeGui": "RideControls/handBrakeGui"}}},
     {"prefab": "RideControls", "name": "RideControls"},
+    # The ground is 120 x 140 m: walls at its edges, and a guard for whatever gets past them.
+    edge_walls(-60, 60, -50, 90),
+    world_edge("Player1", -60, 60, -50, 90),
 ]
 write("scenes/RideTest.json", {"objects": objects})

@@ -19,6 +19,9 @@ public:
     virtual float measuredFrameTime() = 0;
     // After the last frame (screenshots and recordings are written here).
     virtual void finish(Engine& engine, const AppOptions& options) {}
+    // Whether anyone will see the next frame. An offscreen screenshot run only draws the frame
+    // it captures; a window draws them all.
+    virtual void setNextFrameSeen(bool seen) {}
 };
 
 class RenderBackend;
@@ -30,7 +33,8 @@ std::unique_ptr<Host> makeHost(Engine& engine, const AppOptions& options,
 
 // The engine's standard modules and component types for these options, in frame order, and
 // the host. Each subsystem's part is its own install function (platform/<folder>/Install.h);
-// a game composes them here or picks its own. Null with `error` set when no host can be made.
+// a game composes them here or picks its own. An engine without the scene library or saved
+// progress gets them (progress in memory). Null with `error` set when no host can be made.
 std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
                                       std::string& error);
 

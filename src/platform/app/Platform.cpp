@@ -11,10 +11,13 @@
 #include "platform/input/Install.h"
 #include "platform/physics/Install.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/Install.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/scene/Install.h"
 #include "platform/tween/Install.h"
+#include "platform/ui/FpsMeter.h"
 #include "platform/ui/Install.h"
 
 namespace platform {
@@ -37,6 +40,9 @@ std::unique_ptr<Host> makeHost(Engine& engine, const AppOptions& options,
 
 std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
                                       std::string& error) {
+    // An engine made without them gets the scene library and progress kept in memory.
+    if (!engine.hasScenes()) installScenes(engine);
+    if (!engine.hasPrefs()) engine.setPrefs(Prefs::open(""));
     std::shared_ptr<RenderBackend> backend;
     auto host = makeHost(engine, options, backend, error);
     if (!host) return nullptr;
@@ -45,6 +51,7 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     RenderModule& render = installRender(engine, backend);
     installUi(engine, render);
     if (options.physicsDebug) engine.addModule<PhysicsDebugDraw>();
+    if (options.fps) engine.addModule<FpsMeter>();
     installPhysics(engine).setDebugPrint(options.physicsDebug);
     installAnimation(engine);
     installTweens(engine);
