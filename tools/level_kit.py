@@ -84,9 +84,12 @@ BUTTON_H = 96
 def button(name, pos, size, color, caption, icon=None, anchor=(0.5, 0.5)):
     children = []
     if icon:
-        children.append(ui("Icon", (0, 0), [rect((0.5, 0.5), size=(size[1] * 0.55, size[1] * 0.55)),
-                                            image(WHITE, icon)]))
-    if caption:
+        children.append(ui("Icon", (0, 12 if caption else 0), [rect((0.5, 0.5), size=(size[1] * 0.45, size[1] * 0.45)),
+                                                               image(WHITE, icon)]))
+    if caption and icon:
+        children.append(ui("Label", (0, -30), [rect((0.5, 0.5), size=(size[0], 24)),
+                                               text(caption, 15, WHITE, shadow=True)]))
+    elif caption:
         children.append(ui("Label", (0, 0), [stretch(), text(caption, 26, WHITE, shadow=True)]))
     return ui(name, pos, [rect(anchor, size=size),
                           image(color, "RoundedRect", sliced=True, raycast=True),
@@ -139,9 +142,9 @@ def in_game():
                                     {"type": "KeyBinding", "keys": ["p"]}], [
             ui("PauseHUD", (0, 0), [rect((0.5, 0.5), size=(48, 48)), image(WHITE, "Pause")])]),
         # The task banner, for the first seconds.
-        ui("TaskBG", (0, -130), [rect((0.5, 1), size=(620, 96)),
+        ui("TaskBG", (0, -108), [rect((0.5, 1), size=(600, 80)),
                                  image((0.98, 0.55, 0.2, 0.95), "Panel", True)], [
-            ui("TaskText", (0, 0), [stretch(), text("Sell 3 Ice Creams", 44, WHITE, outline=True)])]),
+            ui("TaskText", (0, 0), [stretch(), text("Sell 3 Ice Creams", 40, WHITE, outline=True)])]),
         # Feedback of deliveries (Collisions).
         ui("MoneyFloat", (0, 90), [rect((0.5, 0.5), size=(400, 90)),
                                    text("+100$", 72, GOLD, enabled=False, outline=True,
@@ -153,8 +156,9 @@ def in_game():
         ui("NoteText", (0, 60), [rect((0.5, 0.5), size=(760, 80)),
                                  text("Ice cream already melted", 44, (1.0, 0.4, 0.35, 1), enabled=False,
                                       outline=True)]),
-        ui("AlertText", (0, 150), [rect((0.5, 0), size=(900, 50)),
-                                   text("", 28, WHITE, enabled=False, outline=True)]),
+        ui("AlertText", (0, 200), [rect((0.5, 0), size=(700, 44)),
+                                   text("", 24, WHITE, enabled=False, outline=True)]),
+        help_picture(),
     ]
     return ui("inGame", (0, 0), [stretch()], children)
 
@@ -192,10 +196,10 @@ def panel_pause():
         button("PResume", (0, 100), (420, BUTTON_H), (0.2, 0.72, 0.4, 1), "RESUME"),
         button("PRestart", (-110, -10), (200, BUTTON_H), (0.95, 0.55, 0.2, 1), "RESTART"),
         button("PHome", (110, -10), (200, BUTTON_H), (0.3, 0.45, 0.85, 1), "HOME"),
-        button("PSettings", (-165, -120), (100, BUTTON_H), (0.45, 0.5, 0.6, 1), None, "Plus"),
-        button("PStore", (-55, -120), (100, BUTTON_H), (0.95, 0.75, 0.2, 1), None, "Coin"),
-        button("PSound", (55, -120), (100, BUTTON_H), (0.3, 0.7, 0.8, 1), None, "Play"),
-        button("PMgames", (165, -120), (100, BUTTON_H), (0.55, 0.4, 0.85, 1), None, "Star"),
+        button("PSettings", (-165, -120), (100, BUTTON_H), (0.45, 0.5, 0.6, 1), "SETTINGS", "Plus"),
+        button("PStore", (-55, -120), (100, BUTTON_H), (0.95, 0.7, 0.15, 1), "STORE", "Coin"),
+        button("PSound", (55, -120), (100, BUTTON_H), (0.3, 0.7, 0.8, 1), "SOUND", "Play"),
+        button("PMgames", (165, -120), (100, BUTTON_H), (0.55, 0.4, 0.85, 1), "MORE", "Star"),
     ]
     return ui("PParent", (0, 0), [stretch(), image((0, 0, 0, 0))],
               card("PAUSED", (0.3, 0.45, 0.85, 1), body, (560, 480)))
@@ -204,42 +208,42 @@ def panel_pause():
 def help_picture():
     """How to play in one glance: three pictures with a line each, on a card between the
     display at the top and the ride controls at the bottom."""
-    src = "HelpBG#Image"
+    src = "inGame/HelpBG#Image"
 
     def shown(components):
         return components + [{"type": "ShowWith", "source": src, "followAlpha": False}]
 
     def step(i, x, glyphs, line):
-        return ui("Step%d" % i, (x, -10), [rect((0.5, 0.5), size=(300, 190))],
+        return ui("Step%d" % i, (x, -8), [rect((0.5, 0.5), size=(250, 170))],
                   [ui(name, pos, shown([rect((0.5, 0.5), size=size), image(col, spr)]))
                    for name, pos, size, col, spr in glyphs] +
-                  [ui("Line", (0, -62), shown([rect((0.5, 0.5), size=(300, 64)), text(line, 24, WHITE)]))])
+                  [ui("Line", (0, -56), shown([rect((0.5, 0.5), size=(250, 60)), text(line, 22, WHITE)]))])
 
     steps = [
-        step(1, -330, [("Customer", (0, 36), (44, 96), (0.95, 0.55, 0.35, 1), "Pill"),
-                       ("Head", (0, 98), (40, 40), (0.96, 0.8, 0.66, 1), "Circle"),
-                       ("Wave", (42, 92), (34, 34), GOLD, "Star")],
+        step(1, -265, [("Customer", (0, 26), (40, 84), (0.95, 0.55, 0.35, 1), "Pill"),
+                       ("Head", (0, 82), (36, 36), (0.96, 0.8, 0.66, 1), "Circle"),
+                       ("Wave", (38, 78), (30, 30), GOLD, "Star")],
              "Ride to a waving customer"),
-        step(2, 0, [("Ring", (0, 40), (160, 100), (1.0, 0.85, 0.2, 1), "Ring"),
-                    ("Stop", (0, 40), (50, 50), (0.95, 0.35, 0.3, 1), "ArrowDown")],
+        step(2, 0, [("Ring", (0, 34), (140, 84), (1.0, 0.85, 0.2, 1), "Ring"),
+                    ("Stop", (0, 34), (44, 44), (0.95, 0.35, 0.3, 1), "ArrowDown")],
              "Stop inside the yellow ring"),
-        step(3, 330, [("Zone", (0, 40), (160, 100), (0.36, 0.7, 1.0, 0.95), "RoundedRect"),
-                      ("Flake", (0, 40), (60, 60), WHITE, "Star")],
+        step(3, 265, [("Zone", (0, 34), (140, 84), (0.36, 0.7, 1.0, 0.95), "RoundedRect"),
+                      ("Flake", (0, 34), (52, 52), WHITE, "Star")],
              "Keep it cold in the blue zones"),
     ]
-    return ui("HelpBG", (0, -20), [rect((0.5, 0.5), size=(1040, 290)),
+    return ui("HelpBG", (0, 0), [rect((0.5, 0.5), size=(800, 240)),
                                   image((0.05, 0.08, 0.2, 0.85), "Panel", True)], [
-        ui("Title", (0, 112), shown([rect((0.5, 0.5), size=(900, 50)),
-                                     text("HOW TO PLAY", 36, GOLD, outline=True)])),
+        ui("Title", (0, 96), shown([rect((0.5, 0.5), size=(700, 44)),
+                                     text("HOW TO PLAY", 32, GOLD, outline=True)])),
         *steps,
-        ui("TapToStart", (0, -122), shown([rect((0.5, 0.5), size=(900, 36)),
-                                           text("Tap anywhere to start", 22, (0.8, 0.88, 1, 1), bold=False)])),
+        ui("TapToStart", (0, -103), shown([rect((0.5, 0.5), size=(700, 30)),
+                                           text("Tap anywhere to start", 20, (0.8, 0.88, 1, 1), bold=False)])),
     ])
 
 
 def level_kit():
     return {"name": "LevelKit", "components": [{"type": "Canvas", "sortOrder": 10}, {"type": "ScreenRect"}],
-            "children": [in_game(), help_picture(), panel_pause(), panel_lc(), panel_lf()]}
+            "children": [in_game(), panel_pause(), panel_lc(), panel_lf()]}
 
 
 # Which GameManager field names which element of the kit (paths from the scene root).
@@ -258,7 +262,7 @@ GAME_MANAGER_REFS = {
     "LCTotalSales": "LCParent/Card/LCTotalSales#Text",
     "LFMoney": "LFParent/Card/LFMoney#Text",
     "LFTotalSales": "LFParent/Card/LFTotalSales#Text",
-    "HelpBG": "HelpBG#Image",
+    "HelpBG": "inGame/HelpBG#Image",
     "LCNext": "LCParent/Card/LCNext#Image", "LCHome": "LCParent/Card/LCHome#Image",
     "LCmGames": "LCParent/Card/LCmGames#Image", "ondra2": "LCParent/Card/ondra2#Image",
     "LFRetry": "LFParent/Card/LFRetry#Image", "LFHome": "LFParent/Card/LFHome#Image",
