@@ -234,7 +234,7 @@ def level_objects(n, spec):
     objects.append({"prefab": "RideControls", "name": "RideControls"})
     kit_obj = kit.kit_instance(player)
     if not spec.get("help"):
-        kit_obj["overrides"]["HelpBG#Image"] = {"enabled": False}
+        kit_obj["overrides"]["inGame/HelpBG#Image"] = {"enabled": False}
     if spec.get("alert"):
         kit_obj["overrides"]["inGame/AlertText#Text"] = {"text": spec["alert"], "enabled": True}
     objects.append(kit_obj)
