@@ -1,40 +1,21 @@
-// Feeds arbitrary bytes to the scene loader: it must refuse bad data without crashing or leaking.
-#include "game/GameComponents.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+// Feeds arbitrary bytes to the scene loader and runs a frame of what it built: bad data must
+// be refused without crashing or leaking.
+#include "FuzzSupport.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
 #include <vector>
 
-namespace {
-
-platform::Engine& engine() {
-    static platform::Engine* e = [] {
-        platform::Log::setStderr(false);
-        auto* eng = new platform::Engine(platform::EngineConfig{"/nonexistent-assets"});
-        registerGameComponents(*eng);
-        return eng;
-    }();
-    return *e;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return 0;
-    std::vector<std::unique_ptr<platform::SceneObject>> built;
-    platform::SceneLoader loader(engine());
-    loader.buildScene(doc, "fuzz", built);
-    if (!built.empty()) engine().adopt(std::move(built));
-    for (platform::SceneObject* root : engine().rootObjects())
-        engine().destroyNow(root);
+    platform::Engine& engine = fuzz::engine();
+    nlohmann::json doc;
+    if (!fuzz::parse(data, size, doc)) return 0;
+    // As a scene switch does: settings and all.
+    engine.scenes().loadSceneFromJson(doc, "Fuzz");
+    if (engine.scenes().applyPending()) engine.frame(1.0f / 60.0f);
+    for (platform::SceneObject* root : engine.rootObjects())
+        engine.destroyNow(root);
+    engine.setFixedDeltaTime(0.02f);
     return 0;
 }

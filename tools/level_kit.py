@@ -84,9 +84,12 @@ BUTTON_H = 96
 def button(name, pos, size, color, caption, icon=None, anchor=(0.5, 0.5)):
     children = []
     if icon:
-        children.append(ui("Icon", (0, 0), [rect((0.5, 0.5), size=(size[1] * 0.55, size[1] * 0.55)),
-                                            image(WHITE, icon)]))
-    if caption:
+        children.append(ui("Icon", (0, 12 if caption else 0), [rect((0.5, 0.5), size=(size[1] * 0.45, size[1] * 0.45)),
+                                                               image(WHITE, icon)]))
+    if caption and icon:
+        children.append(ui("Label", (0, -30), [rect((0.5, 0.5), size=(size[0], 24)),
+                                               text(caption, 15, WHITE, shadow=True)]))
+    elif caption:
         children.append(ui("Label", (0, 0), [stretch(), text(caption, 26, WHITE, shadow=True)]))
     return ui(name, pos, [rect(anchor, size=size),
                           image(color, "RoundedRect", sliced=True, raycast=True),
@@ -155,6 +158,7 @@ def in_game():
                                       outline=True)]),
         ui("AlertText", (0, 150), [rect((0.5, 0), size=(900, 50)),
                                    text("", 28, WHITE, enabled=False, outline=True)]),
+        help_picture(),
     ]
     return ui("inGame", (0, 0), [stretch()], children)
 
@@ -192,10 +196,10 @@ def panel_pause():
         button("PResume", (0, 100), (420, BUTTON_H), (0.2, 0.72, 0.4, 1), "RESUME"),
         button("PRestart", (-110, -10), (200, BUTTON_H), (0.95, 0.55, 0.2, 1), "RESTART"),
         button("PHome", (110, -10), (200, BUTTON_H), (0.3, 0.45, 0.85, 1), "HOME"),
-        button("PSettings", (-165, -120), (100, BUTTON_H), (0.45, 0.5, 0.6, 1), None, "Plus"),
-        button("PStore", (-55, -120), (100, BUTTON_H), (0.95, 0.75, 0.2, 1), None, "Coin"),
-        button("PSound", (55, -120), (100, BUTTON_H), (0.3, 0.7, 0.8, 1), None, "Play"),
-        button("PMgames", (165, -120), (100, BUTTON_H), (0.55, 0.4, 0.85, 1), None, "Star"),
+        button("PSettings", (-165, -120), (100, BUTTON_H), (0.45, 0.5, 0.6, 1), "SETTINGS", "Plus"),
+        button("PStore", (-55, -120), (100, BUTTON_H), (0.95, 0.7, 0.15, 1), "STORE", "Coin"),
+        button("PSound", (55, -120), (100, BUTTON_H), (0.3, 0.7, 0.8, 1), "SOUND", "Play"),
+        button("PMgames", (165, -120), (100, BUTTON_H), (0.55, 0.4, 0.85, 1), "MORE", "Star"),
     ]
     return ui("PParent", (0, 0), [stretch(), image((0, 0, 0, 0))],
               card("PAUSED", (0.3, 0.45, 0.85, 1), body, (560, 480)))
@@ -204,7 +208,7 @@ def panel_pause():
 def help_picture():
     """How to play in one glance: three pictures with a line each, on a card between the
     display at the top and the ride controls at the bottom."""
-    src = "HelpBG#Image"
+    src = "inGame/HelpBG#Image"
 
     def shown(components):
         return components + [{"type": "ShowWith", "source": src, "followAlpha": False}]
@@ -239,7 +243,7 @@ def help_picture():
 
 def level_kit():
     return {"name": "LevelKit", "components": [{"type": "Canvas", "sortOrder": 10}, {"type": "ScreenRect"}],
-            "children": [in_game(), help_picture(), panel_pause(), panel_lc(), panel_lf()]}
+            "children": [in_game(), panel_pause(), panel_lc(), panel_lf()]}
 
 
 # Which GameManager field names which element of the kit (paths from the scene root).
@@ -258,7 +262,7 @@ GAME_MANAGER_REFS = {
     "LCTotalSales": "LCParent/Card/LCTotalSales#Text",
     "LFMoney": "LFParent/Card/LFMoney#Text",
     "LFTotalSales": "LFParent/Card/LFTotalSales#Text",
-    "HelpBG": "HelpBG#Image",
+    "HelpBG": "inGame/HelpBG#Image",
     "LCNext": "LCParent/Card/LCNext#Image", "LCHome": "LCParent/Card/LCHome#Image",
     "LCmGames": "LCParent/Card/LCmGames#Image", "ondra2": "LCParent/Card/ondra2#Image",
     "LFRetry": "LFParent/Card/LFRetry#Image", "LFHome": "LFParent/Card/LFHome#Image",

@@ -12,7 +12,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
+import level_designs  # noqa: E402
 import level_kit as kit  # noqa: E402
+import level_scenery as scenery  # noqa: E402
 
 ROAD_WIDTH = 7.0
 ROAD_COLOUR = [0.33, 0.35, 0.4]
@@ -26,7 +28,7 @@ LEVELS = {
     1: dict(
         # A straight street: a customer right ahead, a long blue zone, a second customer just
         # after it, and a third further on. About 110 m, under 30 s for a newcomer.
-        target=3,
+        target=1,
         start=(0, 0.4, -2), heading=0,
         roads=[((0, -10), (0, 125))],
         cool_zones=[((0, 44), (9, 18), 0)],
@@ -43,8 +45,10 @@ LEVELS = {
                   ambient=0.55, sun=[50, -30, 0]),
         help=True,
         alert="Stop inside the yellow ring to hand over the ice cream",
+        props=[("sign", (-9, 44))], flocks=[(10, 60)],
     ),
 }
+LEVELS.update(level_designs.LEVELS)
 
 # ---------------------------------------------------------------- building a level
 
@@ -92,11 +96,73 @@ def vehicle(name, start, heading, target):
             "children": kit.payment_effects()}
 
 
+def bounds(spec):
+    """The ground the level needs: its roads and scenery area with a margin, (x0, z0, x1, z1)."""
+    xs = [x for a, b in spec["roads"] for x in (a[0], b[0])]
+    zs = [z for a, b in spec["roads"] for z in (a[1], b[1])]
+    x0, z0, x1, z1 = min(xs), min(zs), max(xs), max(zs)
+    if "area" in spec:
+        ax0, az0, ax1, az1 = spec["area"]
+        x0, z0, x1, z1 = min(x0, ax0), min(z0, az0), max(x1, ax1), max(z1, az1)
+    return x0 - 40, z0 - 40, x1 + 40, z1 + 40
+
+
+def lamp(i, x, z):
+    return {"name": "Lamp%d" % i, "position": [x, 0, z], "components": [
+        {"type": "CapsuleCollider", "radius": 0.15, "height": 4.6, "center": [0, 2.3, 0]}], "children": [
+        kit.part("Post", (0, 2.2, 0), "cylinder", (0.14, 4.4, 0.14), (0.25, 0.27, 0.3), detail=6),
+        kit.part("Head", (0, 4.5, 0), "sphere", (0.5, 0.35, 0.5), (1.0, 0.95, 0.75),
+                 materials=[{"color": [1.0, 0.95, 0.75], "emission": [0.9, 0.8, 0.5, 1]}]),
+        {"name": "Light", "position": [0, 4.2, 0], "components": [
+            {"type": "Light", "lightType": "Point", "range": 16, "intensity": 1.2, "color": [1.0, 0.88, 0.6]}]}]}
+
+
+def street_lamps(roads, every=30):
+    """Lamps along the roads' right edges, never two within 10 m of each other."""
+    spots = []
+    for a, b in roads:
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        yaw = math.radians(math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])))
+        rx, rz = math.cos(yaw), -math.sin(yaw)
+        for k in range(int(length // every) + 1):
+            x, z = level_designs.at((a, b), min(1.0, (k * every + every / 2) / max(length, 1)))
+            p = (round(x + rx * (ROAD_WIDTH / 2 + 0.8), 2), round(z + rz * (ROAD_WIDTH / 2 + 0.8), 2))
+            if all(math.hypot(p[0] - q[0], p[1] - q[1]) > 10 for q in spots) and \
+                    all(scenery.project(p, *r)[2] > ROAD_WIDTH / 2 + 0.3 for r in roads):
+                spots.append(p)
+    return [lamp(i, x, z) for i, (x, z) in enumerate(spots)]
+
+
+def mound(i, x, z, r, colour):
+    """A grassy hill beside the roads (scenery: the roads stay flat)."""
+    return kit.part("Hill%d" % i, (x, -r * 0.15, z), "sphere", (2 * r, r * 0.7, 2 * r), colour, detail=16)
+
+
+def check_layout(n, spec):
+    """Customers and freezer kiosks stand off every road, or riders run into them."""
+    segs = scenery.segments([[a, b] for a, b in spec["roads"]])
+
+    def local_x(pos, yaw, d):
+        return (pos[0] + d * math.cos(math.radians(yaw)), pos[1] - d * math.sin(math.radians(yaw)))
+
+    things = [("customers of point %d" % (i + 1), local_x((x, z), yaw, kit.RING_RADIUS + 0.7))
+              for i, (x, z, yaw) in enumerate(spec["points"])]
+    things += [("kiosk of zone %d" % (i + 1), local_x(pos, yaw, size[0] / 2 + 1.4))
+               for i, (pos, size, yaw) in enumerate(spec["cool_zones"])]
+    for what, p in things:
+        near = min(scenery.project(p, a, b)[2] for a, b in segs)
+        if near < ROAD_WIDTH / 2 + 0.3:
+            sys.exit("Level%d: the %s stand on a road (%.1f m from its centre line)" % (n, what, near))
+
+
 def level_objects(n, spec):
+    check_layout(n, spec)
     look = spec["look"]
     player = "Player1"
+    x0, z0, x1, z1 = bounds(spec)
+    start = spec["start"]
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -8], "components": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [start[0], 3, start[2] - 8], "components": [
             {"type": "Camera", "fieldOfView": 60},
             {"type": "FollowCamera", "target": player, "distance": 5.2, "height": 2.4, "lookHeight": 1.0,
              "positionDamping": 4, "rotationDamping": 8}]},
@@ -104,10 +170,11 @@ def level_objects(n, spec):
          "skyHorizon": look["sky_horizon"], "ground": look["grass"], "ambient": look["ambient"], "fog": True,
          "fogColor": look["sky_horizon"], "fogStart": 50, "fogEnd": 170}]},
         {"name": "Sun", "position": [0, 10, 0], "rotation": list(look["sun"]), "components": [
-            {"type": "Light", "lightType": "Directional", "intensity": 0.95, "color": [1.0, 0.95, 0.85]}]},
+            {"type": "Light", "lightType": "Directional", "intensity": look.get("sun_intensity", 0.95),
+             "color": look.get("sun_color", [1.0, 0.95, 0.85])}]},
         {"name": "LevelMusic", "components": [
             {"type": "AudioSource", "clip": "LevelMusic", "loop": True, "playOnAwake": True}]},
-        block("Ground", (0, -0.5, 60), (240, 1, 280), look["grass"]),
+        block("Ground", ((x0 + x1) / 2, -0.5, (z0 + z1) / 2), (x1 - x0, 1, z1 - z0), look["grass"]),
     ]
     for i, (a, b) in enumerate(spec["roads"]):
         objects += road(i, a, b)
@@ -119,23 +186,75 @@ def level_objects(n, spec):
         objects.append({"prefab": "DeliveryPoint", "name": "DeliveryPoint%d" % (i + 1),
                         "position": [x, 0, z], "rotation": [0, yaw, 0],
                         "overrides": {"#Deliver": {"Player": player}}})
-    for i, (x, z) in enumerate(spec["trees"]):
-        objects.append(kit.tree("Tree%d" % i, (x, 0, z), h=3.2 + (i * 37 % 10) / 10, kind=i))
-    for i, b in enumerate(spec.get("blocks", [])):
+    stops = [(x, z) for x, z, _ in spec["points"]] + [pos for pos, _, _ in spec["cool_zones"]]
+    objects.append({"name": "Roads", "components": [scenery.road_graph([[a, b] for a, b in spec["roads"]], stops)]})
+
+    # Scenery, kept off the roads and clear of the stops and of each other.
+    houses = spec.get("blocks", []) + spec.get("houses", [])
+    for i, b in enumerate(houses):
         objects.append(house(i, *b))
-    objects.append(vehicle(player, spec["start"], spec["heading"], spec["target"]))
+    for i, (pos, size) in enumerate(spec.get("water", [])):
+        objects.append(scenery.water("Water%d" % (i + 1), pos, size))
+    for i, (kind, pos) in enumerate(spec.get("props", [])):
+        objects.append(scenery.spinning_prop("Spinner%d" % (i + 1), kind, pos))
+    for i, centre in enumerate(spec.get("flocks", [])):
+        objects.append(scenery.flock("Flock%d" % (i + 1), centre, birds=5 + i % 2))
+    for i, (x, z, r) in enumerate(spec.get("mounds", [])):
+        objects.append(mound(i, x, z, r, [c * 0.85 for c in look["grass"]]))
+    if spec.get("lamps"):
+        objects += street_lamps(spec["roads"])
+    trees = list(spec["trees"])
+    if spec.get("tree_count"):
+        clear = [(p, 4.0) for p in stops] + [((b[0], b[1]), max(b[2], b[3]) * 0.75 + 1.5) for b in houses]
+        clear += [(pos, max(size) / 2 + 1.5) for pos, size in spec.get("water", [])]
+        clear += [(pos, 4.0) for _, pos in spec.get("props", [])]
+        clear += [((x, z), r + 1) for x, z, r in spec.get("mounds", [])]
+        trees += scenery.scatter_trees(n, spec["tree_count"], spec["area"],
+                                       (scenery.segments([[a, b] for a, b in spec["roads"]]), clear))
+    for i, (x, z) in enumerate(trees):
+        t = kit.tree("Tree%d" % i, (x, 0, z), h=3.2 + (i * 37 % 10) / 10, kind=i)
+        t["components"].append({"type": "Tree"})
+        objects.append(t)
+
+    # The five vehicles: the vehicle choice keeps one of them; the scene rides Player1.
+    for k in range(1, 6):
+        v = vehicle("Player%d" % k, spec["start"], spec["heading"], spec["target"])
+        if k > 1:
+            v["active"] = False
+        objects.append(v)
+    objects.append({"name": "LevelSetup", "components": [
+        {"type": "InstantiatePlayer", **{"Player%d" % k: "Player%d" % k for k in range(1, 6)}}]})
+    far = spec["roads"][-1][1]
+    objects += [
+        {"name": "SpawnRoad", "position": list(start), "rotation": [0, spec["heading"], 0]},
+        {"name": "SpawnHill", "position": [far[0], 0.6, far[1]], "rotation": [0, 0, 0]},
+        {"name": "DebugRespawn", "components": [{"type": "LevelSpawner", "spawnPointRoad": "SpawnRoad",
+                                                 "spawnPointHill": "SpawnHill", "playerCar": player}]},
+    ]
     objects.append({"prefab": "RideControls", "name": "RideControls"})
     kit_obj = kit.kit_instance(player)
     if not spec.get("help"):
-        kit_obj["overrides"]["HelpBG#Image"] = {"enabled": False}
+        kit_obj["overrides"]["inGame/HelpBG#Image"] = {"enabled": False}
     if spec.get("alert"):
         kit_obj["overrides"]["inGame/AlertText#Text"] = {"text": spec["alert"], "enabled": True}
     objects.append(kit_obj)
     return objects
 
 
+def write_scenery():
+    kit.write("prefabs/Bird.json", scenery.bird_prefab())
+    kit.write("anim/controllers/Bird.json", scenery.bird_controller())
+    for name, clip in scenery.bird_clips().items():
+        kit.write("anim/clips/%s.json" % name, None, kit.clip_text(clip))
+    path = os.path.join(kit.OUT["root"], "textures", "Water.png")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(scenery.water_texture())
+
+
 def write_all():
     kit.write_kit()
+    write_scenery()
     for n, spec in sorted(LEVELS.items()):
         kit.write("scenes/Level%d.json" % n, {"objects": level_objects(n, spec)})
 

@@ -1,13 +1,13 @@
 #include "game/Autopilot.h"
 
-#include "level/PrefKeys.h"
+#include "level/Deliver.h"
+#include "level/GameManager.h"
 #include "level/RoadGraph.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/Prefs.h"
 #include "vehicle/CarControllerV2.h"
 
 #include <algorithm>
@@ -20,12 +20,12 @@ namespace {
 
 // Riding: how hard the autopilot slows for a stop or a bend, m/s², kept well inside what the
 // bicycle's brakes give so that it arrives slow rather than overshoots.
-constexpr float kBrakeDecel = 1.4f;
+constexpr float kBrakeDecel = 2.0f;
 // The speed it creeps in at over the last metre before a stop, m/s; deliveries need below 2.
 constexpr float kCreepSpeed = 1.0f;
 // Bends: full speed up to this turn, degrees, and kBendSpeed from 90 degrees on.
 constexpr float kGentleTurn = 15;
-constexpr float kBendSpeed = 2.2f;
+constexpr float kBendSpeed = 2.6f;
 // Steering buttons move the input 1.5 per second; closer than this to the wanted input, none
 // is held.
 constexpr float kSteerDeadband = 0.04f;
@@ -34,6 +34,13 @@ constexpr float kClearance = 1.5f;
 // Standing still this long while pedalling means the bicycle is stuck, seconds.
 constexpr float kStuckSeconds = 2.0f;
 constexpr float kBackSeconds = 1.2f;
+// No metre of progress toward the stop in this long means the way is blocked, seconds.
+constexpr float kNoProgressSeconds = 6;
+// How far inside a delivery point's trigger the rider must be to count as there, metres.
+constexpr float kServeMargin = 0.3f;
+// What a U-turn costs in the route choice, metres of riding.
+constexpr float kTurnRoundMetres = 12;
+constexpr float kHalfPi = 1.5707963f;
 
 Vec3 flat(Vec3 v) {
     return {v.x, 0, v.z};
@@ -44,12 +51,6 @@ float groundDistance(Vec3 a, Vec3 b) {
 // Signed angle from `from` to `to` on the ground plane, degrees, positive to the right.
 float signedAngle(Vec3 from, Vec3 to) {
     return std::atan2(from.z * to.x - from.x * to.z, from.x * to.x + from.z * to.z) * kRad2Deg;
-}
-
-Json readField(const Component* c, const char* name) {
-    if (!c || !c->type()) return Json();
-    const FieldInfo* f = c->type()->field(name);
-    return f ? f->write(*c) : Json();
 }
 
 } // namespace
@@ -85,26 +86,24 @@ bool Autopilot::findCar() {
 
 Autopilot::Level Autopilot::readLevel() const {
     Level l;
-    const Component* gm = car_ ? car_->object()->getComponentByTypeName("GameManager") : nullptr;
+    const GameManager* gm = car_ ? car_->getComponent<GameManager>() : nullptr;
     if (!gm) return l;
     l.present = true;
-    l.coldness = readField(gm, "ColdLevel").get<int>();
-    l.sales = readField(gm, "SalesFinihed").get<int>();
-    l.target = readField(gm, "TargetSale").get<int>();
-    l.over =
-        readField(gm, "LevelCompleted").get<bool>() || readField(gm, "LevelFailed").get<bool>();
-    const Json factors = readField(gm, "CoolingFactor");
-    const int cycle = std::clamp(engine().prefs().getInt(PrefKeys::SelectedCycle), 1, 5);
-    if (factors.is_array() && static_cast<int>(factors.size()) >= cycle)
-        l.secondsPerPoint = std::max(0.05f, factors[static_cast<size_t>(cycle - 1)].get<float>());
+    l.coldness = gm->ColdLevel;
+    l.sales = gm->SalesFinihed;
+    l.target = gm->TargetSale;
+    l.over = gm->LevelCompleted || gm->LevelFailed;
+    const size_t cycle = static_cast<size_t>(gm->cycleIndex());
+    if (cycle < gm->CoolingFactor.size())
+        l.secondsPerPoint = std::max(0.05f, gm->CoolingFactor[cycle]);
     return l;
 }
 
 bool Autopilot::served(const Stop& s) const {
     SceneObject* o = s.object.get();
     if (!o || !o->activeInHierarchy()) return true;
-    const Json d = readField(o->getComponentByTypeName("Deliver"), "Delivered");
-    return d.is_boolean() && d.get<bool>();
+    const Deliver* d = o->getComponent<Deliver>();
+    return d && d->Delivered;
 }
 
 bool Autopilot::inside(const Stop& s, Vec3 p, float margin) const {
@@ -151,26 +150,36 @@ void Autopilot::replan() {
     p.kinds.push_back(RouteProblem::Kind::Start);
     for (const Stop& s : stops_)
         p.kinds.push_back(s.kind);
-    const Vec3 pos = car_->node().position();
-    const int startNode = graph_->nearestNode(pos);
+    const Vec3 pos = flat(car_->node().position());
+    const std::vector<float> fromCar = distancesFromCar(nullptr, nullptr);
     const size_t n = p.kinds.size();
     p.distance.assign(n, std::vector<float>(n, 0));
-    auto nodeOf = [&](size_t i) { return i == 0 ? startNode : stops_[i - 1].node; };
-    auto pointOf = [&](size_t i) { return i == 0 ? flat(pos) : stops_[i - 1].position; };
+    // Stops sit on (or a short spur from) their node; the spur counts at both ends.
+    auto spur = [&](size_t i) {
+        const Stop& s = stops_[i - 1];
+        return s.node >= 0 ? groundDistance(s.position, graph_->nodes[static_cast<size_t>(s.node)])
+                           : std::numeric_limits<float>::infinity();
+    };
+    auto at = [](const std::vector<float>& d, int node) {
+        return node >= 0 && static_cast<size_t>(node) < d.size()
+                   ? d[static_cast<size_t>(node)]
+                   : std::numeric_limits<float>::infinity();
+    };
     for (size_t i = 0; i < n; ++i) {
-        const std::vector<float> d = graph_->distancesFrom(nodeOf(i));
-        for (size_t j = 0; j < n; ++j) {
-            const int nj = nodeOf(j);
-            p.distance[i][j] =
-                (nj >= 0 && static_cast<size_t>(nj) < d.size()
-                     ? d[static_cast<size_t>(nj)]
-                     : std::numeric_limits<float>::infinity()) +
-                (i == j
-                     ? 0
-                     : groundDistance(pointOf(i), graph_->nodes[static_cast<size_t>(nodeOf(i))]) +
-                           groundDistance(pointOf(j), graph_->nodes[static_cast<size_t>(nj)]));
-        }
+        const std::vector<float> d = i == 0 ? fromCar : graph_->distancesFrom(stops_[i - 1].node);
+        for (size_t j = 1; j < n; ++j)
+            if (j != i) p.distance[i][j] = at(d, stops_[j - 1].node) + spur(j) + (i ? spur(i) : 0);
+        if (i) p.distance[i][0] = p.distance[0][i];
     }
+    // Inside a zone, the ride to it is nothing and the rides from it are the car's.
+    for (size_t z = 1; z < n; ++z)
+        if (p.kinds[z] == RouteProblem::Kind::CoolZone && inside(stops_[z - 1], pos, 1.0f)) {
+            p.distance[0][z] = p.distance[z][0] = 0;
+            for (size_t j = 1; j < n; ++j)
+                if (j != z)
+                    p.distance[0][j] = p.distance[j][0] =
+                        std::min(p.distance[0][j], p.distance[z][j]);
+        }
     p.deliveriesNeeded = level.present ? level.target - level.sales : 1 << 20;
     p.coldness = level.present ? level.coldness : 100;
     p.secondsPerPoint = level.secondsPerPoint;
@@ -179,53 +188,86 @@ void Autopilot::replan() {
     plan_ = plan.legs;
     for (RouteLeg& leg : plan_)
         leg.stop -= 1; // planner stops count the start as 0
+    // A zone the rider is already in and already cold enough for is done with.
+    while (!plan_.empty() &&
+           stops_[static_cast<size_t>(plan_.front().stop)].kind == RouteProblem::Kind::CoolZone &&
+           p.coldness >= std::min(100, plan_.front().coolTo) &&
+           inside(stops_[static_cast<size_t>(plan_.front().stop)], pos, 1.0f))
+        plan_.erase(plan_.begin());
     plannedLegs = static_cast<int>(plan_.size());
     plannedSeconds = plan.seconds;
     if (!plan_.empty()) routeTo(stops_[static_cast<size_t>(plan_.front().stop)]);
 }
 
+Autopilot::Entry Autopilot::entries(Vec3 pos, Vec3 fwd) const {
+    // The nearest edge (and any others about as near, at a crossing); each of its ends is a
+    // start, costed by the ride to it. Turning round costs extra: a U-turn is slow.
+    struct Near {
+        int a, b;
+        Vec3 q;
+        float off;
+    };
+    std::vector<Near> near;
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& e : graph_->edges) {
+        if (e.size() != 2) continue;
+        const Vec3 a = flat(graph_->nodes[static_cast<size_t>(e[0])]);
+        const Vec3 ab = flat(graph_->nodes[static_cast<size_t>(e[1])]) - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(pos - a, ab) / len2, 0.0f, 1.0f) : 0;
+        const Vec3 q = a + ab * t;
+        const float off = glm::length(q - pos);
+        near.push_back({e[0], e[1], q, off});
+        best = std::min(best, off);
+    }
+    Entry out;
+    out.join = pos;
+    for (const Near& n : near) {
+        if (n.off > best + 0.5f) continue;
+        if (n.off == best) out.join = n.q;
+        out.onEdges.push_back({n.a, n.b});
+        for (int end : {n.a, n.b}) {
+            const Vec3 way = flat(graph_->nodes[static_cast<size_t>(end)]) - n.q;
+            const bool behind = glm::length(way) > 0.5f && glm::dot(way, fwd) < 0;
+            out.starts.push_back(
+                {end, n.off + glm::length(way) + (behind ? kTurnRoundMetres : 0.0f)});
+        }
+    }
+    return out;
+}
+
+std::vector<float> Autopilot::distancesFromCar(std::vector<int>* prev, Vec3* join) const {
+    const Entry e = entries(flat(car_->node().position()), flat(car_->node().forward()));
+    if (join) *join = e.join;
+    return graph_->distancesFrom(e.starts, prev, e.onEdges);
+}
+
 void Autopilot::routeTo(const Stop& s) {
     target = s.object ? s.object->name() : "";
     const Vec3 pos = flat(car_->node().position());
-    const Vec3 fwd = flat(car_->node().forward());
     route_ = {pos};
     if (groundDistance(pos, s.position) > 4 && s.node >= 0) {
-        // Join the road at the nearest point of the nearest edge, towards whichever end leads
-        // to the stop sooner; turning round costs a little more.
-        const std::vector<float> toStop = graph_->distancesFrom(s.node);
-        float bestCost = std::numeric_limits<float>::infinity();
-        int entry = -1;
-        Vec3 join = pos;
-        for (const auto& e : graph_->edges) {
-            if (e.size() != 2) continue;
-            const Vec3 a = flat(graph_->nodes[static_cast<size_t>(e[0])]);
-            const Vec3 b = flat(graph_->nodes[static_cast<size_t>(e[1])]);
-            const Vec3 ab = b - a;
-            const float len2 = glm::dot(ab, ab);
-            const float t = len2 > 0 ? std::clamp(glm::dot(pos - a, ab) / len2, 0.0f, 1.0f) : 0;
-            const Vec3 q = a + ab * t;
-            const float off = glm::length(q - pos);
-            for (int end : {e[0], e[1]}) {
-                const Vec3 node = flat(graph_->nodes[static_cast<size_t>(end)]);
-                const Vec3 way = node - q;
-                const float behind =
-                    glm::length(way) > 0.5f && glm::dot(way, fwd) < 0 ? 6.0f : 0.0f;
-                const float cost =
-                    off * 2 + glm::length(way) + toStop[static_cast<size_t>(end)] + behind;
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    entry = end;
-                    join = q;
-                }
-            }
-        }
-        if (entry >= 0) {
+        Vec3 join;
+        std::vector<int> prev;
+        const std::vector<float> d = distancesFromCar(&prev, &join);
+        if (std::isfinite(d[static_cast<size_t>(s.node)])) {
+            std::vector<Vec3> way;
+            for (int v = s.node; v != -1; v = prev[static_cast<size_t>(v)])
+                way.push_back(flat(graph_->nodes[static_cast<size_t>(v)]));
             if (groundDistance(join, pos) > 0.5f) route_.push_back(join);
-            for (int v : graph_->shortestPath(entry, s.node))
-                route_.push_back(flat(graph_->nodes[static_cast<size_t>(v)]));
+            route_.insert(route_.end(), way.rbegin(), way.rend());
         }
     }
-    route_.push_back(s.position);
+    // A delivery point is served from anywhere inside its trigger: the route ends just inside
+    // it, on the rider's side, rather than at the centre a bend away from the road.
+    Vec3 end = s.position;
+    if (s.kind == RouteProblem::Kind::Delivery && route_.size() > 1) {
+        const Vec3 from = route_.back() - s.position;
+        const float len = glm::length(from);
+        const float inside = std::max(0.0f, s.radius - kServeMargin - 0.3f);
+        if (len > 1e-3f) end = s.position + from * (std::min(len, inside) / len);
+    }
+    route_.push_back(end);
     // Points closer than a few centimetres make bends out of nothing.
     std::vector<Vec3> clean;
     for (const Vec3& p : route_)
@@ -235,6 +277,9 @@ void Autopilot::routeTo(const Stop& s) {
     for (size_t i = 1; i < route_.size(); ++i)
         routeAlong_[i] = routeAlong_[i - 1] + groundDistance(route_[i - 1], route_[i]);
     routeIndex_ = 0;
+    bestRemaining_ = std::numeric_limits<float>::infinity();
+    progressAt_ = engine().time().time;
+    Log::info("autopilot: riding to " + target);
 }
 
 float Autopilot::followRoute(Vec3 pos, Vec3 fwd, float speed, Vec3& aim) {
@@ -316,7 +361,10 @@ void Autopilot::steerToward(Vec3 pos, Vec3 fwd, Vec3 aim, Buttons& b) {
     const float ld = std::max(0.5f, glm::length(to));
     const float alpha = signedAngle(fwd, to) * kDeg2Rad;
     // Pure pursuit: the front-wheel angle that puts the rear axle on an arc through the aim.
-    const float steer = std::atan(2 * wheelBase_ * std::sin(alpha) / ld) * kRad2Deg;
+    // Behind the rider the arc is a U-turn: full lock toward it.
+    const float steer = std::abs(alpha) > kHalfPi
+                            ? (alpha > 0 ? 90.0f : -90.0f)
+                            : std::atan(2 * wheelBase_ * std::sin(alpha) / ld) * kRad2Deg;
     const float limit = std::max(1.0f, std::abs(car_->SteerAngle));
     const float wanted = std::clamp(steer / limit, -1.0f, 1.0f);
     const float now = car_->steerInput;
@@ -400,7 +448,7 @@ void Autopilot::drive() {
             plan_.erase(plan_.begin());
             needPlan_ = true;
         }
-    } else if (!zone && inside(stop, pos, 0.5f)) {
+    } else if (!zone && inside(stop, pos, kServeMargin)) {
         mode = "serving";
         wanted = 0;
         if (speed < 0.3f) {
@@ -417,16 +465,23 @@ void Autopilot::drive() {
     holdSpeed(speed, wanted, b);
     if (mode == "riding" || wanted > 0) steerToward(pos, fwd, aim, b);
 
-    // Stuck against something: back off and find the way again.
+    // Stuck against something, or going round in circles: back off and find the way again.
     if (b.gas && speed < 0.3f) {
         if (stillSince_ < 0) stillSince_ = now;
-        if (now - stillSince_ > kStuckSeconds) {
-            stillSince_ = -1;
-            backUntil_ = now + kBackSeconds;
-            needPlan_ = true;
-        }
     } else {
         stillSince_ = -1;
+    }
+    if (mode != "riding" || remaining < bestRemaining_ - 1) {
+        bestRemaining_ = remaining;
+        progressAt_ = now;
+    }
+    if ((stillSince_ >= 0 && now - stillSince_ > kStuckSeconds) ||
+        now - progressAt_ > kNoProgressSeconds) {
+        stillSince_ = -1;
+        progressAt_ = now;
+        bestRemaining_ = std::numeric_limits<float>::infinity();
+        backUntil_ = now + kBackSeconds;
+        needPlan_ = true;
     }
     apply(b);
 }

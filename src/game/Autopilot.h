@@ -57,6 +57,16 @@ private:
     bool inside(const Stop& s, platform::Vec3 p, float margin) const;
     void replan();
     void routeTo(const Stop& s);
+    // Where a route from `pos` can start: graph nodes with what reaching each costs, metres,
+    // `join` where the route meets the road, and the edges the rider is on, which the route
+    // must not ride back along (turning round is costed at the start instead).
+    struct Entry {
+        std::vector<std::pair<int, float>> starts;
+        std::vector<std::pair<int, int>> onEdges;
+        platform::Vec3 join{0};
+    };
+    Entry entries(platform::Vec3 pos, platform::Vec3 fwd) const;
+    std::vector<float> distancesFromCar(std::vector<int>* prev, platform::Vec3* join) const;
     // Distance along the route from the car's nearest point to its end, and the point the
     // car steers for.
     float followRoute(platform::Vec3 pos, platform::Vec3 fwd, float speed, platform::Vec3& aim);
@@ -81,6 +91,8 @@ private:
     Buttons held_;
     double stillSince_ = -1; // game time the car stopped moving while it should ride
     double backUntil_ = 0;
-    double settledAt_ = -1; // game time the car came to rest inside a delivery point
+    float bestRemaining_ = 0; // nearest the car has come to the stop on this route, metres
+    double progressAt_ = 0;   // game time it last came a metre nearer
+    double settledAt_ = -1;   // game time the car came to rest inside a delivery point
     bool needPlan_ = true;
 };

@@ -15,5 +15,6 @@ void registerGameComponents(platform::Engine& engine) {
     registerVehicleComponents(engine.types());
     registerLevelComponents(engine.types());
     registerFrontendComponents(engine.types());
+    installFrontend(engine);
     registerAdsComponents(engine.types());
 }

@@ -10,6 +10,8 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // The search stops expanding after this many partial routes; levels have a handful of stops,
 // so this only bounds a pathological scene.
 constexpr long kMaxExpansions = 400000;
+// A customer refuses an ice cream this warm or warmer.
+constexpr int kMeltedAt = 40;
 
 struct Search {
     const RouteProblem& p;
@@ -19,12 +21,14 @@ struct Search {
     float best = kInf;
     bool bestFeasible = false;
     bool requireFeasible = true;
+    bool anyColdness = false; // the last resort: ride to the points whatever the coldness
     long expansions = 0;
     float minLeg = kInf; // shortest delivery leg, for the bound
 
     float travel(int a, int b) const {
         const float d = p.distance[static_cast<size_t>(a)][static_cast<size_t>(b)];
-        return std::isfinite(d) ? d / p.speed + p.stopSeconds : kInf;
+        if (!std::isfinite(d)) return kInf;
+        return d > 0 ? d / p.speed + p.stopSeconds : 0.0f; // 0: already there
     }
     float coldAfter(float cold, float seconds) const {
         return std::max(static_cast<float>(p.decayFloor), cold - seconds / p.secondsPerPoint);
@@ -40,7 +44,11 @@ struct Search {
         }
         if (++expansions > kMaxExpansions) return;
         if (t + left * minLeg >= best) return;
-        const float limit = static_cast<float>(p.arriveAbove + p.margin);
+        // Without a route that keeps every delivery above the limit, one that is merely not
+        // refused (melted at 40 and below) is the next best.
+        const float limit = requireFeasible ? static_cast<float>(p.arriveAbove + p.margin)
+                            : anyColdness   ? -1.0f
+                                            : static_cast<float>(kMeltedAt + 1);
         for (int d : deliveries) {
             if (served[static_cast<size_t>(d)]) continue;
             const float direct = travel(at, d);
@@ -48,7 +56,7 @@ struct Search {
             const float arrive = coldAfter(cold, direct);
             served[static_cast<size_t>(d)] = true;
             const bool directOk = arrive > limit;
-            if (directOk || !requireFeasible) {
+            if (directOk) {
                 legs.push_back({d, 0, t + direct, static_cast<int>(arrive)});
                 run(d, t + direct, arrive, left - 1);
                 legs.pop_back();
@@ -61,8 +69,9 @@ struct Search {
                     if (!std::isfinite(toZone) || !std::isfinite(onward)) continue;
                     const float atZone = coldAfter(cold, toZone);
                     const float needed = limit + onward / p.secondsPerPoint + 1;
-                    if (needed > 100 && requireFeasible) continue;
+                    if (needed > 100 && !anyColdness) continue;
                     const float coolTo = std::min(100.0f, std::max(needed + 10, atZone));
+                    if (coolTo < atZone + 5) continue; // a stop that would hardly cool
                     const float wait = std::max(0.0f, coolTo - atZone) / p.coolPerSecond;
                     const float tz = t + toZone + wait;
                     const float arriveZ = coldAfter(coolTo, onward);
@@ -105,6 +114,11 @@ RoutePlan planRoute(const RouteProblem& p) {
         s.requireFeasible = false;
         s.expansions = 0;
         s.run(0, 0, static_cast<float>(p.coldness), needed);
+        if (!std::isfinite(s.best)) {
+            s.anyColdness = true;
+            s.expansions = 0;
+            s.run(0, 0, static_cast<float>(p.coldness), needed);
+        }
     }
     plan.legs = s.bestLegs;
     plan.seconds = s.best;

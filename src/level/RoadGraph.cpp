@@ -48,20 +48,33 @@ int RoadGraph::nearestNode(Vec3 p) const {
     return best;
 }
 
-void RoadGraph::dijkstra(int from, std::vector<float>& dist, std::vector<int>& prev) const {
+void RoadGraph::dijkstra(const std::vector<std::pair<int, float>>& starts,
+                         const std::vector<std::pair<int, int>>& closed, std::vector<float>& dist,
+                         std::vector<int>& prev) const {
+    auto isClosed = [&](int u, int v) {
+        for (auto [a, b] : closed)
+            if ((a == u && b == v) || (a == v && b == u)) return true;
+        return false;
+    };
     const size_t n = nodes.size();
     dist.assign(n, std::numeric_limits<float>::infinity());
     prev.assign(n, -1);
-    if (from < 0 || static_cast<size_t>(from) >= n || adjacency_.size() != n) return;
+    if (adjacency_.size() != n) return;
     using Item = std::pair<float, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    dist[static_cast<size_t>(from)] = 0;
-    open.push({0, from});
+    for (auto [from, cost] : starts) {
+        if (from < 0 || static_cast<size_t>(from) >= n) continue;
+        if (cost < dist[static_cast<size_t>(from)]) {
+            dist[static_cast<size_t>(from)] = cost;
+            open.push({cost, from});
+        }
+    }
     while (!open.empty()) {
         auto [d, u] = open.top();
         open.pop();
         if (d > dist[static_cast<size_t>(u)]) continue;
         for (auto [v, w] : adjacency_[static_cast<size_t>(u)]) {
+            if (!closed.empty() && isClosed(u, v)) continue;
             if (d + w < dist[static_cast<size_t>(v)]) {
                 dist[static_cast<size_t>(v)] = d + w;
                 prev[static_cast<size_t>(v)] = u;
@@ -72,9 +85,16 @@ void RoadGraph::dijkstra(int from, std::vector<float>& dist, std::vector<int>& p
 }
 
 std::vector<float> RoadGraph::distancesFrom(int from) const {
+    return distancesFrom({{from, 0.0f}}, nullptr);
+}
+
+std::vector<float> RoadGraph::distancesFrom(const std::vector<std::pair<int, float>>& starts,
+                                            std::vector<int>* prev,
+                                            const std::vector<std::pair<int, int>>& closed) const {
     std::vector<float> dist;
-    std::vector<int> prev;
-    dijkstra(from, dist, prev);
+    std::vector<int> p;
+    dijkstra(starts, closed, dist, p);
+    if (prev) *prev = std::move(p);
     return dist;
 }
 
@@ -85,9 +105,8 @@ float RoadGraph::distance(int from, int to) const {
 }
 
 std::vector<int> RoadGraph::shortestPath(int from, int to) const {
-    std::vector<float> dist;
     std::vector<int> prev;
-    dijkstra(from, dist, prev);
+    const std::vector<float> dist = distancesFrom({{from, 0.0f}}, &prev);
     if (to < 0 || static_cast<size_t>(to) >= dist.size() ||
         dist[static_cast<size_t>(to)] == std::numeric_limits<float>::infinity())
         return {};

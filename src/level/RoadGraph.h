@@ -25,10 +25,18 @@ public:
     float distance(int from, int to) const;
     // Shortest lengths from `from` to every node (infinity where unreachable).
     std::vector<float> distancesFrom(int from) const;
+    // The same from several starts, each already `cost` metres away, never using the edges in
+    // `closed` (pairs of node indices); `prev` (when given) gets each node's predecessor on its
+    // shortest way, -1 at a start.
+    std::vector<float> distancesFrom(const std::vector<std::pair<int, float>>& starts,
+                                     std::vector<int>* prev,
+                                     const std::vector<std::pair<int, int>>& closed = {}) const;
 
     static void describe(platform::TypeInfo<RoadGraph>& t);
 
 private:
-    void dijkstra(int from, std::vector<float>& dist, std::vector<int>& prev) const;
+    void dijkstra(const std::vector<std::pair<int, float>>& starts,
+                  const std::vector<std::pair<int, int>>& closed, std::vector<float>& dist,
+                  std::vector<int>& prev) const;
     std::vector<std::vector<std::pair<int, float>>> adjacency_;
 };

@@ -19,7 +19,8 @@ protected:
 
     void SetUp() override { load(); }
 
-    void load(int selectedCycle = 1) {
+    // `carFields`: more controller fields, as JSON members with a trailing comma.
+    void load(int selectedCycle = 1, const std::string& carFields = "") {
         world.prefs().setInt("SelectedCycle", selectedCycle);
         const std::string scene = R"({"objects": [
           {"name": "Ground", "position": [0, -0.5, 0], "components": [
@@ -27,7 +28,8 @@ protected:
           {"name": "Wall", "layer": "Default", "position": [0, 1, 30], "components": [
               {"type": "BoxCollider", "size": [10, 2, 0.5]}]},
           {"prefab": "Bicycle", "name": "Player1", "position": [0, 0.4, 0], "overrides": {
-              "#CarControllerV2": {"gasPedal": "RideControls/gasPedal",
+              "#CarControllerV2": {)" +
+                                  carFields + R"("gasPedal": "RideControls/gasPedal",
                 "brakePedal": "RideControls/brakePedal", "leftArrow": "RideControls/leftArrow",
                 "rightArrow": "RideControls/rightArrow",
                 "handBrakeGui": "RideControls/handBrakeGui"}}},

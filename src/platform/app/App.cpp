@@ -151,17 +151,8 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         if (opt.frames && frames >= *opt.frames) break;
         if (opt.seconds && elapsed >= *opt.seconds - 1e-9) break;
         if (!host->beginFrame(engine)) break;
-        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9) {
-            const ScriptEvent& ev = script[nextEvent++];
-            if (ev.kind == ScriptEvent::Kind::Focus) {
-                // As the window host does: behaviours hear of a change, not of a repeat.
-                if (ev.focused == scriptFocused) continue;
-                scriptFocused = ev.focused;
-                engine.applicationPaused(!ev.focused);
-            } else if (sink) {
-                sink->apply(ev);
-            }
-        }
+        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
+            playScriptEvent(engine, sink, script[nextEvent++], scriptFocused);
         const float dt = opt.frameTime ? *opt.frameTime : host->measuredFrameTime();
         engine.frame(dt);
         host->endFrame(engine);

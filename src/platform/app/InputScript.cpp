@@ -1,5 +1,6 @@
 #include "platform/app/InputScript.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
 
 #include <algorithm>
@@ -113,15 +114,17 @@ std::string parseScript(Input&& input, const std::string& file, std::vector<Scri
     out.clear();
     std::string rootKey;
     size_t index = 0;
-    bool sawEvents = false;
+    bool sawEvents = false, inEvents = false;
     auto onEvent = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using E = nlohmann::json::parse_event_t;
         if (depth > kMaxJsonDepth)
             throw ScriptError{file + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
                               " levels"};
         if (event == E::key && depth == 1) rootKey = parsed.get<std::string>();
-        if (depth == 1 && rootKey == "events" && event == E::array_start) sawEvents = true;
-        if (depth != 2 || rootKey != "events" ||
+        if (depth == 1 && rootKey == "events" && event == E::array_start)
+            sawEvents = inEvents = true;
+        if (depth == 1 && event == E::array_end) inEvents = false;
+        if (depth != 2 || !inEvents ||
             (event != E::object_end && event != E::value && event != E::array_end))
             return true;
         // A whole element of "events" has been read.
@@ -142,7 +145,7 @@ std::string parseScript(Input&& input, const std::string& file, std::vector<Scri
         return e.message;
     } catch (const nlohmann::json::exception& e) {
         out.clear();
-        return file + ": " + e.what();
+        return file + ": " + jsonErrorText(e);
     }
     if (!j.is_object() || !sawEvents || !j.contains("events") || !j["events"].is_array()) {
         out.clear();
@@ -154,6 +157,17 @@ std::string parseScript(Input&& input, const std::string& file, std::vector<Scri
 }
 
 } // namespace
+
+void playScriptEvent(Engine& engine, ScriptInputSink* sink, const ScriptEvent& event,
+                     bool& focused) {
+    if (event.kind != ScriptEvent::Kind::Focus) {
+        if (sink) sink->apply(event);
+        return;
+    }
+    if (event.focused == focused) return;
+    focused = event.focused;
+    engine.applicationPaused(!focused);
+}
 
 std::string parseInputScript(const std::string& text, const std::string& file,
                              std::vector<ScriptEvent>& out) {

@@ -31,6 +31,14 @@ public:
     virtual void apply(const ScriptEvent& event) = 0;
 };
 
+class Engine;
+
+// Plays one event: a focus change reaches the behaviours as the window host sends it (once
+// per change, not per repeat; `focused` is the state so far); everything else goes to the
+// sink.
+void playScriptEvent(Engine& engine, ScriptInputSink* sink, const ScriptEvent& event,
+                     bool& focused);
+
 // An hour of input at one event every 36 ms; a longer script is refused, not swallowed.
 constexpr size_t kMaxScriptEvents = 100'000;
 

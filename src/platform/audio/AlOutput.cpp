@@ -19,11 +19,11 @@ void toAl(Vec3 v, ALfloat out[3]) {
 
 } // namespace
 
-std::unique_ptr<AlOutput> AlOutput::openDevice(std::string& error) {
+std::unique_ptr<AlOutput> AlOutput::openDevice(const std::string& name, std::string& error) {
     std::unique_ptr<AlOutput> out(new AlOutput());
-    out->device_ = alcOpenDevice(nullptr);
+    out->device_ = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (!out->device_) {
-        error = "no audio output device";
+        error = name.empty() ? "no audio output device" : "no audio output device '" + name + "'";
         return nullptr;
     }
     out->context_ = alcCreateContext(out->device_, nullptr);

@@ -19,7 +19,8 @@ class AudioClip;
 // the conversion to OpenAL's frame happens here.
 class AlOutput {
 public:
-    static std::unique_ptr<AlOutput> openDevice(std::string& error);
+    // The named output, or the default one for "".
+    static std::unique_ptr<AlOutput> openDevice(const std::string& name, std::string& error);
     static std::unique_ptr<AlOutput> openLoopback(int sampleRate, std::string& error);
     ~AlOutput();
     AlOutput(const AlOutput&) = delete;

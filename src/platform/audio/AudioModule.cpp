@@ -19,7 +19,7 @@ constexpr uint64_t kDeviceCheckFrames = 30;
 
 AudioModule::AudioModule(Config config) : config_(std::move(config)), output_(config_.output) {
     std::string error;
-    if (output_ == AudioOutput::Device) al_ = AlOutput::openDevice(error);
+    if (output_ == AudioOutput::Device) al_ = AlOutput::openDevice(config_.deviceName, error);
     if (output_ == AudioOutput::Loopback) al_ = AlOutput::openLoopback(config_.sampleRate, error);
     if (output_ != AudioOutput::Null && !al_) {
         Log::error("Sound: " + error + "; the game runs silent");

@@ -34,6 +34,7 @@ public:
         std::string recordFile; // Loopback: WAV to write
         bool capture = false;   // Loopback: keep the mix in memory (tests)
         int sampleRate = 44100;
+        std::string deviceName; // Device: empty for the system's default output
     };
     explicit AudioModule(Config config);
     ~AudioModule() override;

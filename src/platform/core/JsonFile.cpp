@@ -33,15 +33,15 @@ size_t tooDeepAt(std::string_view text) {
 }
 
 // "[json.exception.parse_error.101] parse error at line 1..." reads better without the tag.
-std::string withoutTag(const char* what) {
-    std::string_view s(what);
+} // namespace
+
+std::string jsonErrorText(const nlohmann::json::exception& e) {
+    std::string_view s(e.what());
     if (s.rfind("[json.exception.", 0) == 0)
         if (const size_t end = s.find("] "); end != std::string_view::npos)
             s.remove_prefix(end + 2);
     return std::string(s);
 }
-
-} // namespace
 
 std::string parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out) {
     if (const size_t at = tooDeepAt(text); at != std::string_view::npos)
@@ -52,7 +52,7 @@ std::string parseJsonText(const std::string& text, const std::string& file, nloh
     } catch (const nlohmann::json::exception& e) {
         // Syntax errors and numbers out of range alike.
         out = nullptr;
-        return file + ": " + withoutTag(e.what());
+        return file + ": " + jsonErrorText(e);
     }
     return "";
 }

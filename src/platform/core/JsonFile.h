@@ -17,6 +17,9 @@ std::string parseJsonText(const std::string& text, const std::string& file, nloh
 // Reads and parses a file. Returns "" or an error naming the file.
 std::string readJsonFile(const std::string& path, nlohmann::json& out);
 
+// What went wrong, without the library's "[json.exception...]" tag.
+std::string jsonErrorText(const nlohmann::json::exception& e);
+
 // A JSON number that fits a float, else none: 1e39 is no float, and casting it is undefined.
 std::optional<float> floatOf(const nlohmann::json& j);
 

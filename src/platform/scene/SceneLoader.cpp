@@ -94,7 +94,8 @@ public:
             const Json& l = j["layer"];
             int n = -1;
             if (l.is_string()) n = engine_.layers().numberOf(l.get<std::string>());
-            if (l.is_number_integer()) n = l.get<int>();
+            if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < Layers::kCount)
+                n = static_cast<int>(l.get<int64_t>());
             if (n < 0 || n >= Layers::kCount) fail("unknown layer " + l.dump());
             obj->setLayer(n);
         }

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/SceneLoader.h"
@@ -13,6 +14,10 @@ namespace platform {
 std::string SceneManager::loadList(const std::string& path) {
     nlohmann::json j;
     if (auto e = SceneLoader::readJsonFile(path, j); !e.empty()) return e;
+    return loadList(j, path);
+}
+
+std::string SceneManager::loadList(const nlohmann::json& j, const std::string& path) {
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         return path + ": a scene list is {\"scenes\": [names...]}";
     std::vector<std::string> names;
@@ -87,8 +92,13 @@ bool SceneManager::applyPending() {
     active_ = p.name;
     if (doc.contains("settings") && doc["settings"].is_object()) {
         const auto& s = doc["settings"];
-        if (s.contains("fixedDeltaTime") && s["fixedDeltaTime"].is_number())
-            engine_.setFixedDeltaTime(s["fixedDeltaTime"].get<float>());
+        if (s.contains("fixedDeltaTime")) {
+            // setFixedDeltaTime refuses (and logs) a step outside its range.
+            if (const auto step = floatOf(s["fixedDeltaTime"]))
+                engine_.setFixedDeltaTime(*step);
+            else
+                Log::error(file + ": settings.fixedDeltaTime must be a number of seconds");
+        }
     }
     for (auto& o : built)
         for (auto& c : o->components())

@@ -16,6 +16,8 @@ public:
 
     // Reads assets/scenes/list.json: {"scenes": ["Startup", "Menu", ...]}. "" or an error.
     std::string loadList(const std::string& path);
+    // The same from a parsed document; `path` names it in errors.
+    std::string loadList(const nlohmann::json& doc, const std::string& path);
     void setList(std::vector<std::string> names) { list_ = std::move(names); }
     const std::vector<std::string>& list() const { return list_; }
     // Position in the list, names compared without regard to case; -1 when absent.

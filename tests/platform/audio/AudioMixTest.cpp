@@ -190,17 +190,17 @@ TEST_F(NullAudio, VolumesStayWithinZeroAndOne) {
 }
 
 TEST(AudioOutputs, MissingDeviceFallsBackToSilence) {
-    // Whatever the machine has, a device module never fails to construct; without an output it
-    // says so once and runs silent.
+    // A device module never fails to construct; without its output it says so once and runs
+    // silent. An output no driver has is missing whatever the machine's audio set-up.
     Log::startCapture();
     Engine engine;
     AudioModule::Config c;
     c.output = AudioOutput::Device;
+    c.deviceName = "cone-courier test: no such output";
     auto& m = engine.addModule<AudioModule>(c);
-    if (m.output() == AudioOutput::Null) {
-        EXPECT_TRUE(m.silent());
-        EXPECT_TRUE(Log::capturedContains("runs silent"));
-    }
+    EXPECT_EQ(m.output(), AudioOutput::Null);
+    EXPECT_TRUE(m.silent());
+    EXPECT_TRUE(Log::capturedContains("runs silent"));
     m.playAt(sineClip(441, 0.05f), {0, 0, 0}, 1);
     for (int i = 0; i < 10; ++i)
         engine.frame(kFrame);

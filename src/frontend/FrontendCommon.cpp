@@ -1,0 +1,27 @@
+#include "frontend/FrontendCommon.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/ScreenRect.h"
+
+namespace frontend {
+
+void PlayClickSound(platform::Engine& engine) {
+    platform::AudioModule* audio = platform::AudioModule::of(engine);
+    if (!audio) return;
+    auto clip = engine.resources().load<platform::AudioClip>("Button");
+    if (!clip) return;
+    platform::Vec3 at{0, 0, 0};
+    if (platform::SceneObject* cam = engine.findWithTag("MainCamera")) at = cam->node().position();
+    audio->playAt(clip, at, 1);
+}
+
+bool PressBeganOn(platform::Engine& engine, const platform::ScreenRect& rect) {
+    platform::Input* in = engine.module<platform::Input>();
+    return in && in->pointerPressedThisFrame() && rect.containsScreenPoint(in->pointerPosition());
+}
+
+} // namespace frontend

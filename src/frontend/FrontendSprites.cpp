@@ -1,0 +1,376 @@
+#include "frontend/FrontendSprites.h"
+
+#include "frontend/BicycleSpecs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Atlas.h"
+#include "platform/render/Sprite.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using platform::Color;
+using platform::Vec2;
+using Shape = std::function<float(Vec2)>; // signed distance in pixels, negative inside
+
+// An RGBA picture being drawn, straight alpha.
+struct Pixmap {
+    std::string name;
+    int w = 0, h = 0;
+    std::vector<Color> px;
+    platform::Vec4 border{0};
+    Pixmap(std::string n, int width, int height)
+        : name(std::move(n)), w(width), h(height),
+          px(static_cast<size_t>(width) * height, {1, 1, 1, 0}) {}
+
+    void blend(int x, int y, Color c, float coverage) {
+        if (x < 0 || y < 0 || x >= w || y >= h || coverage <= 0) return;
+        Color& d = px[static_cast<size_t>(y) * w + x];
+        const float a = c.a * std::min(coverage, 1.0f);
+        const float out = a + d.a * (1 - a);
+        if (out <= 0) return;
+        d.r = (c.r * a + d.r * d.a * (1 - a)) / out;
+        d.g = (c.g * a + d.g * d.a * (1 - a)) / out;
+        d.b = (c.b * a + d.b * d.a * (1 - a)) / out;
+        d.a = out;
+    }
+    // Centre-origin coordinates with y up, like the engine's own code-drawn sprites.
+    void fill(const Shape& f, Color c) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Vec2 p{x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)};
+                blend(x, y, c, std::clamp(0.5f - f(p), 0.0f, 1.0f));
+            }
+    }
+    // Removes coverage where the shape is (cut-outs in white icons).
+    void cut(const Shape& f) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Vec2 p{x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)};
+                px[static_cast<size_t>(y) * w + x].a *= 1 - std::clamp(0.5f - f(p), 0.0f, 1.0f);
+            }
+    }
+};
+
+float box(Vec2 p, Vec2 c, Vec2 half, float r) {
+    const Vec2 q = glm::abs(p - c) - half + Vec2(r);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+float circle(Vec2 p, Vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
+float segment(Vec2 p, Vec2 a, Vec2 b, float r) {
+    const Vec2 pa = p - a, ba = b - a;
+    const float t = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * t) - r;
+}
+float polygon(Vec2 p, const std::vector<Vec2>& v) {
+    float d = 1e9f;
+    bool inside = true;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Vec2 a = v[i], b = v[(i + 1) % v.size()];
+        d = std::min(d, segment(p, a, b, 0));
+        const Vec2 e = b - a, w = p - a;
+        if (e.x * w.y - e.y * w.x < 0) inside = false;
+    }
+    return inside ? -d : d;
+}
+
+// ASCII text with a TrueType face; quietly nothing when the face could not be read.
+class TextPen {
+public:
+    explicit TextPen(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        data_.assign(std::istreambuf_iterator<char>(in), {});
+        ok_ = !data_.empty() &&
+              stbtt_InitFont(&font_, reinterpret_cast<const unsigned char*>(data_.data()), 0) != 0;
+        if (!ok_) platform::Log::error("cannot read the font '" + path + "' for the menu pictures");
+    }
+    float width(const std::string& s, float px) const {
+        if (!ok_) return 0;
+        const float k = stbtt_ScaleForPixelHeight(&font_, px);
+        float w = 0;
+        for (char c : s) {
+            int adv, lsb;
+            stbtt_GetCodepointHMetrics(&font_, c, &adv, &lsb);
+            w += adv * k;
+        }
+        return w;
+    }
+    // `x` is the left edge, or the centre when `centred`; `baseline` in pixels from the top.
+    void draw(Pixmap& pm, const std::string& s, float px, float x, float baseline, Color c,
+              bool centred = false) const {
+        if (!ok_) return;
+        const float k = stbtt_ScaleForPixelHeight(&font_, px);
+        if (centred) x -= width(s, px) * 0.5f;
+        for (char ch : s) {
+            int adv, lsb, x0, y0, x1, y1;
+            stbtt_GetCodepointHMetrics(&font_, ch, &adv, &lsb);
+            stbtt_GetCodepointBitmapBox(&font_, ch, k, k, &x0, &y0, &x1, &y1);
+            const int bw = x1 - x0, bh = y1 - y0;
+            if (bw > 0 && bh > 0) {
+                std::vector<unsigned char> g(static_cast<size_t>(bw) * bh);
+                stbtt_MakeCodepointBitmap(&font_, g.data(), bw, bh, bw, k, k, ch);
+                const int ox = static_cast<int>(std::lround(x)) + x0;
+                const int oy = static_cast<int>(std::lround(baseline)) + y0;
+                for (int j = 0; j < bh; ++j)
+                    for (int i = 0; i < bw; ++i)
+                        pm.blend(ox + i, oy + j, c, g[static_cast<size_t>(j) * bw + i] / 255.0f);
+            }
+            x += adv * k;
+        }
+    }
+
+private:
+    std::vector<char> data_;
+    stbtt_fontinfo font_{};
+    bool ok_ = false;
+};
+
+const Color kWhite{1, 1, 1, 1};
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+
+void icons(std::vector<Pixmap>& out) {
+    {
+        Pixmap p("Padlock", 96, 112);
+        p.fill([](Vec2 q) { return box(q, {0, -18}, {38, 32}, 10); }, kWhite);
+        p.fill(
+            [](Vec2 q) {
+                const float ring = std::abs(circle(q, {0, 16}, 24)) - 7;
+                return q.y < 14 ? std::max(ring, 14 - q.y) : ring;
+            },
+            kWhite);
+        p.cut([](Vec2 q) {
+            return std::min(circle(q, {0, -12}, 8), box(q, {0, -26}, {3.5f, 10}, 2));
+        });
+        out.push_back(std::move(p));
+    }
+    for (int on = 0; on < 2; ++on) {
+        Pixmap p(on ? "SpeakerOn" : "SpeakerOff", 112, 96);
+        p.fill(
+            [](Vec2 q) {
+                return std::min(box(q, {-32, 0}, {12, 14}, 3),
+                                polygon(q, {{-30, 14}, {-30, -14}, {-2, -36}, {-2, 36}}));
+            },
+            kWhite);
+        if (on) {
+            for (float r : {16.0f, 30.0f})
+                p.fill(
+                    [r](Vec2 q) {
+                        // A ring round the cone's mouth, cut to a wedge of about 100 degrees.
+                        const Vec2 d = q - Vec2(4, 0);
+                        const float arc = std::abs(glm::length(d) - r) - 4;
+                        const float wedge =
+                            glm::length(d) *
+                            std::sin(std::max(0.0f, std::abs(std::atan2(d.y, d.x)) - 0.9f));
+                        return std::max(arc, d.x < 0 ? 1e3f : wedge);
+                    },
+                    kWhite);
+        } else {
+            p.fill(
+                [](Vec2 q) {
+                    return std::min(segment(q, {14, -16}, {44, 16}, 5),
+                                    segment(q, {14, 16}, {44, -16}, 5));
+                },
+                kWhite);
+        }
+        out.push_back(std::move(p));
+    }
+    // Four frames of a ring of dots, the bright one moving a quarter turn each frame.
+    for (int f = 0; f < 4; ++f) {
+        Pixmap p("Loader" + std::to_string(f + 1), 128, 128);
+        for (int i = 0; i < 8; ++i) {
+            const float a = 1.5707963f - i * 0.7853982f;
+            const Vec2 c{44 * std::cos(a), 44 * std::sin(a)};
+            const int lead = (i - 2 * f + 8) % 8;
+            const float r = lead == 0 ? 13 : lead == 7 ? 10 : 7;
+            const float alpha = lead == 0 ? 1 : lead == 7 ? 0.75f : 0.4f;
+            p.fill([c, r](Vec2 q) { return circle(q, c, r); }, {1, 1, 1, alpha});
+        }
+        out.push_back(std::move(p));
+    }
+    for (int dir = 0; dir < 2; ++dir) {
+        Pixmap p(dir ? "RoundArrowRight" : "RoundArrowLeft", 96, 96);
+        p.fill([](Vec2 q) { return circle(q, {0, 0}, 46); }, kWhite);
+        const float s = dir ? 1.0f : -1.0f;
+        p.cut([s](Vec2 q) {
+            q.x *= s;
+            return std::min(segment(q, {-8, 18}, {12, 0}, 6), segment(q, {-8, -18}, {12, 0}, 6));
+        });
+        out.push_back(std::move(p));
+    }
+    {
+        Pixmap p("Spark", 64, 64);
+        p.fill(
+            [](Vec2 q) {
+                return polygon(
+                    q, {{0, 30}, {6, 6}, {30, 0}, {6, -6}, {0, -30}, {-6, -6}, {-30, 0}, {-6, 6}});
+            },
+            kWhite);
+        p.fill([](Vec2 q) { return circle(q, {0, 0}, 8); }, kWhite);
+        out.push_back(std::move(p));
+    }
+    // A coin turning: five widths of one face.
+    const float widths[5] = {1, 0.7f, 0.25f, 0.7f, 1};
+    for (int f = 0; f < 5; ++f) {
+        Pixmap p("CoinSpin" + std::to_string(f + 1), 96, 96);
+        const float k = widths[f];
+        p.fill(
+            [k](Vec2 q) {
+                return circle({q.x / k, q.y}, {0, 0}, 44) * k;
+            },
+            {0.98f, 0.78f, 0.2f, 1});
+        p.fill(
+            [k](Vec2 q) {
+                return std::abs(circle({q.x / k, q.y}, {0, 0}, 32)) * k - 3;
+            },
+            {0.85f, 0.58f, 0.1f, 1});
+        out.push_back(std::move(p));
+    }
+}
+
+// An ice cream cone in four flavours.
+void cones(std::vector<Pixmap>& out) {
+    const Color flavour[4] = {{0.98f, 0.62f, 0.75f, 1},
+                              {0.55f, 0.35f, 0.22f, 1},
+                              {0.6f, 0.88f, 0.62f, 1},
+                              {0.98f, 0.95f, 0.85f, 1}};
+    for (int i = 0; i < 4; ++i) {
+        Pixmap p("Cone" + std::to_string(i + 1), 96, 160);
+        p.fill(
+            [](Vec2 q) {
+                return polygon(q, {{-30, 18}, {0, -76}, {30, 18}});
+            },
+            {0.9f, 0.66f, 0.36f, 1});
+        for (int l = -2; l <= 2; ++l)
+            p.fill(
+                [l](Vec2 q) {
+                    return std::max(segment(q, {l * 14.0f - 20, 20}, {l * 14.0f + 20, -60}, 1.5f),
+                                    polygon(q, {{-30, 18}, {0, -76}, {30, 18}}));
+                },
+                {0.75f, 0.5f, 0.25f, 1});
+        p.fill(
+            [](Vec2 q) {
+                return std::min(circle(q, {0, 42}, 34), box(q, {0, 20}, {36, 8}, 8));
+            },
+            flavour[i]);
+        p.fill([](Vec2 q) { return circle(q, {-10, 54}, 8); }, {1, 1, 1, 0.5f});
+        p.fill([](Vec2 q) { return circle(q, {4, 78}, 7); }, {0.85f, 0.1f, 0.2f, 1});
+        out.push_back(std::move(p));
+    }
+}
+
+std::string fixed(float v, int decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+// The specification card of each bicycle: name, top speed and how fast the ice cream warms,
+// each with a bar against the best of the five.
+void cards(std::vector<Pixmap>& out, const TextPen& bold, const TextPen& regular) {
+    const int W = 380, H = 230;
+    const Color ink{0.16f, 0.18f, 0.26f, 1}, soft{0.45f, 0.48f, 0.56f, 1},
+        track{0.88f, 0.9f, 0.94f, 1};
+    for (int b = 1; b <= frontend::kSpecBicycles; ++b) {
+        Pixmap p("SpecCard" + std::to_string(b), W, H);
+        const float* fc = frontend::kFrameColour[b - 1];
+        const Color band{fc[0], fc[1], fc[2], 1};
+        p.fill(
+            [&](Vec2 q) {
+                return box(q, {0, -3}, {W / 2.0f - 4, H / 2.0f - 7}, 22);
+            },
+            {0, 0, 0, 0.18f});
+        p.fill([&](Vec2 q) { return box(q, {0, 0}, {W / 2.0f - 6, H / 2.0f - 6}, 22); }, kWhite);
+        p.fill(
+            [&](Vec2 q) {
+                return std::max(box(q, {0, 0}, {W / 2.0f - 6, H / 2.0f - 6}, 22),
+                                -(q.y - (H / 2.0f - 62)));
+            },
+            band);
+        bold.draw(p, frontend::kBicycleName[b - 1], 32, 24, 46, kWhite);
+        regular.draw(p, "BICYCLE " + std::to_string(b), 18, W - 24 - regular.width("BICYCLE 0", 18),
+                     42, {1, 1, 1, 0.9f});
+        struct Row {
+            std::string label, value;
+            float fraction;
+        };
+        const float kmh = frontend::TopSpeedKmh(b);
+        const float warm = frontend::kWarmInterval[b - 1];
+        const Row rows[2] = {
+            {"TOP SPEED", fixed(kmh, 0) + " km/h",
+             kmh / frontend::TopSpeedKmh(frontend::kSpecBicycles)},
+            // A slower warming is better: the bar shows how long the ice cream keeps.
+            {"ICE CREAM WARMS", "1 point / " + fixed(warm, 1) + " s",
+             warm / frontend::kWarmInterval[frontend::kSpecBicycles - 1]}};
+        for (int r = 0; r < 2; ++r) {
+            const float top = 92 + r * 68.0f;
+            bold.draw(p, rows[r].label, 16, 24, top, soft);
+            bold.draw(p, rows[r].value, 20, W - 24 - bold.width(rows[r].value, 20), top + 2, ink);
+            const float y = H / 2.0f - (top + 22), x0 = -W / 2.0f + 24, x1 = W / 2.0f - 24;
+            p.fill([&](Vec2 q) { return segment(q, {x0 + 6, y}, {x1 - 6, y}, 6); }, track);
+            const float xe = x0 + 6 + (x1 - x0 - 12) * std::clamp(rows[r].fraction, 0.05f, 1.0f);
+            p.fill([&](Vec2 q) { return segment(q, {x0 + 6, y}, {xe, y}, 6); }, band);
+        }
+        out.push_back(std::move(p));
+    }
+}
+
+const std::vector<Pixmap>& pictures(const std::string& fontsDir) {
+    static std::vector<Pixmap> all;
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        icons(all);
+        cones(all);
+        // The build copies the system's DejaVu next to the game; runs from the source tree
+        // find it where the system keeps it.
+        namespace fs = std::filesystem;
+        const std::string dir = fs::exists(fontsDir + "/DejaVuSans.ttf") ? fontsDir : kSystemFonts;
+        const TextPen bold(dir + "/DejaVuSans-Bold.ttf"), regular(dir + "/DejaVuSans.ttf");
+        cards(all, bold, regular);
+    });
+    return all;
+}
+
+} // namespace
+
+void registerFrontendSprites(platform::Engine& engine) {
+    const auto& all = pictures(engine.assetsDir() + "/fonts");
+    // Each engine gets its own texture: textures belong to the renderer that draws them.
+    auto atlas = std::make_shared<platform::Atlas>(1024);
+    for (const Pixmap& pm : all) {
+        auto slot = atlas->allocate(pm.w, pm.h);
+        if (!slot) {
+            platform::Log::error("no room for the menu picture '" + pm.name + "'");
+            continue;
+        }
+        for (int y = 0; y < pm.h; ++y)
+            for (int x = 0; x < pm.w; ++x) {
+                const Color c = pm.px[static_cast<size_t>(y) * pm.w + x];
+                auto byte = [](float v) {
+                    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+                };
+                atlas->texture()->setPixel(slot->x + x, slot->y + y,
+                                           byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 |
+                                               byte(c.a));
+            }
+        auto s = std::make_shared<platform::Sprite>();
+        s->texture = atlas->texture();
+        s->uv = slot->uv;
+        s->size = {static_cast<float>(pm.w), static_cast<float>(pm.h)};
+        s->border = pm.border;
+        engine.resources().add<platform::Sprite>(pm.name, s);
+    }
+    atlas->texture()->touch();
+}

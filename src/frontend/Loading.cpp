@@ -1,0 +1,40 @@
+#include "frontend/Loading.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
+
+std::string Loading::LevelToGo;
+
+void Loading::awake() {
+    alpha = 0.5f;
+    LoaderIndex = 1;
+    engine().invokeEvery(*this, "UpdateLoader", 0, kSpritePeriod);
+    platform::Log::info(LevelToGo);
+    // An unknown or empty name is logged by the scene list, and this screen stays.
+    engine().scenes().loadScene(LevelToGo);
+}
+
+void Loading::UpdateLoader() {
+    LoaderIndex = LoaderIndex + 1 >= kSprites + 1 ? 1 : LoaderIndex + 1;
+    const size_t i = static_cast<size_t>(LoaderIndex - 1);
+    if (Loader && i < LoaderImg.size()) Loader->setSprite(LoaderImg[i]);
+}
+
+void Loading::update() {
+    LoaderColor.a = alpha;
+    if (Loader) Loader->color = LoaderColor;
+    const float step = kPulseSpeed * engine().time().deltaTime;
+    alpha += increment ? step : -step;
+    if (alpha > 0.8f || alpha < 0.2f) increment = alpha < 0.2f;
+}
+
+void Loading::describe(platform::TypeInfo<Loading>& t) {
+    t.field("Loader", &Loading::Loader)
+        .field("LoaderImg", &Loading::LoaderImg)
+        .field("LoaderIndex", &Loading::LoaderIndex)
+        .field("LoaderColor", &Loading::LoaderColor)
+        .field("alpha", &Loading::alpha)
+        .field("increment", &Loading::increment)
+        .method("UpdateLoader", &Loading::UpdateLoader);
+}

@@ -1,0 +1,44 @@
+#include "frontend/MainMenu.h"
+
+#include "frontend/FrontendCommon.h"
+#include "frontend/Loading.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
+
+void MainMenu::awake() {
+    engine().setTimeScale(1);
+}
+
+void MainMenu::PlayBtn() {
+    frontend::PlayClickSound(engine());
+    Loading::LevelToGo = "VehicleSel";
+    engine().scenes().loadScene("Loading");
+}
+
+void MainMenu::SettingBtn() {
+    frontend::PlayClickSound(engine());
+    engine().scenes().loadScene("Settings");
+}
+
+void MainMenu::StoreBtn() {
+    frontend::PlayClickSound(engine());
+    engine().scenes().loadScene("Store");
+}
+
+void MainMenu::MoreGames() {
+    platform::Log::info("MG");
+    engine().openUrl(frontend::kDeveloperPage);
+}
+
+void MainMenu::describe(platform::TypeInfo<MainMenu>& t) {
+    t.field("PlayButton", &MainMenu::PlayButton)
+        .field("mGames", &MainMenu::mGames)
+        .field("Settings", &MainMenu::Settings)
+        .field("Store", &MainMenu::Store)
+        .field("Title", &MainMenu::Title)
+        .method("PlayBtn", &MainMenu::PlayBtn)
+        .method("SettingBtn", &MainMenu::SettingBtn)
+        .method("StoreBtn", &MainMenu::StoreBtn)
+        .method("MoreGames", &MainMenu::MoreGames);
+}

@@ -1,0 +1,35 @@
+#include "frontend/Settings.h"
+
+#include "frontend/FrontendCommon.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+
+void Settings::update() {
+    platform::Image* img = mGames.get();
+    if (!img || !img->isActiveAndEnabled()) return;
+    img->node().setLocalScale({alpha, alpha, 1});
+    const float step = kPulseSpeed * engine().time().deltaTime;
+    alpha += increment ? step : -step;
+    if (alpha < kMinPulse || alpha > kMaxPulse) increment = alpha < kMinPulse;
+    alpha = std::clamp(alpha, kMinPulse, kMaxPulse);
+}
+
+void Settings::HomeButton() {
+    engine().scenes().loadScene("Menu");
+}
+
+void Settings::MoreGamesButton() {
+    engine().openUrl(frontend::kDeveloperPage);
+}
+
+void Settings::describe(platform::TypeInfo<Settings>& t) {
+    t.field("Home", &Settings::Home)
+        .field("mGames", &Settings::mGames)
+        .field("Sound", &Settings::Sound)
+        .field("increment", &Settings::increment)
+        .field("alpha", &Settings::alpha)
+        .method("HomeButton", &Settings::HomeButton)
+        .method("MoreGamesButton", &Settings::MoreGamesButton);
+}

@@ -1,0 +1,75 @@
+#include "frontend/SoundOnOff.h"
+
+#include "frontend/FrontendCommon.h"
+#include "level/PrefKeys.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/ScreenRect.h"
+
+namespace {
+
+void setVolume(platform::Engine& engine, float v) {
+    if (auto* audio = platform::AudioModule::of(engine)) audio->setVolume(v);
+}
+
+bool storedOn(platform::Engine& engine) {
+    return engine.prefs().getString(PrefKeys::Sound, "On") == "On";
+}
+
+} // namespace
+
+void SoundOnOff::ApplyStoredSound(platform::Engine& engine) {
+    setVolume(engine, storedOn(engine) ? 1.0f : 0.0f);
+}
+
+void SoundOnOff::awake() {
+    soundImage = platform::Ref<platform::Image>(getComponent<platform::Image>());
+}
+
+void SoundOnOff::start() {
+    FirstTimeSoundOn();
+    CheckSound();
+}
+
+void SoundOnOff::FirstTimeSoundOn() {
+    if (engine().prefs().getInt(PrefKeys::OneTimeSoundCheck) != 0) return;
+    engine().prefs().setString(PrefKeys::Sound, "On");
+    engine().prefs().setInt(PrefKeys::OneTimeSoundCheck, 1);
+    setVolume(engine(), 1);
+}
+
+void SoundOnOff::CheckSound() {
+    const bool on = storedOn(engine());
+    setVolume(engine(), on ? 1.0f : 0.0f);
+    show(on);
+}
+
+void SoundOnOff::update() {
+    platform::Image* img = soundImage.get();
+    if (!img) return;
+    auto* rect = img->getComponent<platform::ScreenRect>();
+    if (rect && frontend::PressBeganOn(engine(), *rect)) {
+        platform::Log::info("SoundClicked");
+        SwitchSound();
+    }
+}
+
+void SoundOnOff::SwitchSound() {
+    const bool turnOn = !storedOn(engine());
+    platform::Log::info(turnOn ? "On" : "Off");
+    engine().prefs().setString(PrefKeys::Sound, turnOn ? "On" : "Off");
+    setVolume(engine(), turnOn ? 1.0f : 0.0f);
+    show(turnOn);
+}
+
+void SoundOnOff::show(bool on) {
+    if (soundImage) soundImage->setSprite(on ? onSprite : offSprite);
+}
+
+void SoundOnOff::describe(platform::TypeInfo<SoundOnOff>& t) {
+    t.field("onSprite", &SoundOnOff::onSprite)
+        .field("offSprite", &SoundOnOff::offSprite)
+        .method("SwitchSound", &SoundOnOff::SwitchSound);
+}

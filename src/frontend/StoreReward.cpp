@@ -1,0 +1,37 @@
+#include "frontend/StoreReward.h"
+
+#include "ads/AdsController_Single.h"
+#include "frontend/FrontendCommon.h"
+#include "level/PrefKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
+
+std::function<void()>& StoreReward::rewardAction(platform::Engine& engine) {
+    static std::function<void()> action;
+    static platform::Engine* madeFor = nullptr;
+    // Tests run several engines in one process: the action follows the engine it pays into.
+    if (!action || madeFor != &engine) {
+        madeFor = &engine;
+        action = [e = &engine] {
+            platform::Prefs& p = e->prefs();
+            p.setInt(PrefKeys::TotalMoney,
+                     frontend::SaturatingAdd(p.getInt(PrefKeys::TotalMoney), kRewardCoins));
+        };
+    }
+    return action;
+}
+
+void StoreReward::Reward() {
+    AdsController_Single* ads = AdsController_Single::instance.get();
+    if (!ads) return;
+    ads->ShowRewarded(rewardAction(engine()));
+}
+
+void StoreReward::BackToMain() {
+    engine().scenes().loadScene(1);
+}
+
+void StoreReward::describe(platform::TypeInfo<StoreReward>& t) {
+    t.method("Reward", &StoreReward::Reward).method("BackToMain", &StoreReward::BackToMain);
+}

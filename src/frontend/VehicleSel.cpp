@@ -1,0 +1,249 @@
+#include "frontend/VehicleSel.h"
+
+#include "frontend/FrontendCommon.h"
+#include "level/PrefKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/Tween.h"
+
+#include <cmath>
+
+int VehicleSel::CurrentVehicle = 0;
+
+namespace {
+
+using V = VehicleSel;
+using TyreRef = platform::Ref<RotateTyte>;
+
+constexpr platform::Ref<platform::SceneObject> V::*kVehicles[] = {
+    &V::Vehicle1, &V::Vehicle2, &V::Vehicle3, &V::Vehicle4, &V::Vehicle5};
+constexpr platform::Ref<platform::Animator> V::*kRiders[] = {&V::Player1, &V::Player2, &V::Player3,
+                                                             &V::Player4, &V::Player5};
+constexpr platform::Ref<platform::Animation> V::*kCranks[] = {&V::Peddle1, &V::Peddle2, &V::Peddle3,
+                                                              &V::Peddle4, &V::Peddle5};
+constexpr TyreRef V::*kTyres[][2] = {{&V::Player1Tyre1, &V::Player1Tyre2},
+                                     {&V::Player2Tyre1, &V::Player2Tyre2},
+                                     {&V::Player3Tyre1, &V::Player3Tyre2},
+                                     {&V::Player4Tyre1, &V::Player4Tyre2},
+                                     {&V::Player5Tyre1, &V::Player5Tyre2}};
+
+void enable(platform::Behaviour* b, bool on) {
+    if (b) b->setEnabled(on);
+}
+
+void setObjectActive(platform::Image* image, bool on) {
+    if (image) image->object()->setActive(on);
+}
+
+bool inRange(int k) {
+    return k >= 1 && k <= VehicleSel::kBicycles;
+}
+
+} // namespace
+
+float VehicleSel::labelFontSize(float screenWidth) {
+    // Nearest whole number, halves to even (the default rounding mode).
+    return std::nearbyint(screenWidth * 0.03f);
+}
+
+platform::SceneObject* VehicleSel::vehicle(int k) const {
+    return inRange(k) ? (this->*kVehicles[k - 1]).get() : nullptr;
+}
+
+int VehicleSel::price(int k) const {
+    return k >= 2 && k <= kBicycles ? CycleCost[static_cast<size_t>(k - 2)] : 0;
+}
+
+void VehicleSel::start() {
+    platform::Prefs& prefs = engine().prefs();
+    if (prefs.getInt(PrefKeys::CycleStatusKey(1)) == 0)
+        prefs.setInt(PrefKeys::CycleStatusKey(1), 1);
+    const float size = labelFontSize(engine().screenSize().x);
+    if (MoneyAvail) MoneyAvail->fontSize = size;
+    if (PriceLable) PriceLable->fontSize = size;
+    CurIndex = 1;
+    CheckCycleStatus(1);
+    prefs.setInt(PrefKeys::SelectedCycle, 1);
+    CanChange = true;
+    for (auto& pair : kTyres)
+        for (auto tyre : pair)
+            enable((this->*tyre).get(), false);
+    CurrentVehicle = 1;
+    for (int k = 1; k <= kBicycles; ++k) {
+        enable((this->*kRiders[k - 1]).get(), false);
+        enable((this->*kCranks[k - 1]).get(), false);
+    }
+}
+
+void VehicleSel::update() {
+    platform::Prefs& prefs = engine().prefs();
+    if (MoneyAvail) MoneyAvail->text = std::to_string(prefs.getInt(PrefKeys::TotalMoney));
+    if (NextBtn) NextBtn->setEnabled(CurIndex != kBicycles);
+    if (PrevBtn) PrevBtn->setEnabled(CurIndex != 1);
+    for (int k = 1; k <= kBicycles; ++k)
+        if (platform::SceneObject* v = vehicle(k)) {
+            const float x = v->node().position().x;
+            if (x == kShownX) StopAnimPlayer(k);
+            if (x < kMovingBelowX) StartAnimPlayer(k);
+        }
+    for (int k = 1; k <= kBicycles; ++k)
+        if (platform::SceneObject* v = vehicle(k); v && v->node().position().x < kParkBelowX)
+            v->node().setPosition({kParkX, 0, 0});
+}
+
+void VehicleSel::CheckCycleStatus(int index) {
+    const bool owned = engine().prefs().getInt(PrefKeys::CycleStatusKey(CurIndex)) != 0;
+    if (owned || index == 1) {
+        if (Lock) Lock->setEnabled(false);
+        if (PriceLable) PriceLable->text.clear();
+        setObjectActive(BuyBtn.get(), false);
+        setObjectActive(ContinueBtn.get(), true);
+        return;
+    }
+    if (PriceLable) PriceLable->text = "Cost :$" + std::to_string(price(CurIndex));
+    if (Lock) Lock->setEnabled(true);
+    setObjectActive(BuyBtn.get(), true);
+    setObjectActive(ContinueBtn.get(), false);
+}
+
+void VehicleSel::change(int by) {
+    platform::Prefs& prefs = engine().prefs();
+    const int next = prefs.getInt(PrefKeys::SelectedCycle) + by;
+    // The end buttons hide at the ends; a call that slips past them still stays in the table.
+    if (!CanChange || !inRange(next)) return;
+    frontend::PlayClickSound(engine());
+    prefs.setInt(PrefKeys::SelectedCycle, next);
+    CurIndex = next;
+    CheckCycleStatus(CurIndex);
+    if (by > 0)
+        VehicleMoveInc();
+    else
+        VehicleMoveDec();
+    CanChange = false;
+    engine().invoke(*this, "ActivateInput", kInputLock);
+    showCard();
+}
+
+void VehicleSel::_NextBtn() {
+    change(+1);
+}
+
+void VehicleSel::_PrevBtn() {
+    change(-1);
+}
+
+void VehicleSel::showCard() {
+    const size_t i = static_cast<size_t>(CurIndex - 1);
+    if (CycleSpecs && i < SpecsTexs.size()) CycleSpecs->setSprite(SpecsTexs[i]);
+}
+
+void VehicleSel::VehicleMoveInc() {
+    const int k = engine().prefs().getInt(PrefKeys::SelectedCycle);
+    if (k < 2 || k > kBicycles) return;
+    StartAnimPlayer(k - 1);
+    StartAnimPlayer(k);
+    if (auto* out = vehicle(k - 1))
+        platform::tween::moveXY(engine(), out, {kLeaveNextX, 0}, kLeaveTime)
+            .setEase(platform::Ease::SineOut);
+    if (auto* in = vehicle(k))
+        platform::tween::moveXY(engine(), in, {kShownX, 0}, kEnterTime)
+            .setEase(platform::Ease::SineOut);
+}
+
+void VehicleSel::VehicleMoveDec() {
+    const int k = engine().prefs().getInt(PrefKeys::SelectedCycle);
+    if (k < 1 || k > kBicycles - 1) return;
+    StartAnimPlayer(k);
+    StartAnimPlayer(k + 1);
+    if (auto* in = vehicle(k))
+        platform::tween::moveXY(engine(), in, {kShownX, 0}, kEnterTime)
+            .setEase(platform::Ease::SineOut);
+    if (auto* out = vehicle(k + 1))
+        platform::tween::moveXY(engine(), out, {kLeavePrevX, 0}, kLeaveTime)
+            .setEase(platform::Ease::SineOut);
+}
+
+void VehicleSel::setMotion(int k, bool on) {
+    if (!inRange(k)) return;
+    for (auto tyre : kTyres[k - 1])
+        enable((this->*tyre).get(), on);
+    enable((this->*kRiders[k - 1]).get(), on);
+    enable((this->*kCranks[k - 1]).get(), on);
+}
+
+void VehicleSel::StartAnimPlayer(int k) {
+    setMotion(k, true);
+}
+
+void VehicleSel::StopAnimPlayer(int k) {
+    setMotion(k, false);
+}
+
+void VehicleSel::_BuyBtn() {
+    platform::Prefs& prefs = engine().prefs();
+    const std::string key = PrefKeys::CycleStatusKey(CurIndex);
+    // Only a locked bicycle is for sale: paying twice for one would lose money.
+    if (CurIndex < 2 || !inRange(CurIndex) || prefs.getInt(key) != 0) return;
+    const int money = prefs.getInt(PrefKeys::TotalMoney);
+    const int cost = price(CurIndex);
+    if (money < cost) return;
+    prefs.setInt(PrefKeys::TotalMoney, money - cost);
+    prefs.setInt(key, 1);
+    CheckCycleStatus(CurIndex);
+}
+
+void VehicleSel::_ContinueBtn() {
+    frontend::PlayClickSound(engine());
+    engine().invoke(*this, "LevelSelection", kContinueDelay);
+}
+
+void VehicleSel::LevelSelection() {
+    engine().scenes().loadScene("LevelSelection");
+}
+
+void VehicleSel::_StoreBtn() {
+    engine().scenes().loadScene("Store");
+}
+
+void VehicleSel::_HomeBtn() {
+    engine().scenes().loadScene("Menu");
+}
+
+void VehicleSel::ActivateInput() {
+    CanChange = true;
+}
+
+void VehicleSel::describe(platform::TypeInfo<VehicleSel>& t) {
+    for (int k = 1; k <= kBicycles; ++k) {
+        const std::string n = std::to_string(k);
+        t.field("Vehicle" + n, kVehicles[k - 1])
+            .field("Player" + n, kRiders[k - 1])
+            .field("Peddle" + n, kCranks[k - 1])
+            .field("Player" + n + "Tyre1", kTyres[k - 1][0])
+            .field("Player" + n + "Tyre2", kTyres[k - 1][1]);
+    }
+    t.field("CycleSpecs", &V::CycleSpecs)
+        .field("SpecsTexs", &V::SpecsTexs)
+        .field("NextBtn", &V::NextBtn)
+        .field("PrevBtn", &V::PrevBtn)
+        .field("ContinueBtn", &V::ContinueBtn)
+        .field("BuyBtn", &V::BuyBtn)
+        .field("Lock", &V::Lock)
+        .field("Title", &V::Title)
+        .field("StoreBtn", &V::StoreBtn)
+        .field("HomeBtn", &V::HomeBtn)
+        .field("Cash", &V::Cash)
+        .field("MoneyAvail", &V::MoneyAvail)
+        .field("PriceLable", &V::PriceLable)
+        .field("CanChange", &V::CanChange)
+        .field("CurIndex", &V::CurIndex)
+        .method("_NextBtn", &V::_NextBtn)
+        .method("_PrevBtn", &V::_PrevBtn)
+        .method("_BuyBtn", &V::_BuyBtn)
+        .method("_ContinueBtn", &V::_ContinueBtn)
+        .method("_StoreBtn", &V::_StoreBtn)
+        .method("_HomeBtn", &V::_HomeBtn)
+        .method("ActivateInput", &V::ActivateInput)
+        .method("LevelSelection", &V::LevelSelection);
+}

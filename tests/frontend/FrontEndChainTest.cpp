@@ -1,0 +1,101 @@
+// The whole front-end chain from launch, headless, through the game's own command line: the
+// scripted presses a player would make, the scene switches the log names, and the saved
+// entries they leave behind.
+#include "support/TestWorld.h"
+
+#include "level/PrefKeys.h"
+#include "platform/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The scenes the log says were loaded, in order.
+std::vector<std::string> scenesLoaded(const std::string& log) {
+    std::vector<std::string> out;
+    const std::string mark = "scene '";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t end = log.find('\'', at + mark.size());
+        if (log.compare(end, 8, "' loaded") == 0)
+            out.push_back(log.substr(at + mark.size(), end - at - mark.size()));
+    }
+    return out;
+}
+
+struct GameRun {
+    std::string log, out;
+    int code;
+};
+
+GameRun runGame(const test::TempDir& dir, const std::string& args) {
+    const std::string log = dir.file("game.log"), out = dir.file("out.txt");
+    const std::string cmd = std::string(CC_BINARY_DIR) + "/cone-courier --headless --prefs " +
+                            dir.file("progress.db") + " --log " + log + " " + args + " > " + out +
+                            " 2>&1";
+    const int code = std::system(cmd.c_str());
+    return {readFile(log), readFile(out), code};
+}
+
+TEST(FrontEndChain, ABareLaunchEndsOnTheMenu) {
+    test::TempDir dir;
+    const GameRun r = runGame(dir, "--seconds 6");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(scenesLoaded(r.log), (std::vector<std::string>{"Startup", "Menu"}));
+}
+
+TEST(FrontEndChain, LaunchToTheLevelWithABicycleBoughtOnTheWay) {
+    test::TempDir dir;
+    std::ofstream(dir.file("walk.json")) << R"({"events": [
+        {"t": 5.5, "press": "PlayButton"}, {"t": 5.6, "release": "PlayButton"},
+        {"t": 6.5, "press": "NextBtn"}, {"t": 6.6, "release": "NextBtn"},
+        {"t": 9.8, "press": "BuyBtn"}, {"t": 9.9, "release": "BuyBtn"},
+        {"t": 10.2, "press": "ContinueBtn"}, {"t": 10.3, "release": "ContinueBtn"},
+        {"t": 12.0, "press": "Level1"}, {"t": 12.1, "release": "Level1"}]})";
+    const GameRun r =
+        runGame(dir, "--seconds 13 --pref TotalMoney=1500 --input " + dir.file("walk.json"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> want{"Startup",    "Menu",           "Loading",
+                                  "VehicleSel", "LevelSelection", "Loading"};
+    test::TestWorld probe;
+    const bool levelExists = probe.engine().scenes().indexOf("Level1") >= 0;
+    if (levelExists) want.push_back("Level1");
+    EXPECT_EQ(scenesLoaded(r.log), want) << r.log;
+
+    auto prefs = platform::Prefs::open(dir.file("progress.db"));
+    EXPECT_EQ(prefs->getInt(PrefKeys::TotalMoney), 500);
+    EXPECT_EQ(prefs->getInt(PrefKeys::CycleStatusKey(1)), 1);
+    EXPECT_EQ(prefs->getInt(PrefKeys::CycleStatusKey(2)), 1);
+    EXPECT_FALSE(prefs->hasKey(PrefKeys::CycleStatusKey(3)));
+    EXPECT_EQ(prefs->getInt(PrefKeys::SelectedCycle), 2);
+    EXPECT_EQ(prefs->getInt(PrefKeys::TotalUnlockedlevels), 1);
+    EXPECT_EQ(prefs->getInt(PrefKeys::Level), 1);
+    // No screen on this way carries a sound switch, so the sound entries stay unwritten.
+    EXPECT_FALSE(prefs->hasKey(PrefKeys::OneTimeSoundCheck));
+}
+
+TEST(FrontEndChain, InspectReadsTheCarousel) {
+    test::TempDir dir;
+    std::ofstream(dir.file("next.json")) << R"({"events": [
+        {"t": 0.5, "press": "NextBtn"}, {"t": 0.6, "release": "NextBtn"}]})";
+    const GameRun r =
+        runGame(dir, "--scene VehicleSel --seconds 1.5 --input " + dir.file("next.json") +
+                         " --inspect VehicleSel --inspect Vehicle2 --inspect PriceLable");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"CurIndex\":2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"CanChange\":false"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Cost :$1000"), std::string::npos) << r.out;
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "frontend/FrontendFixture.h"
+
+#include "ads/AdsController_Single.h"
+#include "frontend/FrontendCommon.h"
+#include "frontend/SoundOnOff.h"
+#include "frontend/StoreReward.h"
+#include "level/PrefKeys.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/ui/Image.h"
+
+#include <climits>
+
+namespace {
+
+class SoundTest : public FrontendTest {
+protected:
+    float volume() { return platform::AudioModule::of(engine())->volume(); }
+    std::string picture() { return component<platform::Image>("SoundBtn")->sprite.name(); }
+};
+
+TEST_F(SoundTest, FirstSwitchStoresOnAndShowsIt) {
+    open("Settings");
+    EXPECT_EQ(prefs().getString(PrefKeys::Sound), "On");
+    EXPECT_EQ(prefs().getInt(PrefKeys::OneTimeSoundCheck), 1);
+    EXPECT_EQ(volume(), 1);
+    EXPECT_EQ(picture(), "SpeakerOn");
+}
+
+TEST_F(SoundTest, StoredChoicesOnLaterLaunches) {
+    struct Case {
+        const char* stored;
+        float volume;
+        const char* picture;
+        const char* afterToggle;
+    } cases[] = {{"Off", 0, "SpeakerOff", "On"},
+                 {"On", 1, "SpeakerOn", "Off"},
+                 {"garbled", 0, "SpeakerOff", "On"}};
+    for (const Case& c : cases) {
+        prefs().setInt(PrefKeys::OneTimeSoundCheck, 1);
+        prefs().setString(PrefKeys::Sound, c.stored);
+        open("Settings");
+        EXPECT_EQ(volume(), c.volume) << c.stored;
+        EXPECT_EQ(picture(), c.picture) << c.stored;
+        press("SoundBtn");
+        EXPECT_EQ(prefs().getString(PrefKeys::Sound), c.afterToggle) << c.stored;
+        EXPECT_TRUE(world.logged("SoundClicked"));
+        release("SoundBtn");
+    }
+}
+
+TEST_F(SoundTest, OnlyANewTouchInsideTheSwitchToggles) {
+    open("Settings");
+    const platform::Vec2 on = centreOf("SoundBtn");
+    touch({on.x - 300, on.y}, platform::TouchPhase::Began);
+    touch(on, platform::TouchPhase::Moved);
+    world.step(3);
+    touch(on, platform::TouchPhase::Ended);
+    EXPECT_EQ(prefs().getString(PrefKeys::Sound), "On");
+    press("SoundBtn");
+    world.step(5); // held: one toggle only
+    EXPECT_EQ(prefs().getString(PrefKeys::Sound), "Off");
+    EXPECT_EQ(volume(), 0);
+}
+
+TEST(SoundAtLaunch, AMutedPlayerHearsNothingFromTheFirstFrame) {
+    test::TestWorld world;
+    world.prefs().setInt(PrefKeys::OneTimeSoundCheck, 1);
+    world.prefs().setString(PrefKeys::Sound, "Off");
+    // The start-up screen carries no sound switch.
+    ASSERT_TRUE(world.loadScene("Startup"));
+    EXPECT_EQ(platform::AudioModule::of(world.engine())->volume(), 0);
+}
+
+TEST(Money, RewardsSaturateInsteadOfWrapping) {
+    struct Case {
+        int a, b, sum;
+    } cases[] = {
+        {0, 5000, 5000}, {INT_MAX - 4999, 5000, INT_MAX}, {INT_MAX, 5000, INT_MAX}, {-10, 5, -5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(frontend::SaturatingAdd(c.a, c.b), c.sum) << c.a;
+}
+
+class StoreRewardTest : public FrontendTest {};
+
+TEST_F(StoreRewardTest, WithoutAControllerNothingHappens) {
+    open("Store");
+    ASSERT_FALSE(AdsController_Single::instance);
+    tap("RewardBtn");
+    EXPECT_EQ(prefs().getInt(PrefKeys::TotalMoney), 0);
+    EXPECT_EQ(scene(), "Store");
+}
+
+TEST_F(StoreRewardTest, EachEarnedRewardPaysFiveThousandUpToTheLimit) {
+    open("Store");
+    auto& pay = StoreReward::rewardAction(engine());
+    pay();
+    pay();
+    EXPECT_EQ(prefs().getInt(PrefKeys::TotalMoney), 10000);
+    prefs().setInt(PrefKeys::TotalMoney, INT_MAX - 100);
+    pay();
+    EXPECT_EQ(prefs().getInt(PrefKeys::TotalMoney), INT_MAX);
+}
+
+TEST_F(StoreRewardTest, TheButtonAsksTheLiveController) {
+    ASSERT_TRUE(world.loadScene("Startup"));
+    world.step();
+    ASSERT_TRUE(AdsController_Single::instance);
+    open("Store");
+    tap("RewardBtn"); // no advertisement is ready: nothing is paid
+    EXPECT_EQ(prefs().getInt(PrefKeys::TotalMoney), 0);
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+// The level controller and the timer on the shipped level: display, decay, alerts, results,
+// pause, and whole levels won and lost.
+#include "level/LevelFixture.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+
+#include <climits>
+
+namespace test {
+namespace {
+
+using platform::Vec3;
+
+class Level : public LevelFixture {};
+
+TEST_F(Level, StartShowsTheTaskAndTheFullMeter) {
+    EXPECT_EQ(gm->CurrentLevel, 1);
+    EXPECT_EQ(world.prefs().getInt("Level"), 1);
+    EXPECT_TRUE(world.logged("Cur Level Is _1"));
+    EXPECT_EQ(world.prefs().getInt("SelectedCycle"), 1) << "a fresh install rides bicycle 1";
+    EXPECT_EQ(gm->TargetSale, 1) << "the first level asks for one";
+    EXPECT_EQ(text("inGame/TaskBG/TaskText").text, "Sell 1 Ice Cream");
+    EXPECT_EQ(text("inGame/CoolBarFrame/ColdLevelText").text, "100%");
+    EXPECT_EQ(text("inGame/DollerBG/SalesText").text, "0/1");
+    EXPECT_FLOAT_EQ(image("inGame/CoolBarFrame/CoolBarBack/CoolBar").fillAmount, 1);
+    for (const char* panel : {"PParent", "LCParent", "LFParent"})
+        EXPECT_FALSE(world.find(std::string("LevelKit/") + panel)->activeSelf()) << panel;
+    EXPECT_TRUE(world.find("LevelKit/inGame/HelpBG")->activeSelf());
+    world.stepSeconds(5.1f);
+    EXPECT_FALSE(text("inGame/TaskBG/TaskText").enabled()) << "the task hides after 5 s";
+    EXPECT_FALSE(image("inGame/TaskBG").enabled());
+}
+
+TEST_F(Level, OtherLevelsSayIceCreamsAndShowNoHelp) {
+    load("Level2");
+    EXPECT_EQ(gm->CurrentLevel, 2);
+    EXPECT_EQ(text("inGame/TaskBG/TaskText").text, "Sell 1 Ice Creams");
+    EXPECT_FALSE(world.find("LevelKit/inGame/HelpBG")->activeSelf());
+    EXPECT_FLOAT_EQ(TimeManager::guiTime, 60 - 1.0f / 60);
+}
+
+TEST_F(Level, TheFirstTapDismissesTheHelp) {
+    input().touchEvent(7, {640, 300}, platform::TouchPhase::Began);
+    world.step(1);
+    EXPECT_FALSE(image("inGame/HelpBG").enabled());
+    world.step(1);
+    EXPECT_FALSE(text("inGame/HelpBG/Title").enabled()) << "its pictures and lines go with it";
+}
+
+TEST_F(Level, ColdnessDecaysPerBicycleDownToZero) {
+    world.stepSeconds(1.0f + 0.4f * 10 + 0.01f); // bicycle 1: a point every 0.4 s after 1 s
+    EXPECT_EQ(gm->ColdLevel, 100 - 11);
+    EXPECT_EQ(text("inGame/CoolBarFrame/ColdLevelText").text, "89%");
+    gm->ColdLevel = 1;
+    world.stepSeconds(2);
+    EXPECT_EQ(gm->ColdLevel, 0) << "the floor is 0";
+
+    world.prefs().setInt("SelectedCycle", 5);
+    load("Level1");
+    world.stepSeconds(1.0f + 0.7f * 10 + 0.01f);
+    EXPECT_EQ(gm->ColdLevel, 100 - 11) << "bicycle 5 keeps it cold longer";
+}
+
+TEST_F(Level, TheFreezeAlertShowsBelow50OutsideCoolZones) {
+    platform::Image& freeze = image("inGame/FreezeNow");
+    struct {
+        int coldLevel;
+        bool shown;
+    } steps[] = {{51, false}, {50, false}, {49, true}, {50, true}, {51, false}};
+    for (auto s : steps) {
+        gm->ColdLevel = s.coldLevel;
+        world.step(1);
+        EXPECT_EQ(freeze.enabled(), s.shown) << s.coldLevel;
+    }
+    gm->ColdLevel = 30;
+    world.step(1);
+    EXPECT_TRUE(freeze.enabled());
+    placeAt(world.find("CoolZone1")->node().position());
+    world.step(2); // the first cooling step lights the cooling alert; the next frame sees it
+    EXPECT_TRUE(image("inGame/CoolingDown").enabled());
+    EXPECT_FALSE(freeze.enabled());
+}
+
+TEST_F(Level, AlertsBlinkBetweenTheirBounds) {
+    platform::Image& freeze = image("inGame/FreezeNow");
+    text("inGame/AlertText").setEnabled(false); // it shares the blink and has its own bounds
+    gm->ColdLevel = 30;
+    world.stepSeconds(2); // from its start at 0 into the cycle
+    float low = 2, high = -1;
+    for (int i = 0; i < 400; ++i) {
+        world.step(1);
+        low = std::min(low, freeze.color.a);
+        high = std::max(high, freeze.color.a);
+    }
+    EXPECT_NEAR(low, 0.3f, 0.05f);
+    EXPECT_NEAR(high, 1.0f, 0.05f);
+}
+
+TEST_F(Level, ReachingTheTargetCompletesAndPays) {
+    world.prefs().setInt("TotalMoney", 1000);
+    world.prefs().setInt("TotalUnlockedlevels", 1);
+    gm->TargetSale = 3;
+    for (int n = 1; n <= 3; ++n) {
+        gm->ColdLevel = n == 3 ? 70 : 95;
+        placeAt(pointPosition(n));
+        world.step(2);
+    }
+    EXPECT_TRUE(gm->LevelCompleted);
+    EXPECT_EQ(text("LCParent/Card/LCMoney").text, "Money Earned  : 280");
+    EXPECT_EQ(text("LCParent/Card/LCTotalSales").text, "Total Sale  : 3");
+    EXPECT_EQ(world.prefs().getInt("TotalMoney"), 1280);
+    EXPECT_EQ(world.prefs().getInt("TotalUnlockedlevels"), 2);
+    EXPECT_FALSE(hold("gasPedal").enabled()) << "the controls are off";
+    EXPECT_FALSE(world.find("LevelKit/LCParent")->activeSelf());
+    world.stepSeconds(2.05f);
+    EXPECT_TRUE(world.find("LevelKit/LCParent")->activeSelf());
+    EXPECT_FALSE(world.find("LevelKit/inGame")->activeSelf());
+    EXPECT_EQ(world.find("LevelMusic")->getComponent<platform::AudioSource>()->clip.name(),
+              "LEVEL UP1_LOOP");
+
+    timer->guiTime = 0; // the clock running out after completion changes nothing
+    world.stepSeconds(0.5f);
+    EXPECT_FALSE(gm->LevelFailed);
+    EXPECT_FALSE(world.find("LevelKit/LFParent")->activeSelf());
+    EXPECT_EQ(world.prefs().getInt("TotalMoney"), 1280);
+}
+
+TEST_F(Level, ReplayingAnEarlierLevelUnlocksNothingAndMoneySaturates) {
+    world.prefs().setInt("TotalUnlockedlevels", 4);
+    world.prefs().setInt("TotalMoney", INT_MAX - 10);
+    gm->SalesFinihed = gm->TargetSale;
+    world.prefs().setInt("TodaySale", 300);
+    world.step(1);
+    EXPECT_EQ(world.prefs().getInt("TotalUnlockedlevels"), 4);
+    EXPECT_EQ(world.prefs().getInt("TotalMoney"), INT_MAX);
+}
+
+TEST_F(Level, FailingKeepsTheMoneyOnceAndIgnoresRepeats) {
+    world.prefs().setInt("TotalMoney", 500);
+    gm->TargetSale = 3;
+    placeAt(pointPosition(1));
+    world.step(2);
+    world.engine().sendMessage(*gm->object(), "LevelFail");
+    world.engine().sendMessage(*gm->object(), "LevelFail");
+    EXPECT_TRUE(gm->LevelFailed);
+    EXPECT_TRUE(world.find("LevelKit/LFParent")->activeSelf());
+    EXPECT_FALSE(world.find("LevelKit/inGame")->activeSelf());
+    EXPECT_EQ(text("LFParent/Card/LFMoney").text, "Money Earned  : 100");
+    EXPECT_EQ(text("LFParent/Card/LFTotalSales").text, "Total Sale  : 1");
+    EXPECT_EQ(world.prefs().getInt("TotalMoney"), 600);
+    EXPECT_EQ(world.prefs().getInt("TotalUnlockedlevels"), 0);
+    auto* music = world.find("LevelMusic")->getComponent<platform::AudioSource>();
+    EXPECT_EQ(music->clip.name(), "FAIL _NOLOOP");
+    EXPECT_FALSE(music->loop);
+}
+
+// ---------------------------------------------------------------- the clock
+
+TEST(TimeLimits, PerLevelWithTheLongestForUnknownNumbers) {
+    const std::pair<int, float> cases[] = {{1, 40},   {2, 60},   {9, 210}, {14, 320},
+                                           {15, 260}, {16, 320}, {0, 320}, {-3, 320}};
+    for (auto [level, limit] : cases)
+        EXPECT_EQ(TimeManager::limitForLevel(level), limit) << level;
+}
+
+TEST_F(Level, TheClockShowsMinutesAndSecondsAndCountsOncePerFrame) {
+    EXPECT_EQ(text("inGame/TimerBG/TimerText").text, "00:39") << "just under 40 after one pass";
+    TimeManager::guiTime = 75.4f;
+    world.step(1);
+    EXPECT_EQ(text("inGame/TimerBG/TimerText").text, "01:15");
+    EXPECT_EQ(timer->displayMinutes, 1);
+    EXPECT_EQ(timer->displaySeconds, 15);
+    EXPECT_EQ(TimeManager::GetTime(), "01:15");
+
+    // Input events add immediate-mode passes; the clock still takes one frame's time per frame.
+    const float before = TimeManager::GetTimeFloat();
+    for (int i = 0; i < 60; ++i) {
+        input().keyEvent("x", true);
+        input().keyEvent("x", false);
+        world.step(1);
+    }
+    EXPECT_NEAR(TimeManager::GetTimeFloat(), before - 1.0f, 1e-3f);
+}
+
+TEST_F(Level, HelpShowingHoldsTheClock) {
+    world.prefs().setString("HelpShowing", "true");
+    const float before = TimeManager::guiTime;
+    world.stepSeconds(2);
+    EXPECT_FLOAT_EQ(TimeManager::guiTime, before);
+    EXPECT_FALSE(world.logged("message Sent"));
+    world.prefs().setString("HelpShowing", "false");
+    world.stepSeconds(1);
+    EXPECT_LT(TimeManager::guiTime, before - 0.9f);
+}
+
+TEST_F(Level, RunningOutFailsTheLevelOnce) {
+    world.prefs().setInt("Attack", 7);
+    TimeManager::guiTime = 0.5f;
+    world.stepSeconds(1);
+    EXPECT_EQ(text("inGame/TimerBG/TimerText").text, "00:00");
+    EXPECT_TRUE(timer->timerfalse);
+    EXPECT_EQ(TimeManager::guiTime, 0);
+    EXPECT_EQ(world.prefs().getInt("Attack", -1), 0);
+    EXPECT_TRUE(gm->LevelFailed);
+    EXPECT_TRUE(world.logged("message Sent"));
+}
+
+// ---------------------------------------------------------------- pause
+
+TEST_F(Level, PauseStopsTheGameAfterAFifthOfASecondUnlessResumedFirst) {
+    gm->PauseGame();
+    EXPECT_TRUE(world.find("LevelKit/PParent")->activeSelf());
+    EXPECT_FALSE(world.find("LevelKit/inGame")->activeSelf());
+    world.stepSeconds(0.1f);
+    gm->_PResume();
+    world.stepSeconds(0.3f);
+    EXPECT_EQ(timeScale(), 1) << "resumed within 0.2 s: still running";
+    EXPECT_TRUE(world.find("LevelKit/inGame")->activeSelf());
+
+    gm->PauseGame();
+    world.stepSeconds(0.3f);
+    EXPECT_EQ(timeScale(), 0);
+    const std::string shown = text("inGame/TimerBG/TimerText").text;
+    const int cold = gm->ColdLevel;
+    world.stepSeconds(3);
+    EXPECT_EQ(text("inGame/TimerBG/TimerText").text, shown);
+    EXPECT_EQ(gm->ColdLevel, cold);
+    gm->_PResume();
+    EXPECT_EQ(timeScale(), 1);
+}
+
+TEST_F(Level, LosingFocusPausesAtOnceAndEscapeToggles) {
+    world.engine().applicationPaused(true);
+    EXPECT_EQ(timeScale(), 0);
+    EXPECT_TRUE(world.find("LevelKit/PParent")->activeSelf());
+    world.engine().applicationPaused(false);
+    EXPECT_EQ(timeScale(), 0) << "coming back leaves the game paused for the player to resume";
+
+    input().keyEvent("escape", true);
+    world.step(1);
+    input().keyEvent("escape", false);
+    world.step(1);
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf());
+    input().keyEvent("escape", true);
+    world.step(1);
+    input().keyEvent("escape", false);
+    world.stepSeconds(0.3f);
+    EXPECT_EQ(timeScale(), 0);
+}
+
+TEST_F(Level, NoPauseOverAResultPanel) {
+    world.engine().sendMessage(*gm->object(), "LevelFail");
+    world.engine().applicationPaused(true);
+    input().keyEvent("escape", true);
+    world.step(2);
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf());
+}
+
+TEST_F(Level, PanelButtonsSwitchScenes) {
+    world.engine().scenes().setList({"Level1", "Menu", "VehicleSel", "Settings"});
+    struct {
+        const char* button;
+        const char* scene;
+        bool setsTimeScale;
+    } cases[] = {
+        {"PParent/Card/PHome", "Menu", true},       {"PParent/Card/PSettings", "Settings", true},
+        {"PParent/Card/PRestart", "Level1", true},  {"LCParent/Card/LCNext", "VehicleSel", true},
+        {"LCParent/Card/LCHome", "Menu", true},     {"LFParent/Card/LFHome", "Menu", true},
+        {"LFParent/Card/LFRetry", "Level1", false},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.button);
+        load("Level1");
+        const std::string path = std::string("LevelKit/") + c.button;
+        world.find(path)->parent()->parent()->setActive(true); // its panel
+        world.engine().setTimeScale(0);
+        world.find(path)->getComponent<platform::Button>()->click();
+        EXPECT_TRUE(world.engine().scenes().hasPendingSwitch());
+        EXPECT_EQ(timeScale(), c.setsTimeScale ? 1 : 0);
+        if (std::string(c.scene) == "Menu" || std::string(c.scene) == "Level1") {
+            world.step(1);
+            EXPECT_EQ(world.engine().scenes().activeSceneName(), c.scene);
+        }
+    }
+    EXPECT_TRUE(world.logged("Retry"));
+}
+
+// ---------------------------------------------------------------- whole levels
+
+// Pedals down the street and brakes into each ring, as a newcomer would; even the whole street
+// (all three customers) fits in the time.
+TEST_F(Level, AScriptedRideWinsLevel1InTime) {
+    gm->TargetSale = 3;
+    input().touchEvent(3, {640, 300}, platform::TouchPhase::Began); // dismiss the help
+    world.step(1);
+    input().touchEvent(3, {640, 300}, platform::TouchPhase::Ended);
+    for (int n = 1; n <= 3; ++n) {
+        const float stopAt = pointPosition(n).z - 1.0f;
+        hold("gasPedal").OnPointerDown();
+        for (int i = 0; i < 60 * 20 && body->object()->node().position().z < stopAt - 1.2f; ++i)
+            world.step(1);
+        hold("gasPedal").OnPointerUp();
+        hold("brakePedal").OnPointerDown();
+        for (int i = 0; i < 60 * 3 && !deliver(n)->Delivered; ++i)
+            world.step(1);
+        hold("brakePedal").OnPointerUp();
+        ASSERT_TRUE(deliver(n)->Delivered) << "point " << n;
+    }
+    EXPECT_TRUE(gm->LevelCompleted);
+    EXPECT_GT(TimeManager::guiTime, 5) << "with time to spare";
+    EXPECT_GE(todaySale(), 3 * 80);
+    world.stepSeconds(2.1f);
+    EXPECT_TRUE(world.find("LevelKit/LCParent")->activeSelf());
+}
+
+} // namespace
+} // namespace test

@@ -1,0 +1,106 @@
+#include "platform/app/InputScript.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+TEST(InputScript, ReadsEveryKindSortedByTime) {
+    std::vector<ScriptEvent> events;
+    ASSERT_EQ(parseInputScript(R"({"events": [
+        {"t": 3, "focus": true}, {"t": 1, "focus": false}, {"t": 0.5, "press": "gasPedal"},
+        {"t": 2, "tilt": [0.5, 0, -1]}, {"t": 2, "touch": {"id": 3, "phase": "moved",
+        "pos": [10, 20]}}]})",
+                               "ride.json", events),
+              "");
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].kind, ScriptEvent::Kind::Press);
+    EXPECT_EQ(events[1].kind, ScriptEvent::Kind::Focus);
+    EXPECT_FALSE(events[1].focused);
+    EXPECT_EQ(events[2].kind, ScriptEvent::Kind::Tilt) << "equal times keep the file's order";
+    EXPECT_EQ(events[3].touchId, 3);
+    EXPECT_TRUE(events[4].focused);
+}
+
+TEST(InputScript, BadScriptsAreOneErrorNamingTheFileAndEvent) {
+    struct Case {
+        std::string text, error;
+    };
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const Case cases[] = {
+        {R"({"events": [{"t": 1e400, "tap": [1, 2]}]})", "ride.json: number overflow"},
+        {R"({"events": [{"t": 0, "tap": [-1e999, 2]}]})", "ride.json: number overflow"},
+        {R"({"events": [{"t": 0, "tilt": [1e39, 0, 0]}]})", "events[0]: \"tilt\" needs"},
+        {R"({"events": [{"t": 0, "focus": 1}]})", "events[0]: \"focus\" needs true"},
+        {R"({"events": [{"t": 0}, {"t": 1, "focus": true, "tap": [0, 0]}]})",
+         "events[0]: needs exactly one of"},
+        {R"({"events": [{"t": -1, "focus": true}]})", "events[0]: needs \"t\""},
+        {R"({"events": [7]})", "events[0]: an event is a JSON object"},
+        {R"({"events": {"t": 0, "focus": true}})", "ride.json: input is {\"events\""},
+        {R"([])", "ride.json: input is {\"events\""},
+        {R"({"events": [)", "ride.json: parse error at line 1"},
+        {R"({"events": )" + deep + "}", "ride.json: nested deeper than"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptEvent> events;
+        const std::string e = parseInputScript(c.text, "ride.json", events);
+        EXPECT_NE(e.find(c.error), std::string::npos) << c.text.substr(0, 80) << "\n -> " << e;
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+// A script of millions of events is refused after the cap, read as a stream: it never
+// becomes a parsed tree in memory.
+TEST(InputScript, LongScriptsAreCappedWhileStreaming) {
+    test::TempDir dir;
+    const std::string path = dir.file("long.json");
+    {
+        std::ofstream out(path);
+        out << "{\"events\": [";
+        for (size_t i = 0; i <= kMaxScriptEvents; ++i)
+            out << (i ? "," : "") << "{\"t\": " << i * 0.01 << ", \"tap\": [1, 2]}";
+        out << "]}";
+    }
+    std::vector<ScriptEvent> events;
+    const std::string e = readInputScript(path, events);
+    EXPECT_NE(e.find(path + ": events[" + std::to_string(kMaxScriptEvents) + "]: more than"),
+              std::string::npos)
+        << e;
+    EXPECT_TRUE(events.empty());
+    EXPECT_NE(readInputScript(dir.file("missing.json"), events).find("cannot open"),
+              std::string::npos);
+}
+
+int gPauses = 0, gResumes = 0;
+
+class PauseListener : public Behaviour {
+public:
+    void onApplicationPause(bool paused) override { ++(paused ? gPauses : gResumes); }
+};
+
+// Scripted focus reaches behaviours the way the window's focus does: once per change.
+TEST(InputScript, FocusEventsReachBehavioursOncePerChange) {
+    test::TestWorld world(false);
+    world.engine().types().add<PauseListener>("PauseListener");
+    ASSERT_EQ(world.loadSceneJson(R"({"objects": [{"name": "L", "components": [
+        {"type": "PauseListener"}]}]})"),
+              "");
+    gPauses = gResumes = 0;
+    bool focused = true;
+    ScriptEvent lost, back;
+    lost.kind = back.kind = ScriptEvent::Kind::Focus;
+    lost.focused = false;
+    for (const ScriptEvent* e : {&back, &lost, &lost, &back, &back})
+        playScriptEvent(world.engine(), nullptr, *e, focused);
+    EXPECT_EQ(gPauses, 1);
+    EXPECT_EQ(gResumes, 1);
+    EXPECT_TRUE(focused);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// Runs the built game as a player or a script would, and checks what it prints and returns.
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int code = -1; // exit code; 128 + signal when it died
+    std::string out, err;
+};
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The game with its progress and log kept in `dir`.
+GameRun runGame(const test::TempDir& dir, const std::vector<std::string>& args) {
+    std::string cmd = quoted(std::string(CC_BINARY_DIR) + "/cone-courier") + " --headless" +
+                      " --prefs " + quoted(dir.file("progress.db")) + " --log " +
+                      quoted(dir.file("game.log"));
+    for (const std::string& a : args)
+        cmd += " " + quoted(a);
+    cmd += " >" + quoted(dir.file("out.txt")) + " 2>" + quoted(dir.file("err.txt"));
+    const int status = std::system(cmd.c_str());
+    GameRun r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = slurp(dir.file("out.txt"));
+    r.err = slurp(dir.file("err.txt"));
+    return r;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Damaged or hand-edited files: one clear error that names the file, exit code 2, no crash.
+TEST(BadData, DamagedFilesGiveOneErrorNamingTheFile) {
+    struct Case {
+        const char* name;
+        std::string file, text; // under the assets folder; "input" for the input script
+        std::string error;
+    };
+    const std::string deep = "{\"objects\": [" + std::string(100000, '[') + "]}";
+    const Case cases[] = {
+        {"list number out of range", "scenes/list.json", R"({"scenes": ["A"], "x": 1e400})",
+         "scenes/list.json: number overflow"},
+        {"scene number out of range", "scenes/A.json",
+         R"({"objects": [{"name": "X", "position": [0, -1e999, 0]}]})",
+         "scenes/A.json: number overflow"},
+        {"scene settings out of range", "scenes/A.json",
+         R"({"objects": [], "settings": {"fixedDeltaTime": 1e400}})",
+         "scenes/A.json: number overflow"},
+        {"input script out of range", "input", R"({"events": [{"t": 1e400, "tap": [0, 0]}]})",
+         "input.json: number overflow"},
+        {"a scene nested 100,000 deep", "scenes/A.json", deep, "scenes/A.json: nested deeper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string assets = dir.file("assets");
+        writeFile(assets + "/scenes/list.json", R"({"scenes": ["A"]})");
+        writeFile(assets + "/scenes/A.json", R"({"objects": []})");
+        std::vector<std::string> args = {"--assets", assets, "--frames", "2"};
+        if (c.file == "input") {
+            writeFile(dir.file("input.json"), c.text);
+            args.insert(args.end(), {"--input", dir.file("input.json")});
+        } else {
+            writeFile(assets + "/" + c.file, c.text);
+        }
+        const GameRun r = runGame(dir, args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+// A path that is not valid UTF-8 is printed with its bad bytes replaced.
+TEST(BadData, InspectOfAPathThatIsNotUtf8) {
+    test::TempDir dir;
+    const GameRun r = runGame(dir, {"--scene", "RideTest", "--frames", "1", "--inspect",
+                                    "Player1/\xff\xfe", "--inspect", "Player1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"path\":\"Player1/\xef\xbf\xbd\xef\xbf\xbd\""), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"path\":\"Player1\""), std::string::npos);
+}
+
+// The same scene, seed, frame time and input script print the same state, bit for bit.
+TEST(Determinism, TwoRunsOfOneScriptedRidePrintTheSameState) {
+    test::TempDir dir;
+    writeFile(dir.file("ride.json"), R"({"events": [
+        {"t": 0.5, "press": "gasPedal"}, {"t": 2, "press": "rightArrow"},
+        {"t": 3, "release": "rightArrow"}, {"t": 3.2, "tilt": [0.3, 0, -1]},
+        {"t": 4, "press": "leftArrow"}, {"t": 5, "release": "gasPedal"},
+        {"t": 5, "press": "brakePedal"}, {"t": 6, "focus": false}, {"t": 6.5, "focus": true}]})");
+    const std::vector<std::string> args = {"--scene",     "RideTest",
+                                           "--seconds",   "8",
+                                           "--seed",      "7",
+                                           "--input",     dir.file("ride.json"),
+                                           "--log-level", "none",
+                                           "--inspect",   "Player1",
+                                           "--inspect",   "Player1/Contacts/Wheel_FL"};
+    const GameRun first = runGame(dir, args);
+    fs::remove(dir.file("progress.db"));
+    const GameRun second = runGame(dir, args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(first.out, second.out);
+    // The ride went somewhere: the state printed is not the start's.
+    EXPECT_NE(first.out.find("\"Speed\""), std::string::npos) << first.out;
+    EXPECT_EQ(first.out.find("\"position\":[0.0,"), std::string::npos) << first.out;
+}
+
+} // namespace
