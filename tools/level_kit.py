@@ -142,9 +142,9 @@ def in_game():
                                     {"type": "KeyBinding", "keys": ["p"]}], [
             ui("PauseHUD", (0, 0), [rect((0.5, 0.5), size=(48, 48)), image(WHITE, "Pause")])]),
         # The task banner, for the first seconds.
-        ui("TaskBG", (0, -130), [rect((0.5, 1), size=(620, 96)),
+        ui("TaskBG", (0, -108), [rect((0.5, 1), size=(600, 80)),
                                  image((0.98, 0.55, 0.2, 0.95), "Panel", True)], [
-            ui("TaskText", (0, 0), [stretch(), text("Sell 3 Ice Creams", 44, WHITE, outline=True)])]),
+            ui("TaskText", (0, 0), [stretch(), text("Sell 3 Ice Creams", 40, WHITE, outline=True)])]),
         # Feedback of deliveries (Collisions).
         ui("MoneyFloat", (0, 90), [rect((0.5, 0.5), size=(400, 90)),
                                    text("+100$", 72, GOLD, enabled=False, outline=True,
@@ -156,8 +156,8 @@ def in_game():
         ui("NoteText", (0, 60), [rect((0.5, 0.5), size=(760, 80)),
                                  text("Ice cream already melted", 44, (1.0, 0.4, 0.35, 1), enabled=False,
                                       outline=True)]),
-        ui("AlertText", (0, 150), [rect((0.5, 0), size=(900, 50)),
-                                   text("", 28, WHITE, enabled=False, outline=True)]),
+        ui("AlertText", (0, 200), [rect((0.5, 0), size=(700, 44)),
+                                   text("", 24, WHITE, enabled=False, outline=True)]),
         help_picture(),
     ]
     return ui("inGame", (0, 0), [stretch()], children)
@@ -214,30 +214,30 @@ def help_picture():
         return components + [{"type": "ShowWith", "source": src, "followAlpha": False}]
 
     def step(i, x, glyphs, line):
-        return ui("Step%d" % i, (x, -10), [rect((0.5, 0.5), size=(300, 190))],
+        return ui("Step%d" % i, (x, -8), [rect((0.5, 0.5), size=(250, 170))],
                   [ui(name, pos, shown([rect((0.5, 0.5), size=size), image(col, spr)]))
                    for name, pos, size, col, spr in glyphs] +
-                  [ui("Line", (0, -62), shown([rect((0.5, 0.5), size=(300, 64)), text(line, 24, WHITE)]))])
+                  [ui("Line", (0, -56), shown([rect((0.5, 0.5), size=(250, 60)), text(line, 22, WHITE)]))])
 
     steps = [
-        step(1, -330, [("Customer", (0, 36), (44, 96), (0.95, 0.55, 0.35, 1), "Pill"),
-                       ("Head", (0, 98), (40, 40), (0.96, 0.8, 0.66, 1), "Circle"),
-                       ("Wave", (42, 92), (34, 34), GOLD, "Star")],
+        step(1, -265, [("Customer", (0, 26), (40, 84), (0.95, 0.55, 0.35, 1), "Pill"),
+                       ("Head", (0, 82), (36, 36), (0.96, 0.8, 0.66, 1), "Circle"),
+                       ("Wave", (38, 78), (30, 30), GOLD, "Star")],
              "Ride to a waving customer"),
-        step(2, 0, [("Ring", (0, 40), (160, 100), (1.0, 0.85, 0.2, 1), "Ring"),
-                    ("Stop", (0, 40), (50, 50), (0.95, 0.35, 0.3, 1), "ArrowDown")],
+        step(2, 0, [("Ring", (0, 34), (140, 84), (1.0, 0.85, 0.2, 1), "Ring"),
+                    ("Stop", (0, 34), (44, 44), (0.95, 0.35, 0.3, 1), "ArrowDown")],
              "Stop inside the yellow ring"),
-        step(3, 330, [("Zone", (0, 40), (160, 100), (0.36, 0.7, 1.0, 0.95), "RoundedRect"),
-                      ("Flake", (0, 40), (60, 60), WHITE, "Star")],
+        step(3, 265, [("Zone", (0, 34), (140, 84), (0.36, 0.7, 1.0, 0.95), "RoundedRect"),
+                      ("Flake", (0, 34), (52, 52), WHITE, "Star")],
              "Keep it cold in the blue zones"),
     ]
-    return ui("HelpBG", (0, -20), [rect((0.5, 0.5), size=(1040, 290)),
+    return ui("HelpBG", (0, 0), [rect((0.5, 0.5), size=(800, 240)),
                                   image((0.05, 0.08, 0.2, 0.85), "Panel", True)], [
-        ui("Title", (0, 112), shown([rect((0.5, 0.5), size=(900, 50)),
-                                     text("HOW TO PLAY", 36, GOLD, outline=True)])),
+        ui("Title", (0, 96), shown([rect((0.5, 0.5), size=(700, 44)),
+                                     text("HOW TO PLAY", 32, GOLD, outline=True)])),
         *steps,
-        ui("TapToStart", (0, -122), shown([rect((0.5, 0.5), size=(900, 36)),
-                                           text("Tap anywhere to start", 22, (0.8, 0.88, 1, 1), bold=False)])),
+        ui("TapToStart", (0, -103), shown([rect((0.5, 0.5), size=(700, 30)),
+                                           text("Tap anywhere to start", 20, (0.8, 0.88, 1, 1), bold=False)])),
     ])
 
 

@@ -154,6 +154,10 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
             playScriptEvent(engine, sink, script[nextEvent++], scriptFocused);
         const float dt = opt.frameTime ? *opt.frameTime : host->measuredFrameTime();
+        // Known ahead: whether this is the run's last frame (the one a screenshot keeps).
+        const bool last = (opt.frames && frames + 1 >= *opt.frames) ||
+                          (opt.seconds && elapsed + dt >= *opt.seconds - 1e-9);
+        host->setNextFrameSeen(last);
         engine.frame(dt);
         host->endFrame(engine);
         elapsed += dt;

@@ -34,10 +34,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    // Tear down in reverse creation order so children go before parents' components.
-    std::vector<SceneObject*> roots = rootObjects();
-    for (SceneObject* o : roots)
-        destroyNow(o);
+    destroyNow(rootObjects());
     objects_.clear();
     modules_.clear();
 }
@@ -57,32 +54,57 @@ void Engine::frame(float frameTime) {
     time_.unscaledTime += frameTime;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    if (costs_) {
+        costMark_ = CostClock::now();
+        costs_->drawByModule.resize(modules_.size());
+        ++costs_->frames;
+    }
 
     // 1. input
     for (auto& m : modules_)
         m->pollInput(*this);
+    charge(FrameCosts::Input);
     // 2. scene switch, then starts
     if (scenes_->hasPendingSwitch()) scenes_->applyPending();
     runStarts();
+    charge(FrameCosts::Starts);
     // 3. fixed steps
     runFixedSteps();
     // 4. update, scheduled calls, animation, lateUpdate, tweens
     runStarts();
+    charge(FrameCosts::Starts);
     forEachWithCallback(kCbUpdate, [](Component& c) { c.update(); });
     if (time_.deltaTime > 0) scheduler_.advance(time_.time);
+    charge(FrameCosts::Update);
     for (auto& m : modules_)
         m->animate(*this, time_.deltaTime);
+    charge(FrameCosts::Animate);
     forEachWithCallback(kCbLateUpdate, [](Component& c) { c.lateUpdate(); });
+    charge(FrameCosts::Update);
     for (auto& m : modules_)
         m->afterLateUpdate(*this, time_.deltaTime);
+    charge(FrameCosts::Animate);
     // 5. drawing and the immediate-mode passes
-    for (auto& m : modules_)
-        m->draw(*this);
+    for (size_t i = 0; i < modules_.size(); ++i) {
+        modules_[i]->draw(*this);
+        if (costs_) costs_->drawByModule[i] += charge(FrameCosts::Draw);
+    }
     runGui();
+    charge(FrameCosts::Gui);
     // 6. destruction
     processDestroys();
     for (auto& m : modules_)
         m->endFrame(*this);
+    charge(FrameCosts::Destroy);
+}
+
+double Engine::charge(FrameCosts::Phase phase) {
+    if (!costs_) return 0;
+    const CostClock::time_point now = CostClock::now();
+    const double s = std::chrono::duration<double>(now - costMark_).count();
+    costs_->seconds[phase] += s;
+    costMark_ = now;
+    return s;
 }
 
 void Engine::runFixedSteps() {
@@ -95,8 +117,10 @@ void Engine::runFixedSteps() {
         time_.fixedTime += step;
         time_.inFixedStep = true;
         forEachWithCallback(kCbFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+        charge(FrameCosts::FixedUpdate);
         for (auto& m : modules_)
             m->fixedStep(*this, step);
+        charge(FrameCosts::PhysicsStep);
         time_.inFixedStep = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;
@@ -328,11 +352,19 @@ void Engine::processDestroys() {
 }
 
 void Engine::destroyNow(SceneObject* o) {
-    if (!o) return;
+    if (o) destroyNow(std::vector<SceneObject*>{o});
+}
+
+void Engine::destroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> doomed;
-    teardown(o, doomed);
-    o->node_.detach();
-    // One pass over the lists, not one per object: unloading a big scene stays linear.
+    for (SceneObject* o : roots) {
+        if (!o) continue;
+        teardown(o, doomed);
+        o->node_.detach();
+    }
+    if (doomed.empty()) return;
+    // One pass over the lists for all of them, not one per object: leaving a big scene stays
+    // linear.
     std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
     for (Component*& c : live_)
         if (c && gone.count(c->object_)) c = nullptr;
@@ -342,7 +374,12 @@ void Engine::destroyNow(SceneObject* o) {
                                       [&](auto& p) { return !gone.count(p.get()); });
     std::move(keep, objects_.end(), std::back_inserter(freed));
     objects_.erase(keep, objects_.end());
-    // Children first, so no node is left pointing at a freed parent.
+    // The whole subtrees go: unlink them first, so no node is left pointing at a freed one and
+    // no object searches its siblings on the way out.
+    for (SceneObject* o : doomed) {
+        o->node_.children_.clear();
+        o->node_.parent_ = nullptr;
+    }
     for (auto it = freed.rbegin(); it != freed.rend(); ++it)
         it->reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FrameCosts.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Module.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +84,8 @@ public:
     void applicationPaused(bool paused);
     GuiPass guiPass() const { return guiPass_; }
     int guiEventIndex() const { return guiEventIndex_; }
+    // Sums each frame's cost by phase into `costs` (null: stop). Off, it costs nothing.
+    void reportFrameCosts(FrameCosts* costs) { costs_ = costs; }
     // Calls `fn` for every live, active and enabled component overriding `callbackBit`.
     void forEachWithCallback(uint32_t callbackBit, const std::function<void(Component&)>& fn);
 
@@ -132,6 +136,8 @@ public:
     void refreshActivation(SceneObject& object);
     void behaviourEnabledChanged(Component& component);
     void destroyNow(SceneObject* object); // end-of-frame destruction, also on scene unload
+    // Several subtrees at once (a scene switch): their callbacks in this order, then one pass.
+    void destroyNow(const std::vector<SceneObject*>& roots);
     void runStarts();
 
 private:
@@ -143,6 +149,8 @@ private:
     void runFixedSteps();
     void runGui();
     void compactLive();
+    // Adds the time since the last mark to `phase`; returns it (seconds).
+    double charge(FrameCosts::Phase phase);
 
     EngineConfig config_;
     std::unique_ptr<TypeRegistry> types_;
@@ -170,6 +178,9 @@ private:
     bool quitRequested_ = false;
     bool liveDirty_ = false;
     std::function<void(const std::string&)> urlOpener_;
+    using CostClock = std::chrono::steady_clock;
+    FrameCosts* costs_ = nullptr;
+    CostClock::time_point costMark_;
 };
 
 } // namespace platform

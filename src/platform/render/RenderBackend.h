@@ -19,11 +19,17 @@ public:
     virtual int drawCalls() const = 0;
     // The finished picture as RGBA rows from the top; false when there is none.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
+    // False when overlay batches would be thrown away unseen: the UI then skips its batching
+    // and text layout, which is most of a headless frame.
+    virtual bool drawsOverlay() const { return true; }
 };
 
-// Counts what it would draw.
+// Counts what it would draw. The UI's batches are only made when `keepOverlay` asks for them
+// (tests and benchmarks of the batching).
 class NullBackend : public RenderBackend {
 public:
+    bool keepOverlay = false;
+    bool drawsOverlay() const override { return keepOverlay; }
     void beginFrame(int, int) override { calls_ = 0; }
     void drawScene(const SceneFrame& f) override {
         calls_ += static_cast<int>(f.opaque.size() + f.blended.size() + f.quads.size()) + 1;

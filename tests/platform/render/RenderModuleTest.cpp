@@ -69,12 +69,13 @@ TEST(RenderModule, MissingPicturesAndShapesAreLoggedAndDrawnAsPlaceholders) {
       {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "ScreenRect"}], "children": [
         {"name": "Pic", "components": [{"type": "ScreenRect"}, {"type": "Image", "sprite": "NoSuchSprite"}]}]}]})"),
               "");
+    auto* ui = world.engine().module<platform::UiModule>();
+    auto* render = world.engine().module<platform::RenderModule>();
+    static_cast<platform::NullBackend&>(render->backend()).keepOverlay = true;
     world.step(3);
     EXPECT_TRUE(world.logged("unknown shape 'blob'"));
     EXPECT_TRUE(world.logged("NoSuchTexture"));
     EXPECT_TRUE(world.logged("NoSuchSprite"));
-    auto* ui = world.engine().module<platform::UiModule>();
-    auto* render = world.engine().module<platform::RenderModule>();
     ASSERT_EQ(ui->lastBatches().size(), 1u);
     EXPECT_EQ(ui->lastBatches()[0].texture, &render->placeholderTexture());
 }
