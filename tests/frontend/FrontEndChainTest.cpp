@@ -101,3 +101,39 @@ TEST(FrontEndChain, InspectReadsTheCarousel) {
 }
 
 } // namespace
+
+namespace {
+
+// The ways out of a level lead where the front end expects, with the game running again.
+TEST(FrontEndChain, LevelPanelsLeadBackIntoTheFrontEnd) {
+    struct Case {
+        const char* button;
+        const char* to;
+        bool paused; // the pause panel was open
+    } cases[] = {{"_LCNext", "VehicleSel", false}, {"_LCHome", "Menu", false},
+                 {"_LFHome", "Menu", false},       {"_PHome", "Menu", true},
+                 {"_PSetting", "Settings", true},  {"_PRestart", "Level1", true},
+                 {"_LFRetry", "Level1", false}};
+    for (const Case& c : cases) {
+        test::TestWorld world;
+        ASSERT_TRUE(world.loadScene("Level1"));
+        world.step(3);
+        platform::Component* gm = nullptr;
+        for (const auto& o : world.engine().objects())
+            if (o && o->activeInHierarchy())
+                if (auto* g = o->getComponentByTypeName("GameManager")) gm = g;
+        ASSERT_TRUE(gm) << c.button;
+        if (c.paused) world.engine().setTimeScale(0);
+        ASSERT_TRUE(world.engine().callMethod(*gm, c.button)) << c.button;
+        world.step(2);
+        EXPECT_EQ(world.engine().scenes().activeSceneName(), c.to) << c.button;
+        if (std::string(c.to) == "Settings") {
+            // The settings screen's only way out is the menu, which runs the game again.
+            world.engine().scenes().loadScene("Menu");
+            world.step(2);
+        }
+        if (std::string(c.to) != "Level1") EXPECT_EQ(world.engine().timeScale(), 1) << c.button;
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "frontend/Settings.h"
 #include "frontend/StoreReward.h"
 #include "frontend/loadRotater.h"
+#include "level/StoreLinks.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"
 
@@ -128,7 +129,7 @@ TEST_F(ScreensTest, MoreGamesPulsesAndStaysPressable) {
     EXPECT_NEAR(hi, Settings::kMaxPulse, 0.01f);
     EXPECT_GE(s->alpha, Settings::kMinPulse);
     tap("mGames");
-    EXPECT_TRUE(world.logged("apps.example.com/developer"));
+    EXPECT_TRUE(world.logged(StoreLinks::DeveloperPage));
     EXPECT_EQ(scene(), "Settings");
 }
 
