@@ -240,12 +240,21 @@ def startup():
         ]),
         # The advertising controller and the progress fill live on from here; the fill starts
         # empty and lies over the track above.
-        {"name": "AdsController", "survive": True, "components": [{"type": "AdsController_Single"}]},
+        # Ad unit ids of the stand-in test network; a real network's ids replace them here.
+        # Banner positions are codes: 3 top-right, 2 top-left.
+        {"name": "AdsController", "survive": True, "components": [{
+            "type": "AdsController_Single",
+            "interstitialAd_ID": "test/interstitial", "_rewarded_VideoAd_ID": "test/rewarded",
+            "_rewarded_interstitialAd_ID": "test/rewarded-interstitial", "rectBannerAd_ID": "test/rectangle",
+            "Right_bannerAd_ID": "test/banner-right", "Right_BannerPosition": 3,
+            "Left_bannerAd_ID": "test/banner-left", "Left_BannerPosition": 2,
+            "appOpenAd_ID": "test/app-open"}]},
         canvas("StartupFill", [
             ui("Fill", (0.5, 0), (0, 70), (552, 18),
                [image("Pill", [1.0, 0.82, 0.3, 1], raycast=False, imageType="Filled", fillMethod="Horizontal",
                       fillAmount=0)]),
-        ], sort=50, survive=True),
+        ], sort=50, survive=True, components=[
+            {"type": "ImageFillControllernew", "fillImage": "StartupFill/Fill#Image", "fillingTime": 2}]),
     ]
     scene("Startup", objects)
 
