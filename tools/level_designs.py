@@ -189,7 +189,8 @@ def level7():
     return level(5, roads, [point_on(ring[0], 0.3, -1), point_on(ring[2], 0.3, 1), point_on(ring[4], 0.3, 1),
                             point_on(ring[6], 0.3, -1), point_on(across[0], 0.2, 1), point_on(across[1], 0.8, 1),
                             point_on(across[0], 0.8, -1)],
-                 [zone_on(across[1], 0.35), zone_on(ring[2], 0.15)], "park", start=(-30, 0), heading=90,
+                 [zone_on(across[1], 0.35), zone_on(ring[2], 0.15), zone_on(ring[6], 0.8)], "park",
+                 start=(-30, 0), heading=90,
                  water=[((-30, 60), (40, 24)), ((30, 20), (36, 22))],
                  props=[("carousel", (30, 62)), ("sign", (-30, 18))], flocks=[(-30, 60), (30, 20)],
                  tree_count=60, area=(-80, -20, 80, 100))

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import level_designs  # noqa: E402
 import level_kit as kit  # noqa: E402
 import level_scenery as scenery  # noqa: E402
+import world_edge  # noqa: E402
 
 ROAD_WIDTH = 7.0
 ROAD_COLOUR = [0.33, 0.35, 0.4]
@@ -235,6 +236,8 @@ def level_objects(n, spec):
         {"name": "DebugRespawn", "components": [{"type": "LevelSpawner", "spawnPointRoad": "SpawnRoad",
                                                  "spawnPointHill": "SpawnHill", "playerCar": player}]},
     ]
+    # Walls at the ground's edges, and a guard that puts the rider back should it get out.
+    objects += [world_edge.edge_walls(x0, x1, z0, z1), world_edge.world_edge(player, x0, x1, z0, z1)]
     objects.append({"prefab": "RideControls", "name": "RideControls"})
     kit_obj = kit.kit_instance(player)
     if not spec.get("help"):
