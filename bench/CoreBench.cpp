@@ -1,4 +1,6 @@
 #include "game/GameComponents.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/Host.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -89,5 +91,67 @@ void BM_DueNamedCalls(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_DueNamedCalls)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Leaving a scene of `objects` objects (roots with nine children, a mesh and a box on each):
+// the time per object should not grow with the scene's size.
+nlohmann::json solidSceneOf(int objects) {
+    nlohmann::json list = nlohmann::json::array();
+    nlohmann::json solid = {{{"type", "MeshRenderer"}, {"shape", "box"}},
+                            {{"type", "BoxCollider"}},
+                            {{"type", "Idle"}}};
+    for (int i = 0; i < objects / 10; ++i) {
+        nlohmann::json parent = {{"name", "P" + std::to_string(i)},
+                                 {"position", {i % 100, 0, i / 100}},
+                                 {"components", solid}};
+        for (int k = 0; k < 9; ++k)
+            parent["children"].push_back({{"name", "C" + std::to_string(k)},
+                                          {"position", {0, k, 0}},
+                                          {"components", solid}});
+        list.push_back(parent);
+    }
+    return {{"objects", list}};
+}
+
+void BM_LeaveScene(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const nlohmann::json doc = solidSceneOf(n);
+    const nlohmann::json empty = {{"objects", nlohmann::json::array()}};
+    Log::setStderr(false);
+    AppOptions options;
+    options.headless = true;
+    std::string error;
+    auto engine = makeEngine();
+    auto host = installPlatform(*engine, options, error);
+    struct World {
+        Engine* engine;
+    } w{engine.get()}, *world = &w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world->engine->scenes().loadSceneFromJson(doc, "Big");
+        world->engine->scenes().applyPending();
+        world->engine->frame(1.0f / 60);
+        if (world->engine->objects().size() != static_cast<size_t>(n)) {
+            state.SkipWithError("the scene did not load whole");
+            break;
+        }
+        world->engine->scenes().loadSceneFromJson(empty, "Empty");
+        state.ResumeTiming();
+        world->engine->scenes().applyPending();
+    }
+    state.counters["objects"] = n;
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LeaveScene)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

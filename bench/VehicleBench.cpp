@@ -1,76 +1,57 @@
-#include "game/GameComponents.h"
-#include "platform/app/CommandLine.h"
-#include "platform/app/Host.h"
-#include "platform/app/InputScript.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/SceneManager.h"
-#include "vehicle/CarControllerV2.h"
+#include "RideWorld.h"
 
-#include <benchmark/benchmark.h>
+#include <chrono>
 
 using namespace platform;
 
 namespace {
 
-struct RideWorld {
-    std::unique_ptr<Host> host;
-    std::unique_ptr<Engine> engine;
-    CarControllerV2* car = nullptr;
-    RideWorld() {
-        Log::setStderr(false);
-        EngineConfig config;
-        config.assetsDir = CC_SOURCE_DIR "/assets";
-        engine = std::make_unique<Engine>(config);
-        engine->layers().loadFile(config.assetsDir + "/layers.json");
-        engine->scenes().loadList(config.assetsDir + "/scenes/list.json");
-        AppOptions options;
-        options.headless = true;
-        std::string error;
-        host = installPlatform(*engine, options, error);
-        registerGameComponents(*engine);
-        engine->scenes().loadScene("RideTest");
-        engine->scenes().applyPending();
-        for (int i = 0; i < 30; ++i)
-            engine->frame(0.02f);
-        car = CarControllerV2::insctance.get();
-        ScriptEvent press;
-        press.kind = ScriptEvent::Kind::Press;
-        press.name = "gasPedal";
-        engine->module<Input>()->apply(press);
-        for (int i = 0; i < 100; ++i)
-            engine->frame(0.02f); // riding at its cap
-    }
-    ~RideWorld() { engine.reset(); }
-};
-
 // One fixed step of the ridden bicycle: its controller's step routines, then the physics step.
 void BM_RiddenBicycleFixedStep(benchmark::State& state) {
     RideWorld w;
-    PhysicsWorld* physics = w.engine->module<PhysicsWorld>();
+    if (!w.checkSetUp(state, "before the steps")) return;
     for (auto _ : state) {
         w.car->fixedUpdate();
-        physics->fixedStep(*w.engine, 0.02f);
+        w.physics->fixedStep(*w.engine, 0.02f);
+        w.keepOnCourse(state);
     }
+    w.report(state);
+    w.checkSetUp(state, "after the steps");
 }
 BENCHMARK(BM_RiddenBicycleFixedStep)->Unit(benchmark::kMicrosecond);
 
-// Baseline in the same run: the physics step alone on the same course.
+// Baseline in the same run: the physics step alone on the same ride; the controller still
+// runs between the steps (not timed), or the bicycle would coast to a stop and fall over.
 void BM_CourseFixedStepNoController(benchmark::State& state) {
     RideWorld w;
-    PhysicsWorld* physics = w.engine->module<PhysicsWorld>();
-    for (auto _ : state)
-        physics->fixedStep(*w.engine, 0.02f);
+    if (!w.checkSetUp(state, "before the steps")) return;
+    for (auto _ : state) {
+        w.car->fixedUpdate();
+        const auto t0 = std::chrono::steady_clock::now();
+        w.physics->fixedStep(*w.engine, 0.02f);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        w.keepOnCourse(state);
+    }
+    w.report(state);
+    w.checkSetUp(state, "after the steps");
 }
-BENCHMARK(BM_CourseFixedStepNoController)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CourseFixedStepNoController)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole headless frame of the course while riding (controller, physics, UI, no drawing).
 void BM_RideTestFrame(benchmark::State& state) {
     RideWorld w;
-    for (auto _ : state)
+    if (!w.checkSetUp(state, "before the frames")) return;
+    FrameCosts costs;
+    w.engine->reportFrameCosts(&costs);
+    for (auto _ : state) {
         w.engine->frame(0.02f);
+        w.keepOnCourse(state);
+    }
+    w.engine->reportFrameCosts(nullptr);
+    w.report(state);
+    reportFrameCosts(state, *w.engine, costs);
+    w.checkSetUp(state, "after the frames");
 }
 BENCHMARK(BM_RideTestFrame)->Unit(benchmark::kMicrosecond);
 

@@ -15,10 +15,10 @@ LOOKS = {
                  ambient=0.55, sun=[50, -30, 0]),
     "park": dict(sky_top=[0.25, 0.5, 0.9], sky_horizon=[0.8, 0.9, 0.96], grass=[0.36, 0.66, 0.3],
                  ambient=0.58, sun=[55, 40, 0]),
-    "beach": dict(sky_top=[0.2, 0.6, 0.95], sky_horizon=[0.95, 0.93, 0.85], grass=[0.93, 0.84, 0.6],
+    "beach": dict(sky_top=[0.2, 0.6, 0.95], sky_horizon=[0.95, 0.93, 0.85], grass=[0.86, 0.77, 0.54],
                   ambient=0.65, sun=[60, 120, 0]),
     "night": dict(sky_top=[0.02, 0.03, 0.1], sky_horizon=[0.12, 0.1, 0.25], grass=[0.16, 0.24, 0.18],
-                  ambient=0.22, sun=[35, -60, 0], sun_intensity=0.25, sun_color=[0.6, 0.7, 1.0]),
+                  ambient=0.3, sun=[35, -60, 0], sun_intensity=0.35, sun_color=[0.6, 0.7, 1.0]),
     "hills": dict(sky_top=[0.35, 0.55, 0.85], sky_horizon=[0.92, 0.85, 0.75], grass=[0.52, 0.62, 0.32],
                   ambient=0.5, sun=[30, 60, 0], sun_color=[1.0, 0.85, 0.65]),
 }
@@ -151,7 +151,7 @@ def level4():
                             point_on(roads[5], 0.25, -1)],
                  [zone_on(roads[1], 0.4), zone_on(roads[4], 0.25)], "town", start=(40, 0),
                  heading=0, houses=block_houses(2, 2, 40, 0, 0, HOUSE_COLOURS),
-                 props=[("sign", (60, 44)), ("vane", (20, 84))], flocks=[(40, 40)],
+                 props=[("sign", centre(1, 0, 40)), ("vane", centre(0, 1, 40))], flocks=[(40, 40)],
                  tree_count=30, area=(-20, -20, 100, 100))
 
 
@@ -189,7 +189,8 @@ def level7():
     return level(5, roads, [point_on(ring[0], 0.3, -1), point_on(ring[2], 0.3, 1), point_on(ring[4], 0.3, 1),
                             point_on(ring[6], 0.3, -1), point_on(across[0], 0.2, 1), point_on(across[1], 0.8, 1),
                             point_on(across[0], 0.8, -1)],
-                 [zone_on(across[1], 0.35), zone_on(ring[2], 0.15)], "park", start=(-30, 0), heading=90,
+                 [zone_on(across[1], 0.35), zone_on(ring[2], 0.15), zone_on(ring[6], 0.8)], "park",
+                 start=(-30, 0), heading=90,
                  water=[((-30, 60), (40, 24)), ((30, 20), (36, 22))],
                  props=[("carousel", (30, 62)), ("sign", (-30, 18))], flocks=[(-30, 60), (30, 20)],
                  tree_count=60, area=(-80, -20, 80, 100))
@@ -234,7 +235,7 @@ def level10():
                  start=(0, 0), heading=0,
                  mounds=[(-35, 30, 20), (70, 30, 16), (75, 110, 20), (-30, 130, 18), (-90, 200, 24),
                          (60, 220, 20), (0, 260, 22)],
-                 props=[("vane", (15, 60)), ("vane", (-30, 190)), ("sign", (55, 95))],
+                 props=[("vane", (-15, 40)), ("vane", (-30, 190)), ("sign", (55, 95))],
                  flocks=[(20, 120), (-50, 200)], tree_count=55, area=(-110, -20, 110, 270))
 
 
@@ -244,7 +245,8 @@ def level11():
     pts = [point_on(roads[1], 0.15, 1), point_on(roads[6], 0.4, -1), point_on(roads[3], 0.5, 1),
            point_on(roads[8], 0.9, -1), point_on(roads[4], 0.85, -1), point_on(roads[2], 0.85, 1),
            point_on(roads[7], 0.35, 1), point_on(roads[0], 0.5, 1), point_on(roads[5], 0.65, -1)]
-    return level(7, roads, pts, [zone_on(roads[2], 0.5), zone_on(roads[7], 0.625), zone_on(roads[3], 0.17)],
+    return level(7, roads, pts, [zone_on(roads[2], 0.5), zone_on(roads[7], 0.625), zone_on(roads[3], 0.17),
+                                 zone_on(roads[5], 0.375)],
                  "night", start=(g, 0), heading=0, houses=block_houses(4, 3, g, 0, 0, NIGHT_HOUSES),
                  lamps=True, props=[("sign", centre(1, 1, g)), ("sign", centre(3, 0, g)),
                                     ("vane", centre(0, 2, g))],
@@ -274,7 +276,8 @@ def level13():
     pts = [point_on(prom, 0.05, 1), point_on(ups[0], 0.6, -1), point_on(piers[0], 0.85, 1),
            point_on(back, 0.45, 1), point_on(ups[2], 0.4, 1), point_on(piers[1], 0.85, -1),
            point_on(ups[3], 0.7, 1), point_on(prom, 0.95, -1), point_on(back, 0.7, -1)]
-    return level(8, roads, pts, [zone_on(prom, 0.3), zone_on(back, 0.5), zone_on(prom, 0.7)], "beach",
+    return level(8, roads, pts, [zone_on(prom, 0.3), zone_on(back, 0.5), zone_on(prom, 0.7), zone_on(ups[0], 0.3),
+                            zone_on(ups[3], 0.3)], "beach",
                  start=(-125, 0), heading=90, water=[((0, -45), (320, 70))],
                  props=[("lighthouse", (120, -18)), ("lighthouse", (-120, -18)), ("sign", (0, 8))],
                  flocks=[(-60, -25), (60, -25), (0, 30)], tree_count=40, area=(-140, 8, 140, 75))
@@ -287,8 +290,8 @@ def level14():
            point_on(roads[9], 0.6, -1), point_on(roads[4], 0.9, -1), point_on(roads[2], 0.6, 1),
            point_on(roads[8], 0.1, 1), point_on(roads[0], 0.4, 1), point_on(roads[6], 0.9, -1),
            point_on(roads[5], 0.65, 1)]
-    return level(8, roads, pts, [zone_on(roads[2], 0.3), zone_on(roads[7], 0.7), zone_on(roads[3], 0.8),
-                                 zone_on(roads[6], 0.2)],
+    return level(8, roads, pts, [zone_on(roads[2], 0.375), zone_on(roads[7], 0.625), zone_on(roads[3], 0.875),
+                                 zone_on(roads[6], 0.125), zone_on(roads[0], 0.625)],
                  "town", start=(g, 0), heading=0, houses=block_houses(4, 4, g, 0, 0, HOUSE_COLOURS),
                  props=[("sign", centre(1, 1, g)), ("sign", centre(2, 2, g)), ("vane", centre(0, 3, g)),
                         ("sign", centre(3, 0, g))],
@@ -302,7 +305,7 @@ def level15():
     pts = [point_on(roads[1], 0.85, 1), point_on(roads[7], 0.15, -1), point_on(roads[3], 0.5, -1),
            point_on(roads[5], 0.85, 1), point_on(roads[2], 0.15, 1), point_on(roads[6], 0.5, -1),
            point_on(roads[0], 0.18, 1), point_on(roads[4], 0.6, 1), point_on(roads[2], 0.6, -1)]
-    return level(8, roads, pts, [zone_on(roads[1], 0.4), zone_on(roads[6], 0.5)], "night",
+    return level(8, roads, pts, [zone_on(roads[1], 0.5), zone_on(roads[6], 0.5), zone_on(roads[3], 0.5)], "night",
                  start=(g, 0), heading=0, houses=block_houses(3, 3, g, 0, 0, NIGHT_HOUSES), lamps=True,
                  mounds=[(-40, 60, 20), (150, 50, 22), (60, 160, 24)],
                  props=[("lighthouse", (-30, 125)), ("sign", centre(1, 2, g))], flocks=[(51, 51)],

@@ -150,10 +150,11 @@ def spinning_prop(name, kind, pos, yaw=0):
 
 
 def water(name, centre, size, rate=(0.04, 0.02)):
-    """A sheet of water just below the ground's top, its ripples scrolling."""
+    """A sheet of water over the ground and under the roads (a pier crosses it), its ripples
+    scrolling."""
     x, z = centre
     w, d = size
-    return {"name": name, "position": [x, 0.01, z], "components": [
+    return {"name": name, "position": [x, -0.004, z], "components": [
         mesh("box", (w, 0.02, d), [1, 1, 1], castShadows=False,
              materials=[{"color": [1, 1, 1, 1], "texture": "Water", "tiling": [w / 6, d / 6]}]),
         {"type": "ScrollingUVs", "uvAnimationRate": list(rate), "ScrollBump": False}]}

@@ -235,17 +235,26 @@ def startup():
         canvas("SplashCanvas", [
             title_block((0.5, 1), (0, -40), big=84, subtitle="Ice creams on two wheels"),
             fill_track,
-            label("Hint", (0.5, 0), (0, 30), (900, 30), "Hold PEDAL to ride, stop inside the ring to serve", 20,
+            label("Hint", (0.5, 0), (0, 30), (900, 30), "Hold PEDAL to ride, stop by a customer to serve", 20,
                   [1, 1, 1, 0.92], bold=False),
         ]),
         # The advertising controller and the progress fill live on from here; the fill starts
         # empty and lies over the track above.
-        {"name": "AdsController", "survive": True, "components": [{"type": "AdsController_Single"}]},
+        # Ad unit ids of the stand-in test network; a real network's ids replace them here.
+        # Banner positions are codes: 3 top-right, 2 top-left.
+        {"name": "AdsController", "survive": True, "components": [{
+            "type": "AdsController_Single",
+            "interstitialAd_ID": "test/interstitial", "_rewarded_VideoAd_ID": "test/rewarded",
+            "_rewarded_interstitialAd_ID": "test/rewarded-interstitial", "rectBannerAd_ID": "test/rectangle",
+            "Right_bannerAd_ID": "test/banner-right", "Right_BannerPosition": 3,
+            "Left_bannerAd_ID": "test/banner-left", "Left_BannerPosition": 2,
+            "appOpenAd_ID": "test/app-open"}]},
         canvas("StartupFill", [
             ui("Fill", (0.5, 0), (0, 70), (552, 18),
                [image("Pill", [1.0, 0.82, 0.3, 1], raycast=False, imageType="Filled", fillMethod="Horizontal",
                       fillAmount=0)]),
-        ], sort=50, survive=True),
+        ], sort=50, survive=True, components=[
+            {"type": "ImageFillControllernew", "fillImage": "StartupFill/Fill#Image", "fillingTime": 2}]),
     ]
     scene("Startup", objects)
 
@@ -370,22 +379,22 @@ def vehicle_sel():
         "MoneyAvail": f"{cv}/Wallet/MoneyAvail", "PriceLable": f"{cv}/PriceLable"})
     objects.insert(0, {"name": v, "components": [fields]})
     ui_root = canvas(cv, [
-        ui("Header", (0.5, 1), (0, -30), (560, 70), [image("Pill", [0.13, 0.16, 0.27, 0.72], sliced=True, raycast=False)],
-           [label("Caption", (0.5, 0.5), (0, 0), (560, 70), "CHOOSE YOUR BICYCLE", 30)], pivot=(0.5, 1)),
+        ui("Header", (0.5, 1), (0, -36), (380, 64), [image("Pill", [0.13, 0.16, 0.27, 0.72], sliced=True, raycast=False)],
+           [label("Caption", (0.5, 0.5), (0, 0), (380, 64), "CHOOSE YOUR BICYCLE", 24)], pivot=(0.5, 1)),
         back_button("HomeBtn", v, "VehicleSel", "_HomeBtn"),
         button("StoreBtn", (1, 1), (-40, -126), (190, 70), ORANGE, "STORE", v, "VehicleSel", "_StoreBtn", font=24,
                icon="Plus", pivot=(1, 1)),
-        ui("Wallet", (1, 1), (-40, -36), (300, 78), [image("Pill", [0.13, 0.16, 0.27, 0.72], sliced=True, raycast=False)], [
+        ui("Wallet", (1, 1), (-40, -36), (320, 78), [image("Pill", [0.13, 0.16, 0.27, 0.72], sliced=True, raycast=False)], [
             ui("Cash", (0, 0.5), (12, 0), (58, 58), [image("Coin", [1, 0.8, 0.22, 1], raycast=False)], pivot=(0, 0.5)),
-            ui("MoneyAvail", (0, 0.5), (82, 0), (210, 78),
+            ui("MoneyAvail", (0, 0.5), (82, 0), (230, 78),
                [text("0", 38, WHITE, "MiddleLeft")], pivot=(0, 0.5)),
         ], pivot=(1, 1)),
-        ui("CycleSpecs", (0, 0.5), (40, 40), (380, 230), [image("SpecCard1", WHITE, raycast=False, preserveAspect=True)],
-           pivot=(0, 0.5)),
+        ui("CycleSpecs", (0, 1), (40, -132), (320, 194), [image("SpecCard1", WHITE, raycast=False, preserveAspect=True)],
+           pivot=(0, 1)),
         ui("Lock", (0.5, 0.5), (0, 60), (120, 140), [image("Padlock", [1, 1, 1, 0.95], raycast=False, enabled=False)]),
-        button("PrevBtn", (0.5, 0.5), (-330, -10), (104, 104), [0.13, 0.16, 0.27, 0.8], None, v, "VehicleSel",
+        button("PrevBtn", (0.5, 0.5), (-330, -40), (104, 104), [0.13, 0.16, 0.27, 0.8], None, v, "VehicleSel",
                "_PrevBtn", sprite="RoundArrowLeft", keys=["left"]),
-        button("NextBtn", (0.5, 0.5), (330, -10), (104, 104), [0.13, 0.16, 0.27, 0.8], None, v, "VehicleSel",
+        button("NextBtn", (0.5, 0.5), (330, -40), (104, 104), [0.13, 0.16, 0.27, 0.8], None, v, "VehicleSel",
                "_NextBtn", sprite="RoundArrowRight", keys=["right"]),
         ui("PriceLable", (0.5, 0), (0, 150), (520, 60), [text("", 38, [1, 0.92, 0.4, 1], outline=True,
                                                              outlineColor=[0.1, 0.1, 0.2, 0.9])]),

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import level_designs  # noqa: E402
 import level_kit as kit  # noqa: E402
 import level_scenery as scenery  # noqa: E402
+import world_edge  # noqa: E402
 
 ROAD_WIDTH = 7.0
 ROAD_COLOUR = [0.33, 0.35, 0.4]
@@ -126,9 +127,9 @@ def street_lamps(roads, every=30):
         rx, rz = math.cos(yaw), -math.sin(yaw)
         for k in range(int(length // every) + 1):
             x, z = level_designs.at((a, b), min(1.0, (k * every + every / 2) / max(length, 1)))
-            p = (round(x + rx * (ROAD_WIDTH / 2 + 0.8), 2), round(z + rz * (ROAD_WIDTH / 2 + 0.8), 2))
+            p = (round(x + rx * (ROAD_WIDTH / 2 + 1.5), 2), round(z + rz * (ROAD_WIDTH / 2 + 1.5), 2))
             if all(math.hypot(p[0] - q[0], p[1] - q[1]) > 10 for q in spots) and \
-                    all(scenery.project(p, *r)[2] > ROAD_WIDTH / 2 + 0.3 for r in roads):
+                    all(scenery.project(p, *r)[2] > ROAD_WIDTH / 2 + 1.0 for r in roads):
                 spots.append(p)
     return [lamp(i, x, z) for i, (x, z) in enumerate(spots)]
 
@@ -149,10 +150,14 @@ def check_layout(n, spec):
               for i, (x, z, yaw) in enumerate(spec["points"])]
     things += [("kiosk of zone %d" % (i + 1), local_x(pos, yaw, size[0] / 2 + 1.4))
                for i, (pos, size, yaw) in enumerate(spec["cool_zones"])]
-    for what, p in things:
+    # Props stand well back: a rider cutting a corner must not meet a pole.
+    room = {"carousel": 2.6 + 2.0, "lighthouse": 1.3 + 2.0}
+    things += [("prop %d (%s)" % (i + 1, kind), pos, room.get(kind, 2.0))
+               for i, (kind, pos) in enumerate(spec.get("props", []))]
+    for what, p, *extra in things:
         near = min(scenery.project(p, a, b)[2] for a, b in segs)
-        if near < ROAD_WIDTH / 2 + 0.3:
-            sys.exit("Level%d: the %s stand on a road (%.1f m from its centre line)" % (n, what, near))
+        if near < ROAD_WIDTH / 2 + (extra[0] if extra else 0.3):
+            sys.exit("Level%d: the %s stand on or by a road (%.1f m from its centre line)" % (n, what, near))
 
 
 def level_objects(n, spec):
@@ -231,6 +236,8 @@ def level_objects(n, spec):
         {"name": "DebugRespawn", "components": [{"type": "LevelSpawner", "spawnPointRoad": "SpawnRoad",
                                                  "spawnPointHill": "SpawnHill", "playerCar": player}]},
     ]
+    # Walls at the ground's edges, and a guard that puts the rider back should it get out.
+    objects += [world_edge.edge_walls(x0, x1, z0, z1), world_edge.world_edge(player, x0, x1, z0, z1)]
     objects.append({"prefab": "RideControls", "name": "RideControls"})
     kit_obj = kit.kit_instance(player)
     if not spec.get("help"):

@@ -4,6 +4,10 @@
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from world_edge import edge_walls, world_edge  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 
@@ -119,5 +123,8 @@ objects = [
          "leftArrow": "RideControls/leftArrow", "rightArrow": "RideControls/rightArrow",
          "handBrakeGui": "RideControls/handBrakeGui"}}},
     {"prefab": "RideControls", "name": "RideControls"},
+    # The ground is 120 x 140 m: walls at its edges, and a guard for whatever gets past them.
+    edge_walls(-60, 60, -50, 90),
+    world_edge("Player1", -60, 60, -50, 90),
 ]
 write("scenes/RideTest.json", {"objects": objects})

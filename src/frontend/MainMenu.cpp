@@ -2,6 +2,7 @@
 
 #include "frontend/FrontendCommon.h"
 #include "frontend/Loading.h"
+#include "level/StoreLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -28,7 +29,7 @@ void MainMenu::StoreBtn() {
 
 void MainMenu::MoreGames() {
     platform::Log::info("MG");
-    engine().openUrl(frontend::kDeveloperPage);
+    engine().openUrl(StoreLinks::DeveloperPage);
 }
 
 void MainMenu::describe(platform::TypeInfo<MainMenu>& t) {

@@ -1,6 +1,6 @@
 #include "frontend/Settings.h"
 
-#include "frontend/FrontendCommon.h"
+#include "level/StoreLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -21,7 +21,7 @@ void Settings::HomeButton() {
 }
 
 void Settings::MoreGamesButton() {
-    engine().openUrl(frontend::kDeveloperPage);
+    engine().openUrl(StoreLinks::DeveloperPage);
 }
 
 void Settings::describe(platform::TypeInfo<Settings>& t) {

@@ -1,8 +1,8 @@
 #include "frontend/StoreReward.h"
 
 #include "ads/AdsController_Single.h"
-#include "frontend/FrontendCommon.h"
 #include "level/PrefKeys.h"
+#include "level/Saturating.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
@@ -16,7 +16,7 @@ std::function<void()>& StoreReward::rewardAction(platform::Engine& engine) {
         action = [e = &engine] {
             platform::Prefs& p = e->prefs();
             p.setInt(PrefKeys::TotalMoney,
-                     frontend::SaturatingAdd(p.getInt(PrefKeys::TotalMoney), kRewardCoins));
+                     saturatingAdd(p.getInt(PrefKeys::TotalMoney), kRewardCoins));
         };
     }
     return action;

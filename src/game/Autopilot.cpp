@@ -20,9 +20,9 @@ namespace {
 
 // Riding: how hard the autopilot slows for a stop or a bend, m/s², kept well inside what the
 // bicycle's brakes give so that it arrives slow rather than overshoots.
-constexpr float kBrakeDecel = 2.0f;
+constexpr float kBrakeDecel = 2.5f;
 // The speed it creeps in at over the last metre before a stop, m/s; deliveries need below 2.
-constexpr float kCreepSpeed = 1.0f;
+constexpr float kCreepSpeed = 1.6f;
 // Bends: full speed up to this turn, degrees, and kBendSpeed from 90 degrees on.
 constexpr float kGentleTurn = 15;
 constexpr float kBendSpeed = 2.6f;
@@ -33,7 +33,7 @@ constexpr float kSteerDeadband = 0.04f;
 constexpr float kClearance = 1.5f;
 // Standing still this long while pedalling means the bicycle is stuck, seconds.
 constexpr float kStuckSeconds = 2.0f;
-constexpr float kBackSeconds = 1.2f;
+constexpr float kBackSeconds = 2.0f;
 // No metre of progress toward the stop in this long means the way is blocked, seconds.
 constexpr float kNoProgressSeconds = 6;
 // How far inside a delivery point's trigger the rider must be to count as there, metres.
@@ -183,7 +183,8 @@ void Autopilot::replan() {
     p.deliveriesNeeded = level.present ? level.target - level.sales : 1 << 20;
     p.coldness = level.present ? level.coldness : 100;
     p.secondsPerPoint = level.secondsPerPoint;
-    p.speed = maxSpeed_ * 0.8f;
+    p.speed = maxSpeed_ * 0.8f; // bends, stops and starts take their share
+    p.stopSeconds = 1.5f;
     const RoutePlan plan = planRoute(p);
     plan_ = plan.legs;
     for (RouteLeg& leg : plan_)
@@ -340,6 +341,7 @@ void Autopilot::avoidObstacles(Vec3 pos, Vec3& aim) const {
     Vec3 push{0};
     std::vector<Vec3> obstacles = trees_;
     obstacles.insert(obstacles.end(), customers_.begin(), customers_.end());
+    obstacles.insert(obstacles.end(), blocked_.begin(), blocked_.end());
     for (const Vec3& o : obstacles) {
         const Vec3 rel = flat(o) - pos;
         const float ahead = glm::dot(rel, dir);
@@ -477,6 +479,8 @@ void Autopilot::drive() {
     }
     if ((stillSince_ >= 0 && now - stillSince_ > kStuckSeconds) ||
         now - progressAt_ > kNoProgressSeconds) {
+        // Whatever stopped the bicycle is just ahead of it: steer round that spot from now on.
+        if (stillSince_ >= 0) blocked_.push_back(pos + fwd * 1.2f);
         stillSince_ = -1;
         progressAt_ = now;
         bestRemaining_ = std::numeric_limits<float>::infinity();

@@ -82,6 +82,7 @@ private:
     std::vector<Stop> stops_;
     std::vector<platform::Vec3> trees_;     // ground positions, fixed for the level
     std::vector<platform::Vec3> customers_; // of the unserved points, found at each plan
+    std::vector<platform::Vec3> blocked_;   // where the bicycle got stuck
     std::vector<RouteLeg> plan_;
     std::vector<platform::Vec3> route_; // polyline of the leg being ridden
     std::vector<float> routeAlong_;     // distance from the route's start at each point

@@ -35,6 +35,7 @@ struct RoutePlan {
     bool feasible = false;      // every delivery arrives above the limit
 };
 
-// Searches the orders exhaustively for small problems and with a bounded branch-and-bound
-// otherwise. Without a feasible plan it returns the quickest plan that delivers anyway.
+// Plans the next few deliveries (at most four) by branch and bound, nearest first. Without a
+// route that keeps every delivery above the limit it returns the quickest one that is not
+// refused, and failing that the quickest one at all.
 RoutePlan planRoute(const RouteProblem& problem);

@@ -16,6 +16,7 @@
 #include "level/SwarmCenter.h"
 #include "level/TimeManager.h"
 #include "level/Tree.h"
+#include "level/WorldEdge.h"
 #include "platform/core/TypeInfo.h"
 
 void registerLevelComponents(platform::TypeRegistry& r) {
@@ -37,4 +38,5 @@ void registerLevelComponents(platform::TypeRegistry& r) {
     r.add<ScrollingUVs>("ScrollingUVs");
     r.add<LevelSpawner>("LevelSpawner");
     r.add<RoadGraph>("RoadGraph");
+    r.add<WorldEdge>("WorldEdge");
 }

@@ -41,9 +41,11 @@ struct GameRun {
 
 GameRun runGame(const test::TempDir& dir, const std::string& args) {
     const std::string log = dir.file("game.log"), out = dir.file("out.txt");
-    const std::string cmd = std::string(CC_BINARY_DIR) + "/cone-courier --headless --prefs " +
-                            dir.file("progress.db") + " --log " + log + " " + args + " > " + out +
-                            " 2>&1";
+    // No advertising: an app-open advertisement would cover the screens these walks press
+    // (the walks through advertisements are in tests/ads).
+    const std::string cmd =
+        std::string(CC_BINARY_DIR) + "/cone-courier --headless --ads none --prefs " +
+        dir.file("progress.db") + " --log " + log + " " + args + " > " + out + " 2>&1";
     const int code = std::system(cmd.c_str());
     return {readFile(log), readFile(out), code};
 }
@@ -96,6 +98,42 @@ TEST(FrontEndChain, InspectReadsTheCarousel) {
     EXPECT_NE(r.out.find("\"CurIndex\":2"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"CanChange\":false"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Cost :$1000"), std::string::npos) << r.out;
+}
+
+} // namespace
+
+namespace {
+
+// The ways out of a level lead where the front end expects, with the game running again.
+TEST(FrontEndChain, LevelPanelsLeadBackIntoTheFrontEnd) {
+    struct Case {
+        const char* button;
+        const char* to;
+        bool paused; // the pause panel was open
+    } cases[] = {{"_LCNext", "VehicleSel", false}, {"_LCHome", "Menu", false},
+                 {"_LFHome", "Menu", false},       {"_PHome", "Menu", true},
+                 {"_PSetting", "Settings", true},  {"_PRestart", "Level1", true},
+                 {"_LFRetry", "Level1", false}};
+    for (const Case& c : cases) {
+        test::TestWorld world;
+        ASSERT_TRUE(world.loadScene("Level1"));
+        world.step(3);
+        platform::Component* gm = nullptr;
+        for (const auto& o : world.engine().objects())
+            if (o && o->activeInHierarchy())
+                if (auto* g = o->getComponentByTypeName("GameManager")) gm = g;
+        ASSERT_TRUE(gm) << c.button;
+        if (c.paused) world.engine().setTimeScale(0);
+        ASSERT_TRUE(world.engine().callMethod(*gm, c.button)) << c.button;
+        world.step(2);
+        EXPECT_EQ(world.engine().scenes().activeSceneName(), c.to) << c.button;
+        if (std::string(c.to) == "Settings") {
+            // The settings screen's only way out is the menu, which runs the game again.
+            world.engine().scenes().loadScene("Menu");
+            world.step(2);
+        }
+        if (std::string(c.to) != "Level1") EXPECT_EQ(world.engine().timeScale(), 1) << c.button;
+    }
 }
 
 } // namespace

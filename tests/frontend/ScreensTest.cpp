@@ -4,6 +4,8 @@
 #include "frontend/Settings.h"
 #include "frontend/StoreReward.h"
 #include "frontend/loadRotater.h"
+#include "level/StoreLinks.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"
 
@@ -128,7 +130,7 @@ TEST_F(ScreensTest, MoreGamesPulsesAndStaysPressable) {
     EXPECT_NEAR(hi, Settings::kMaxPulse, 0.01f);
     EXPECT_GE(s->alpha, Settings::kMinPulse);
     tap("mGames");
-    EXPECT_TRUE(world.logged("apps.example.com/developer"));
+    EXPECT_TRUE(world.logged(StoreLinks::DeveloperPage));
     EXPECT_EQ(scene(), "Settings");
 }
 
@@ -182,6 +184,35 @@ TEST_F(ScreensTest, EveryFrontEndSceneLoadsCleanly) {
         world.step(3);
     }
     EXPECT_FALSE(world.logged("cannot load"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScreensTest, ButtonsClickWhereTheyShould) {
+    struct Case {
+        const char* scene;
+        const char* button;
+        bool clicks;
+    } cases[] = {{"VehicleSel", "NextBtn", true},
+                 {"VehicleSel", "ContinueBtn", true},
+                 {"Menu", "mGames", false},
+                 {"Settings", "mGames", false},
+                 {"Store", "RewardBtn", false}};
+    // Buttons that switch scenes at once are left out: the switch itself starts and stops
+    // voices in the same frame.
+    for (const Case& c : cases) {
+        open(c.scene);
+        world.step(2);
+        auto* audio = platform::AudioModule::of(engine());
+        const platform::Vec2 at = centreOf(c.button);
+        touch(at, platform::TouchPhase::Began);
+        const int before = audio->activeVoices();
+        input().touchEvent(1, at, platform::TouchPhase::Ended);
+        world.step();
+        EXPECT_EQ(audio->activeVoices() > before, c.clicks) << c.scene << " " << c.button;
+    }
 }
 
 } // namespace

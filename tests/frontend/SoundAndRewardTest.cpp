@@ -1,7 +1,6 @@
 #include "frontend/FrontendFixture.h"
 
 #include "ads/AdsController_Single.h"
-#include "frontend/FrontendCommon.h"
 #include "frontend/SoundOnOff.h"
 #include "frontend/StoreReward.h"
 #include "level/PrefKeys.h"
@@ -69,15 +68,6 @@ TEST(SoundAtLaunch, AMutedPlayerHearsNothingFromTheFirstFrame) {
     // The start-up screen carries no sound switch.
     ASSERT_TRUE(world.loadScene("Startup"));
     EXPECT_EQ(platform::AudioModule::of(world.engine())->volume(), 0);
-}
-
-TEST(Money, RewardsSaturateInsteadOfWrapping) {
-    struct Case {
-        int a, b, sum;
-    } cases[] = {
-        {0, 5000, 5000}, {INT_MAX - 4999, 5000, INT_MAX}, {INT_MAX, 5000, INT_MAX}, {-10, 5, -5}};
-    for (const Case& c : cases)
-        EXPECT_EQ(frontend::SaturatingAdd(c.a, c.b), c.sum) << c.a;
 }
 
 class StoreRewardTest : public FrontendTest {};

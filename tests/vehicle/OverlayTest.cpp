@@ -1,3 +1,4 @@
+#include "platform/render/RenderModule.h"
 #include "platform/ui/GuiModule.h"
 #include "vehicle/BicycleFixture.h"
 
@@ -7,6 +8,12 @@ namespace {
 
 class Overlay : public test::BicycleFixture {
 protected:
+    void SetUp() override {
+        test::BicycleFixture::SetUp();
+        // The bars are read back from the drawn batches, which a null back end skips.
+        auto& render = *world.engine().module<RenderModule>();
+        static_cast<NullBackend&>(render.backend()).keepFrames = true;
+    }
     bool shown(const char* name) {
         return world.engine().findPath(std::string("RideControls/") + name)->activeSelf();
     }

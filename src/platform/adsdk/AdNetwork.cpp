@@ -327,9 +327,15 @@ SceneObject* AdNetwork::layer() {
 
 void AdNetwork::openOverlay(Showing s, const std::string& title, const std::string& line) {
     SceneObject* root = stretched(engine_, "AdOverlay", layer());
-    fill(root, {0.05f, 0.07f, 0.12f, 0.94f}, true);
+    fill(root, {0.05f, 0.07f, 0.12f, 0.96f}, true);
     // A tap anywhere on the advertisement but its close button is a click.
     root->addComponent<Button>()->addListener([this] { clicked(); });
+    // A card behind the words keeps them readable over whatever the game shows.
+    SceneObject* card = uiObject(engine_, "AdCard", root, {0.5f, 0.5f}, {440, 170}, {0, 8});
+    Image* cardImage = fill(card, {0.15f, 0.19f, 0.29f, 1}, false);
+    cardImage->sprite =
+        Asset<Sprite>("RoundedRect", engine_.resources().load<Sprite>("RoundedRect"));
+    cardImage->type = ImageType::Sliced;
     SceneObject* badge = uiObject(engine_, "AdBadge", root, {0, 1}, {44, 22}, {12, -12});
     fill(badge, kTestYellow, false);
     label(badge, "Ad", 14, kInk, true);

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -51,6 +52,7 @@ ScriptInputSink* findSink(Engine& engine) {
 } // namespace
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
+    const auto launched = std::chrono::steady_clock::now();
     AppOptions opt;
     if (auto e = parseCommandLine(argc, argv, opt, hooks.flags); !e.empty()) {
         std::cerr << "cone-courier: " << e << "\n";
@@ -154,8 +156,17 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
             playScriptEvent(engine, sink, script[nextEvent++], scriptFocused);
         const float dt = opt.frameTime ? *opt.frameTime : host->measuredFrameTime();
+        // Known ahead: whether this is the run's last frame (the one a screenshot keeps).
+        const bool last = (opt.frames && frames + 1 >= *opt.frames) ||
+                          (opt.seconds && elapsed + dt >= *opt.seconds - 1e-9);
+        host->setNextFrameSeen(last);
         engine.frame(dt);
         host->endFrame(engine);
+        if (frames == 0 && !opt.headless) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - launched);
+            Log::info("first frame shown " + std::to_string(ms.count()) + " ms after launch");
+        }
         elapsed += dt;
         ++frames;
     }

@@ -48,6 +48,8 @@ std::string commandLineHelp(const std::vector<GameFlag>& gameFlags) {
         "  --size WxH            window or screenshot size (default 1280x720)\n"
         "  --audio-out FILE      write the mixed sound to a WAV file\n"
         "  --physics-debug       draw colliders, triggers and wheel rays\n"
+        "  --fps                 frames per second in the corner and in the log\n"
+        "  --gles                draw through OpenGL ES 3.0 instead of OpenGL 3.3\n"
         "  --ads NETWORK         advertising network: test (default) or none\n"
         "  --ads-fault FAULT     no-fill, load-error, show-failure or offline (repeatable)\n"
         "  --ads-load-delay S    seconds before the test network answers a load (0.5)\n"
@@ -79,6 +81,10 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
             o.help = true;
         } else if (a == "--physics-debug") {
             o.physicsDebug = true;
+        } else if (a == "--fps") {
+            o.fps = true;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "--scene") {
             if (auto e = value(o.scene); !e.empty()) return e;
         } else if (a == "--seconds") {

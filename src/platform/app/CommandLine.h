@@ -42,6 +42,8 @@ struct AppOptions {
     int width = 1280, height = 720;
     std::string audioOut;
     bool physicsDebug = false;
+    bool fps = false;         // frames per second in the corner and in the log
+    bool gles = false;        // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     AdNetworkSettings ads;    // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network
     std::string analyticsOut; // empty: the user data folder
     bool help = false;

@@ -19,6 +19,9 @@ public:
     virtual float measuredFrameTime() = 0;
     // After the last frame (screenshots and recordings are written here).
     virtual void finish(Engine& engine, const AppOptions& options) {}
+    // Whether anyone will see the next frame. An offscreen screenshot run only draws the frame
+    // it captures; a window draws them all.
+    virtual void setNextFrameSeen(bool seen) {}
 };
 
 // Adds the engine's modules and component types for these options, and makes the host.

@@ -34,10 +34,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    // Tear down in reverse creation order so children go before parents' components.
-    std::vector<SceneObject*> roots = rootObjects();
-    for (SceneObject* o : roots)
-        destroyNow(o);
+    destroyNow(rootObjects());
     objects_.clear();
     modules_.clear();
 }
@@ -57,32 +54,57 @@ void Engine::frame(float frameTime) {
     time_.unscaledTime += frameTime;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    if (costs_) {
+        costMark_ = CostClock::now();
+        costs_->drawByModule.resize(modules_.size());
+        ++costs_->frames;
+    }
 
     // 1. input
     for (auto& m : modules_)
         m->pollInput(*this);
+    charge(FrameCosts::Input);
     // 2. scene switch, then starts
     if (scenes_->hasPendingSwitch()) scenes_->applyPending();
     runStarts();
+    charge(FrameCosts::Starts);
     // 3. fixed steps
     runFixedSteps();
     // 4. update, scheduled calls, animation, lateUpdate, tweens
     runStarts();
+    charge(FrameCosts::Starts);
     forEachWithCallback(kCbUpdate, [](Component& c) { c.update(); });
     if (time_.deltaTime > 0) scheduler_.advance(time_.time);
+    charge(FrameCosts::Update);
     for (auto& m : modules_)
         m->animate(*this, time_.deltaTime);
+    charge(FrameCosts::Animate);
     forEachWithCallback(kCbLateUpdate, [](Component& c) { c.lateUpdate(); });
+    charge(FrameCosts::Update);
     for (auto& m : modules_)
         m->afterLateUpdate(*this, time_.deltaTime);
+    charge(FrameCosts::Animate);
     // 5. drawing and the immediate-mode passes
-    for (auto& m : modules_)
-        m->draw(*this);
+    for (size_t i = 0; i < modules_.size(); ++i) {
+        modules_[i]->draw(*this);
+        if (costs_) costs_->drawByModule[i] += charge(FrameCosts::Draw);
+    }
     runGui();
+    charge(FrameCosts::Gui);
     // 6. destruction
     processDestroys();
     for (auto& m : modules_)
         m->endFrame(*this);
+    charge(FrameCosts::Destroy);
+}
+
+double Engine::charge(FrameCosts::Phase phase) {
+    if (!costs_) return 0;
+    const CostClock::time_point now = CostClock::now();
+    const double s = std::chrono::duration<double>(now - costMark_).count();
+    costs_->seconds[phase] += s;
+    costMark_ = now;
+    return s;
 }
 
 void Engine::runFixedSteps() {
@@ -95,8 +117,10 @@ void Engine::runFixedSteps() {
         time_.fixedTime += step;
         time_.inFixedStep = true;
         forEachWithCallback(kCbFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+        charge(FrameCosts::FixedUpdate);
         for (auto& m : modules_)
             m->fixedStep(*this, step);
+        charge(FrameCosts::PhysicsStep);
         time_.inFixedStep = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;
@@ -122,10 +146,23 @@ void Engine::runGui() {
     guiEventIndex_ = -1;
 }
 
+void Engine::addLive(Component* c) {
+    live_.push_back(c);
+    for (size_t i = 0; i < std::size(kListedCallbacks); ++i)
+        if (c->callbacks_ & kListedCallbacks[i]) byCallback_[i].push_back(c);
+}
+
+std::vector<Component*>& Engine::listFor(uint32_t bit) {
+    for (size_t i = 0; i < std::size(kListedCallbacks); ++i)
+        if (kListedCallbacks[i] == bit) return byCallback_[i];
+    return live_;
+}
+
 void Engine::forEachWithCallback(uint32_t bit, const std::function<void(Component&)>& fn) {
-    const size_t n = live_.size(); // components added meanwhile wait for the next pass
+    std::vector<Component*>& list = listFor(bit);
+    const size_t n = list.size(); // components added meanwhile wait for the next pass
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (!c || !(c->callbacks_ & bit) || !c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;
         fn(*c);
@@ -219,7 +256,7 @@ void Engine::refreshActivation(SceneObject& o) {
 }
 
 void Engine::componentAdded(Component& c) {
-    live_.push_back(&c);
+    addLive(&c);
     if (c.object_->activeInHierarchy()) {
         c.awoken_ = true;
         if (c.callbacks_ & kCbAwake) c.awake();
@@ -241,7 +278,7 @@ void Engine::adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
         o->live_ = true;
         added.push_back(o.get());
         for (auto& c : o->components_)
-            live_.push_back(c.get());
+            addLive(c.get());
         objects_.push_back(std::move(o));
     }
     // Roots of the adopted set, in file order, activate their subtrees.
@@ -315,7 +352,9 @@ void Engine::processDestroys() {
                 for (auto& m : modules_)
                     m->componentDestroyed(*c);
                 scheduler_.cancelAll(*c);
-                std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+                forEachList([c](std::vector<Component*>& l) {
+                    std::replace(l.begin(), l.end(), c, static_cast<Component*>(nullptr));
+                });
                 auto& comps = owner->components_;
                 comps.erase(std::remove_if(comps.begin(), comps.end(),
                                            [c](auto& p) { return p.get() == c; }),
@@ -328,21 +367,36 @@ void Engine::processDestroys() {
 }
 
 void Engine::destroyNow(SceneObject* o) {
-    if (!o) return;
+    if (o) destroyNow(std::vector<SceneObject*>{o});
+}
+
+void Engine::destroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> doomed;
-    teardown(o, doomed);
-    o->node_.detach();
-    // One pass over the lists, not one per object: unloading a big scene stays linear.
+    for (SceneObject* o : roots) {
+        if (!o) continue;
+        teardown(o, doomed);
+        o->node_.detach();
+    }
+    if (doomed.empty()) return;
+    // One pass over the lists for all of them, not one per object: leaving a big scene stays
+    // linear.
     std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
-    for (Component*& c : live_)
-        if (c && gone.count(c->object_)) c = nullptr;
+    forEachList([&](std::vector<Component*>& l) {
+        for (Component*& c : l)
+            if (c && gone.count(c->object_)) c = nullptr;
+    });
     liveDirty_ = true;
     std::vector<std::unique_ptr<SceneObject>> freed;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(),
                                       [&](auto& p) { return !gone.count(p.get()); });
     std::move(keep, objects_.end(), std::back_inserter(freed));
     objects_.erase(keep, objects_.end());
-    // Children first, so no node is left pointing at a freed parent.
+    // The whole subtrees go: unlink them first, so no node is left pointing at a freed one and
+    // no object searches its siblings on the way out.
+    for (SceneObject* o : doomed) {
+        o->node_.children_.clear();
+        o->node_.parent_ = nullptr;
+    }
     for (auto it = freed.rbegin(); it != freed.rend(); ++it)
         it->reset();
 }
@@ -371,7 +425,9 @@ void Engine::teardown(SceneObject* o, std::vector<SceneObject*>& doomed) {
 
 void Engine::compactLive() {
     if (!liveDirty_) return;
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    forEachList([](std::vector<Component*>& l) {
+        l.erase(std::remove(l.begin(), l.end(), nullptr), l.end());
+    });
     liveDirty_ = false;
 }
 

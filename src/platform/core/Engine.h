@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Component.h"
+#include "platform/core/FrameCosts.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Module.h"
@@ -9,7 +11,9 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +86,8 @@ public:
     void applicationPaused(bool paused);
     GuiPass guiPass() const { return guiPass_; }
     int guiEventIndex() const { return guiEventIndex_; }
+    // Sums each frame's cost by phase into `costs` (null: stop). Off, it costs nothing.
+    void reportFrameCosts(FrameCosts* costs) { costs_ = costs; }
     // Calls `fn` for every live, active and enabled component overriding `callbackBit`.
     void forEachWithCallback(uint32_t callbackBit, const std::function<void(Component&)>& fn);
 
@@ -132,6 +138,8 @@ public:
     void refreshActivation(SceneObject& object);
     void behaviourEnabledChanged(Component& component);
     void destroyNow(SceneObject* object); // end-of-frame destruction, also on scene unload
+    // Several subtrees at once (a scene switch): their callbacks in this order, then one pass.
+    void destroyNow(const std::vector<SceneObject*>& roots);
     void runStarts();
 
 private:
@@ -143,6 +151,8 @@ private:
     void runFixedSteps();
     void runGui();
     void compactLive();
+    // Adds the time since the last mark to `phase`; returns it (seconds).
+    double charge(FrameCosts::Phase phase);
 
     EngineConfig config_;
     std::unique_ptr<TypeRegistry> types_;
@@ -156,6 +166,18 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // creation (file) order
     std::vector<Component*> live_;                      // creation order; null when gone
+    // The live components that override each per-frame callback, in the same order, so a pass
+    // visits only those (a level has thousands of components, a few dozen with each callback).
+    static constexpr uint32_t kListedCallbacks[] = {kCbUpdate, kCbFixedUpdate, kCbLateUpdate,
+                                                    kCbImmediateGui, kCbAppPause};
+    std::vector<Component*> byCallback_[std::size(kListedCallbacks)];
+    void addLive(Component* c);
+    std::vector<Component*>& listFor(uint32_t callbackBit);
+    template <class F> void forEachList(F f) {
+        f(live_);
+        for (auto& l : byCallback_)
+            f(l);
+    }
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {
@@ -170,6 +192,9 @@ private:
     bool quitRequested_ = false;
     bool liveDirty_ = false;
     std::function<void(const std::string&)> urlOpener_;
+    using CostClock = std::chrono::steady_clock;
+    FrameCosts* costs_ = nullptr;
+    CostClock::time_point costMark_;
 };
 
 } // namespace platform

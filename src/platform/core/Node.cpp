@@ -42,6 +42,14 @@ void Node::detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    invalidateWorld();
+}
+
+void Node::invalidateWorld() {
+    if (worldStale_ && rotationStale_) return;
+    worldStale_ = rotationStale_ = true;
+    for (Node* c : children_)
+        c->invalidateWorld();
 }
 
 void Node::setParent(Node* parent, bool keepWorld) {
@@ -53,11 +61,13 @@ void Node::setParent(Node* parent, bool keepWorld) {
     detach();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    invalidateWorld();
     if (keepWorld) {
         setPositionAndRotation(wp, wr);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                       ps.z != 0 ? ws.z / ps.z : ws.z);
+        invalidateWorld();
     }
     ++changes_;
     if (owner_) owner_->onParentChanged();
@@ -84,20 +94,27 @@ Node* Node::find(std::string_view path) const {
 void Node::setLocalPosition(Vec3 p) {
     position_ = p;
     ++changes_;
+    invalidateWorld();
 }
 void Node::setLocalRotation(Quat q) {
     rotation_ = glm::normalize(q);
     ++changes_;
+    invalidateWorld();
 }
 void Node::setLocalScale(Vec3 s) {
     scale_ = s;
     ++changes_;
+    invalidateWorld();
 }
 
 Mat4 Node::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1), position_) * glm::mat4_cast(rotation_) *
-             glm::scale(Mat4(1), scale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+    if (worldStale_) {
+        const Mat4 m = glm::translate(Mat4(1), position_) * glm::mat4_cast(rotation_) *
+                       glm::scale(Mat4(1), scale_);
+        world_ = parent_ ? parent_->localToWorld() * m : m;
+        worldStale_ = false;
+    }
+    return world_;
 }
 
 Mat4 Node::worldToLocal() const {
@@ -109,7 +126,11 @@ Vec3 Node::position() const {
 }
 
 Quat Node::rotation() const {
-    return parent_ ? parent_->rotation() * rotation_ : rotation_;
+    if (rotationStale_) {
+        worldRotation_ = parent_ ? parent_->rotation() * rotation_ : rotation_;
+        rotationStale_ = false;
+    }
+    return worldRotation_;
 }
 
 Vec3 Node::lossyScale() const {

@@ -79,6 +79,9 @@ private:
     friend class SceneObject;
     friend class Engine;
     void detach();
+    // This node's pose or an ancestor's changed: the cached world values of this subtree are
+    // stale. A stale node's descendants are all stale, so the walk stops at one.
+    void invalidateWorld();
 
     SceneObject* owner_;
     Node* parent_ = nullptr;
@@ -87,6 +90,10 @@ private:
     Quat rotation_{1, 0, 0, 0};
     Vec3 scale_{1, 1, 1};
     uint32_t changes_ = 0;
+    // World matrix and rotation, worked out on demand and kept until a pose above changes.
+    mutable Mat4 world_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool worldStale_ = true, rotationStale_ = true;
     bool hasDrawCorrection_ = false;
     Mat4 drawCorrection_{1};
 };

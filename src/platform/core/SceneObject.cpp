@@ -3,15 +3,23 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 
+#include <atomic>
+
 namespace platform {
 
+namespace {
+std::atomic<uint64_t> g_serial{0};
+}
+
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), node_(this) {}
+    : engine_(&engine), serial_(++g_serial), name_(std::move(name)), node_(this) {}
 
 SceneObject::~SceneObject() {
     node_.detach();
-    for (Node* c : node_.children())
+    for (Node* c : node_.children()) {
         c->parent_ = nullptr;
+        c->invalidateWorld();
+    }
     components_.clear();
 }
 

@@ -28,6 +28,8 @@ public:
     void setLayer(int layer);
     // Path from the scene root, "HUD/inGame/CoolBar".
     std::string path() const;
+    // Grows with every object made: orders module registries as the engine's object list is.
+    uint64_t creationSerial() const { return serial_; }
 
     Node& node() { return node_; }
     const Node& node() const { return node_; }
@@ -102,6 +104,7 @@ private:
     }
 
     Engine* engine_;
+    uint64_t serial_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/InputScript.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/Module.h"
 #include "platform/input/Touch.h"
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace platform {
+
+class KeyBinding;
 
 // Touches, the primary pointer, keys, virtual buttons and acceleration for one frame. Events
 // from the host, tests and input scripts are queued and take effect at the next poll, so every
@@ -60,6 +63,8 @@ public:
     // Finds the centre of a named on-screen element (pixels, origin top-left) for scripted
     // presses; the UI sets it.
     std::function<std::optional<Vec2>(const std::string& name)> elementCentre;
+    // Key bindings that are switched on, in the order they were; the UI presses their elements.
+    ComponentList<KeyBinding> keyBindings;
 
     // --- ScriptInputSink
     bool supports(ScriptEvent::Kind) const override { return true; }
@@ -67,6 +72,7 @@ public:
 
     // --- Module
     void pollInput(Engine& engine) override;
+    void componentDestroyed(Component& c) override { keyBindings.remove(&c); }
 
     static constexpr int kMouseFinger = 0;
     // Full scale of a phone's accelerometer, g per axis: it cannot report more.

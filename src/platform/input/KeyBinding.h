@@ -17,6 +17,11 @@ public:
     static void describe(TypeInfo<KeyBinding>& t) { t.field("keys", &KeyBinding::keys); }
     bool down = false; // the element is pressed through this binding
     int fingerId = 0;  // the finger it presses with, given by the UI on first use
+
+    // Joins the input module's list, which the UI reads every frame; leaves it once switched
+    // off and released (a binding hidden while its key is held still releases when it lifts).
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/RayQuery.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelContact.h"
 #include "platform/physics/WheelSolver.h"
@@ -81,7 +82,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : std::vector<Collider*>(colliders_))
+    for (Collider* c : std::vector<Collider*>(colliders_.items()))
         removeCollider(*c, false);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
         removeBody(*b);
@@ -113,7 +114,7 @@ void PhysicsWorld::retire(std::unique_ptr<btCollisionShape> shape) {
 void PhysicsWorld::addCollider(Collider& c) {
     c.world_ = this;
     c.shapeDirty_ = true;
-    colliders_.push_back(&c);
+    colliders_.add(&c);
     structureDirty_ = true;
 }
 
@@ -122,7 +123,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool notify) {
     if (c.body_) c.body_->dirty_ = true;
     c.body_ = nullptr;
     retire(std::move(c.shape_));
-    eraseFrom(colliders_, &c);
+    colliders_.remove(&c);
     c.world_ = nullptr;
     structureDirty_ = true;
     if (notify) contacts_->colliderGone(c);
@@ -149,7 +150,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     }
     for (Collider* t : b.triggers_)
         detachCollider(*t);
-    for (Collider* c : colliders_)
+    for (Collider* c : colliders_.items())
         if (c->body_ == &b) {
             c->body_ = nullptr;
             c->shapeDirty_ = true;
@@ -199,7 +200,7 @@ void PhysicsWorld::detachCollider(Collider& c) {
 void PhysicsWorld::sync() {
     if (!structureDirty_) return;
     structureDirty_ = false;
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         Rigidbody* want = ownerBody(*c);
         if (c->body_ != want) {
             if (c->body_) c->body_->dirty_ = true;
@@ -258,7 +259,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     const Quat bq = bn.rotation();
     const Quat inv = glm::conjugate(bq);
     auto compound = std::make_unique<btCompoundShape>(true);
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         if (c->body_ != &b) continue;
         if (dynamic && dynamic_cast<MeshCollider*>(c)) {
             Log::error(c->object()->path() +
@@ -366,7 +367,7 @@ void PhysicsWorld::pullPoses() {
             }
         }
     }
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         if (c->body_ || !c->object_) continue;
         const uint64_t stamp = poseStamp(c->node());
         if (stamp == c->poseStamp_) continue;
@@ -486,7 +487,7 @@ bool PhysicsWorld::castRay(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     cb.mask = mask;
     cb.hitTriggers = hitTriggers;
     cb.ignore = ignore;
-    bt_->world.rayTest(from, to, cb);
+    castRayThroughWorld(bt_->world, from, to, cb);
     if (!cb.collider) return false;
     hit.distance = cb.m_closestHitFraction * maxDistance;
     hit.point = origin + dir * hit.distance;
@@ -502,7 +503,7 @@ void PhysicsWorld::sceneLoaded(Engine&) {
 }
 
 void PhysicsWorld::printDebug() const {
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         const Vec3 p = c->node().transformPoint(c->center());
         Log::info("physics: " + std::string(c->trigger_ ? "trigger " : "collider ") +
                   c->kindName() + " " + c->object()->path() + " at " + std::to_string(p.x) + " " +

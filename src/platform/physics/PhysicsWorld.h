@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/Math.h"
 #include "platform/core/Module.h"
 #include "platform/physics/RaycastHit.h"
@@ -83,7 +84,7 @@ private:
     Engine* engine_;
     std::unique_ptr<BulletParts> bt_;
     std::unique_ptr<ContactTracker> contacts_;
-    std::vector<Collider*> colliders_;
+    ComponentList<Collider> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<WheelContact*> wheels_;
     std::vector<WheelContact*> scratch_;

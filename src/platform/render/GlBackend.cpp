@@ -280,7 +280,7 @@ void GlBackend::shutdown() {
 
 void GlBackend::beginFrame(int width, int height) {
     calls_ = 0;
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     Impl& m = *impl_;
     ++m.frameNo;
     if (m.frameNo % 120 == 0) m.collectGarbage();
@@ -293,7 +293,7 @@ void GlBackend::beginFrame(int width, int height) {
 }
 
 void GlBackend::drawScene(const SceneFrame& f) {
-    if (!impl_ || !f.hasCamera) return;
+    if (!impl_ || !drawing_ || !f.hasCamera) return;
     Impl& m = *impl_;
     glDisable(GL_CULL_FACE);
     const Mat4 viewProj = f.projection * f.view;
@@ -423,7 +423,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
 }
 
 void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {
-    if (!impl_) return;
+    if (!impl_ || !drawing_) return;
     Impl& m = *impl_;
     glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
     glViewport(0, 0, m.width, m.height);

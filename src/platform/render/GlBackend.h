@@ -25,12 +25,18 @@ public:
     void present(int windowWidth, int windowHeight);
     // Frees every GL object while the context is still current; later calls do nothing.
     void shutdown();
+    // Off, frames are not drawn at all (and the UI skips its batching); the last drawn picture
+    // stays for readPixels.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawsOverlay() const override { return drawing_; }
+    bool drawsScene() const override { return drawing_; }
 
 private:
     GlBackend() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int calls_ = 0;
+    bool drawing_ = true;
 };
 
 } // namespace platform

@@ -20,6 +20,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FpsMeter.h"
 #include "platform/ui/GuiModule.h"
 #include "platform/ui/GuiShowcase.h"
 #include "platform/ui/Image.h"
@@ -130,6 +131,7 @@ std::unique_ptr<Host> installPresentation(Engine& engine, const AppOptions& opti
     UiModule& ui = engine.addModule<UiModule>(render);
     GuiModule& gui = engine.addModule<GuiModule>(render);
     if (options.physicsDebug) engine.addModule<PhysicsDebugDraw>();
+    if (options.fps) engine.addModule<FpsMeter>();
     registerUiSprites(engine.resources(), render.atlas());
     gui.roundedSprite = engine.resources().load<Sprite>("RoundedRect");
     Engine* e = &engine;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/Module.h"
 #include "platform/render/Atlas.h"
-#include "platform/render/ComponentList.h"
 #include "platform/render/Font.h"
 #include "platform/render/FrameData.h"
 #include "platform/render/RenderBackend.h"

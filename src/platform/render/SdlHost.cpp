@@ -89,8 +89,9 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     }
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Desktop OpenGL first, OpenGL ES when that fails; --gles asks for OpenGL ES alone.
     bool gles = false;
-    for (int attempt = 0; attempt < 2 && !m.context; ++attempt) {
+    for (int attempt = o.gles ? 1 : 0; attempt < 2 && !m.context; ++attempt) {
         gles = attempt == 1;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -105,8 +106,9 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
         m.context = SDL_GL_CreateContext(m.window);
     }
     if (!m.window || !m.context) {
-        error = std::string(m.window ? "cannot create an OpenGL 3.3 context: "
-                                     : "cannot open a window: ") +
+        error = std::string(!m.window ? "cannot open a window: "
+                            : o.gles  ? "cannot create an OpenGL ES 3.0 context: "
+                                      : "cannot create an OpenGL 3.3 context: ") +
                 SDL_GetError();
         return nullptr; // the destructor closes what was opened
     }
@@ -309,6 +311,10 @@ std::string SdlHost::writeScreenshot(const std::string& path) {
     if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4))
         return path + ": cannot write PNG";
     return "";
+}
+
+void SdlHost::setNextFrameSeen(bool seen) {
+    if (impl_->offscreen) backend_->setDrawing(seen);
 }
 
 void SdlHost::finish(Engine& engine, const AppOptions& options) {

@@ -24,6 +24,7 @@ public:
     void endFrame(Engine& engine) override;
     float measuredFrameTime() override { return frameTime_; }
     void finish(Engine& engine, const AppOptions& options) override;
+    void setNextFrameSeen(bool seen) override;
 
     // Writes the last finished frame as a PNG; "" or the error.
     std::string writeScreenshot(const std::string& path);

@@ -87,8 +87,10 @@ bool SceneManager::applyPending() {
     }
     for (auto& m : engine_.modules())
         m->sceneWillUnload(engine_);
+    std::vector<SceneObject*> leaving;
     for (SceneObject* root : engine_.rootObjects())
-        if (!root->survives()) engine_.destroyNow(root);
+        if (!root->survives()) leaving.push_back(root);
+    engine_.destroyNow(leaving);
     active_ = p.name;
     if (doc.contains("settings") && doc["settings"].is_object()) {
         const auto& s = doc["settings"];

@@ -20,6 +20,10 @@ public:
     }
     // Screen pixels per reference pixel on a screen of this size.
     float scaleFactor(Vec2 screen) const;
+
+    // Joins and leaves the UI module's list of canvases to draw.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace platform

@@ -53,6 +53,7 @@ void GuiModule::beginGuiPass(Engine& engine, GuiPass p, int eventIndex) {
     areas_.clear();
     layoutY_ = 0;
     if (p == GuiPass::Repaint) batcher_.clear();
+    drawing_ = p == GuiPass::Repaint && render_.backend().drawsOverlay();
     ++passes_;
 }
 
@@ -60,6 +61,7 @@ void GuiModule::endGuiPass(Engine& engine, GuiPass p) {
     if (p == GuiPass::Repaint && !batcher_.batches().empty())
         render_.backend().drawOverlay(batcher_.batches());
     event = nullptr;
+    drawing_ = false;
     g_current = nullptr; // calls outside a pass are ignored
 }
 
@@ -81,7 +83,7 @@ bool GuiModule::handleButton(const Rect& given) {
 
 void GuiModule::drawRect(const Rect& given, const Sprite* sprite, const Texture* texture, Color c,
                          bool sliced) {
-    if (pass != GuiPass::Repaint) return;
+    if (!drawing_) return;
     const Rect r = normalized(given);
     // A frame whose y runs up from the rectangle's bottom edge, as the batcher expects.
     const glm::mat3 m =
@@ -109,7 +111,7 @@ void GuiModule::drawRect(const Rect& given, const Sprite* sprite, const Texture*
 }
 
 void GuiModule::drawText(const Rect& r, const std::string& text, const GuiStyle& style) {
-    if (pass != GuiPass::Repaint || text.empty()) return;
+    if (!drawing_ || text.empty()) return;
     Font* f = render_.font(skin.font);
     if (!f) return;
     const glm::mat3 m =

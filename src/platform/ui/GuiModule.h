@@ -47,6 +47,7 @@ private:
     Input* input_ = nullptr;
     UiBatcher batcher_;
     int passes_ = 0;
+    bool drawing_ = false; // a repaint pass whose batches the back end will draw
     int nextId_ = 0, hot_ = -1;
     std::vector<Rect> areas_;
     float layoutY_ = 0;

@@ -136,6 +136,11 @@ void UiBatcher::text(const glm::mat3& m, const Rect& r, Font& font, const std::s
     if (s.empty() || color.a <= 0.001f || k <= 0) return;
     glyphs_.clear();
     font.layout(s, size * k, {0, 0, r.width * k, r.height * k}, anchor, wrap, glyphs_);
+    emitGlyphs(m, r, color, k);
+}
+
+void UiBatcher::emitGlyphs(const glm::mat3& m, const Rect& r, Color color, float k) {
+    if (color.a <= 0.001f) return;
     const uint32_t col = packColor(color);
     const Texture* tex = atlas_.texture().get();
     for (const GlyphQuad& g : glyphs_) {
@@ -149,19 +154,21 @@ void UiBatcher::text(const glm::mat3& m, const Rect& r, Font& font, const std::s
 void UiBatcher::textStyled(const glm::mat3& m, const Rect& r, Font& font, const Text& t,
                            float alpha) {
     const float k = glm::length(Vec2(m[0]));
+    if (t.text.empty() || k <= 0) return;
     auto tinted = [&](Color c) { return Color{c.r, c.g, c.b, c.a * alpha}; };
     auto shifted = [&](Vec2 d) { return Rect{r.x + d.x, r.y + d.y, r.width, r.height}; };
-    if (t.shadow)
-        text(m, shifted(t.shadowOffset), font, t.text, t.fontSize, t.alignment, t.wrap,
-             tinted(t.shadowColor), k);
+    // Shadow and outline copies are the same glyphs moved: lay the text out once.
+    glyphs_.clear();
+    font.layout(t.text, t.fontSize * k, {0, 0, r.width * k, r.height * k}, t.alignment, t.wrap,
+                glyphs_);
+    if (t.shadow) emitGlyphs(m, shifted(t.shadowOffset), tinted(t.shadowColor), k);
     if (t.outline) {
         const float o = std::max(1.0f, t.fontSize / 18.0f);
         for (Vec2 d : {Vec2(-o, 0), Vec2(o, 0), Vec2(0, -o), Vec2(0, o), Vec2(-o, -o), Vec2(o, o),
                        Vec2(-o, o), Vec2(o, -o)})
-            text(m, shifted(d), font, t.text, t.fontSize, t.alignment, t.wrap,
-                 tinted(t.outlineColor), k);
+            emitGlyphs(m, shifted(d), tinted(t.outlineColor), k);
     }
-    text(m, r, font, t.text, t.fontSize, t.alignment, t.wrap, tinted(t.color), k);
+    emitGlyphs(m, r, tinted(t.color), k);
 }
 
 } // namespace platform

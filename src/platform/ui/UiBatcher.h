@@ -32,6 +32,8 @@ public:
 
 private:
     QuadBatch& batch(const Texture* t);
+    // The glyphs last laid out, placed in `r`.
+    void emitGlyphs(const glm::mat3& m, const Rect& r, Color color, float k);
     void quad(const glm::mat3& m, Vec2 p0, Vec2 p1, Vec4 uv, uint32_t color, const Texture* t);
     void fan(const glm::mat3& m, Vec2 centre, const std::vector<Vec2>& ring, const Rect& r, Vec4 uv,
              uint32_t color, const Texture* t);

@@ -81,13 +81,15 @@ void UiModule::walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vect
 }
 
 void UiModule::collect(Engine& engine, std::vector<Drawn>* out, bool draw) {
+    // An object's first canvas speaks for it; ties in sort order keep the objects' order.
     canvases_.clear();
-    for (const auto& o : engine.objects())
-        if (o && o->activeInHierarchy())
-            if (auto* c = o->getComponent<Canvas>(); c && c->enabled())
-                canvases_.push_back(o.get());
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](SceneObject* a, SceneObject* b) {
-        return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
+    for (Canvas* c : canvases.items())
+        if (c->object()->getComponent<Canvas>() == c && c->isActiveAndEnabled())
+            canvases_.push_back(c->object());
+    std::sort(canvases_.begin(), canvases_.end(), [](SceneObject* a, SceneObject* b) {
+        const int sa = a->getComponent<Canvas>()->sortOrder;
+        const int sb = b->getComponent<Canvas>()->sortOrder;
+        return sa != sb ? sa < sb : a->creationSerial() < b->creationSerial();
     });
     const Vec2 screen = engine.screenSize();
     for (SceneObject* c : canvases_) {
@@ -170,32 +172,40 @@ void UiModule::pollInput(Engine& engine) {
     // Key bindings press the element they sit on as a finger would, each with a finger of its
     // own for good (numbering by position would hand a held press to another binding when one
     // is hidden). A binding hidden while its key is held still releases when the key lifts.
-    for (const auto& o : engine.objects()) {
-        if (!o) continue;
-        auto* kb = o->getComponent<KeyBinding>();
-        if (!kb) continue;
-        const bool live = o->activeInHierarchy() && kb->enabled();
-        if (!live && !kb->down) continue;
+    // A press or release can switch bindings on or off: work from a copy of the list.
+    keyBindings_ = in->keyBindings.items();
+    for (KeyBinding* kb : keyBindings_) {
+        if (!in->keyBindings.contains(kb)) continue;
+        SceneObject* o = kb->object();
+        if (o->getComponent<KeyBinding>() != kb) continue;
+        const bool live = kb->isActiveAndEnabled();
+        if (!live && !kb->down) {
+            in->keyBindings.remove(kb);
+            continue;
+        }
         if (kb->fingerId == 0) kb->fingerId = nextKeyFinger_--;
         const bool held = std::any_of(kb->keys.begin(), kb->keys.end(),
                                       [&](const std::string& k) { return in->keyHeld(k); });
+        if (held == kb->down) continue;
         Vec2 centre{0};
         if (auto* rt = o->getComponent<ScreenRect>()) {
             const Vec2 c = rt->screenCentre();
             centre = {c.x, screenH - c.y};
         }
-        if (held && !kb->down && live) {
+        if (held && live) {
             kb->down = true;
-            if (SceneObject* target = handlerOf(o.get())) press(*target, kb->fingerId, centre);
-        } else if (!held && kb->down) {
+            if (SceneObject* target = handlerOf(o)) press(*target, kb->fingerId, centre);
+        } else if (!held) {
             kb->down = false;
             release(kb->fingerId, centre, false, engine);
+            if (!live) in->keyBindings.remove(kb);
         }
     }
 }
 
 void UiModule::draw(Engine& engine) {
     batcher_.clear();
+    if (!render_.backend().drawsOverlay()) return;
     collect(engine, nullptr, true);
     render_.backend().drawOverlay(batcher_.batches());
 }

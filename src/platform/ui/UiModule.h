@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/Module.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -12,6 +13,7 @@
 namespace platform {
 
 class Canvas;
+class KeyBinding;
 class RenderModule;
 class Input;
 
@@ -34,6 +36,9 @@ public:
     void pollInput(Engine& engine) override;
     void draw(Engine& engine) override;
 
+    // Canvases that are switched on (they join and leave themselves).
+    ComponentList<Canvas> canvases;
+
 private:
     struct Drawn {
         SceneObject* object;
@@ -54,7 +59,8 @@ private:
     std::map<int, Press> pressed_; // finger -> what it pressed
     int nextKeyFinger_ = -1000;    // key bindings press with fingers of their own, counting down
     std::vector<Drawn> hits_;
-    std::vector<SceneObject*> canvases_;
+    std::vector<SceneObject*> canvases_; // this frame's, in drawing order
+    std::vector<KeyBinding*> keyBindings_;
 };
 
 } // namespace platform

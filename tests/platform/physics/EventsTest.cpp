@@ -92,6 +92,33 @@ TEST_F(EventsTest, TriggerEntersStaysEveryStepAndLeaves) {
         EXPECT_EQ(zoneSide[i], "Zone stay Ball");
 }
 
+// Many triggers entered and left in one step: each kind of event goes out in the order the
+// colliders were made, whatever order a hash map would give.
+TEST_F(EventsTest, EventsOfOneStepGoOutByKindThenColliderOrder) {
+    Rigidbody* b = ball({0, 0, 0});
+    b->setUseGravity(false);
+    b->setKinematic(true);
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) {
+        names.push_back("Zone" + std::to_string(i));
+        // Far ones first: the order of making must not be the order of places.
+        record(zone({static_cast<float>((i * 7) % 24) * 0.01f, 0, 0}, names.back()));
+    }
+    runSteps(1);
+    std::vector<std::string> enters;
+    for (auto& l : journal)
+        if (l.find(" enter Ball") != std::string::npos) enters.push_back(l.substr(0, l.find(' ')));
+    EXPECT_EQ(enters, names);
+
+    journal.clear();
+    b->moveTo({100, 0, 0}, Quat(1, 0, 0, 0));
+    runSteps(2);
+    std::vector<std::string> exits;
+    for (auto& l : journal)
+        if (l.find(" exit Ball") != std::string::npos) exits.push_back(l.substr(0, l.find(' ')));
+    EXPECT_EQ(exits, names);
+}
+
 TEST_F(EventsTest, LeaveIsSentWhenTheOtherSideGoesAway) {
     for (const char* how : {"deactivate", "destroy", "remove collider"}) {
         journal.clear();

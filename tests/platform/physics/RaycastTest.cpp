@@ -1,7 +1,12 @@
 #include "PhysicsFixture.h"
+#include "platform/physics/BulletParts.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/RayQuery.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
+#include <glm/gtx/string_cast.hpp>
 
 using namespace platform;
 
@@ -88,6 +93,70 @@ TEST_F(RaycastTest, MeshSkipsBadTrianglesAndCarriesTheRest) {
     RaycastHit hit;
     ASSERT_TRUE(physics().raycast({2, 5, 1}, {0, -1, 0}, 10, hit));
     EXPECT_EQ(hit.collider, mesh);
+}
+
+// Boxes are answered by our own slab test; it must agree with Bullet's convex cast, and hand
+// back to Bullet what it cannot answer exactly (inside a box, near the rounded edges).
+TEST_F(RaycastTest, BoxesAnsweredDirectlyAgreeWithBullet) {
+    auto* o = engine().createObject("Tilted");
+    o->node().setPosition({0.3f, 0.5f, -0.2f});
+    o->node().setEulerAngles({12, 30, -7});
+    o->addComponent<BoxCollider>()->setSize({3, 1, 2});
+    Car c = car();
+    c.body->node().setPosition({6, 1, 0});
+    runSteps(1);
+    btCollisionWorld& bw = physics().bulletWorld();
+    struct Ray {
+        Vec3 from, to;
+    };
+    const Ray rays[] = {
+        {{0, 5, 0}, {0, -5, 0}},       {{0.9f, 4, 0.4f}, {1.1f, -3, -0.6f}},
+        {{-6, 0.5f, 0}, {6, 0.5f, 0}}, {{0, 0.5f, -6}, {0.2f, 0.4f, 6}},
+        {{0, 0.5f, 0}, {0, 6, 0}},     {{1.4f, 4, 0.9f}, {1.4f, -4, 0.9f}},
+        {{-3, 3, -3}, {3, -3, 3}},     {{0, 5, 0}, {0, 2, 0}},
+        {{6, 5, 0}, {6, -5, 0}},       {{6.3f, 5, 0.2f}, {5.8f, -5, -0.1f}},
+        {{9, 1, 0}, {3, 1, 0}},        {{20, 9, 20}, {21, 9, 21}},
+    };
+    for (const Ray& r : rays) {
+        btCollisionWorld::ClosestRayResultCallback theirs(toBt(r.from), toBt(r.to));
+        theirs.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        bw.rayTest(toBt(r.from), toBt(r.to), theirs);
+        btCollisionWorld::ClosestRayResultCallback ours(toBt(r.from), toBt(r.to));
+        ours.m_flags = theirs.m_flags;
+        castRayThroughWorld(bw, toBt(r.from), toBt(r.to), ours);
+        const std::string at = glm::to_string(r.from) + " -> " + glm::to_string(r.to);
+        ASSERT_EQ(ours.hasHit(), theirs.hasHit()) << at;
+        if (!ours.hasHit()) continue;
+        EXPECT_EQ(ours.m_collisionObject, theirs.m_collisionObject) << at;
+        const float length = glm::length(r.to - r.from);
+        EXPECT_NEAR(ours.m_closestHitFraction * length, theirs.m_closestHitFraction * length, 2e-3f)
+            << at;
+        EXPECT_GT(fromBt(ours.m_hitNormalWorld).x * fromBt(theirs.m_hitNormalWorld).x +
+                      fromBt(ours.m_hitNormalWorld).y * fromBt(theirs.m_hitNormalWorld).y +
+                      fromBt(ours.m_hitNormalWorld).z * fromBt(theirs.m_hitNormalWorld).z,
+                  0.999f)
+            << at;
+    }
+    // Our own answers and the hand-backs, in the box's space (half extents 1, margin 0.04).
+    const btVector3 half(1, 1, 1);
+    struct Case {
+        btVector3 from, to;
+        int expect;
+        btScalar fraction;
+    };
+    for (const Case& k : {Case{{0, 3, 0}, {0, -3, 0}, 1, btScalar(1) / 3},
+                          Case{{0, 0, 0}, {0, -3, 0}, -1, 0},         // starts inside
+                          Case{{0.99f, 3, 0}, {0.99f, -3, 0}, -1, 0}, // within the rounded edge
+                          Case{{2, 3, 0}, {2, -3, 0}, 0, 0},          // parallel, outside
+                          Case{{0, 3, 0}, {0, 1.5f, 0}, 0, 0}}) {     // too short
+        btScalar fraction = -1;
+        btVector3 normal;
+        EXPECT_EQ(rayBoxFace(half, btScalar(0.04), k.from, k.to, fraction, normal), k.expect);
+        if (k.expect == 1) {
+            EXPECT_NEAR(fraction, k.fraction, 1e-6);
+            EXPECT_EQ(normal, btVector3(0, 1, 0));
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,107 @@
+// Levels: how long one takes to load, and how fast the autopilot rides a whole one headless.
+#include "game/AutopilotModule.h"
+#include "game/GameComponents.h"
+#include "level/GameManager.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/Host.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
+#include "vehicle/CarControllerV2.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+struct LevelWorld {
+    std::unique_ptr<Host> host;
+    std::unique_ptr<Engine> engine;
+    explicit LevelWorld(bool autopilot) {
+        Log::setStderr(false);
+        EngineConfig config;
+        config.assetsDir = CC_SOURCE_DIR "/assets";
+        engine = std::make_unique<Engine>(config);
+        engine->layers().loadFile(config.assetsDir + "/layers.json");
+        engine->scenes().loadList(config.assetsDir + "/scenes/list.json");
+        engine->setPrefs(Prefs::open("")); // in memory: progress is not the point here
+        AppOptions options;
+        options.headless = true;
+        std::string error;
+        host = installPlatform(*engine, options, error);
+        registerGameComponents(*engine);
+        if (autopilot) engine->addModule<AutopilotModule>();
+    }
+    // Builds the scene, makes it live and starts its components: what a level switch costs.
+    bool load(const std::string& scene) {
+        return engine->scenes().loadScene(scene) && engine->scenes().applyPending() &&
+               (engine->runStarts(), true);
+    }
+    ~LevelWorld() {
+        engine.reset();
+        host.reset();
+    }
+};
+
+// Loading a level headless; the budget is 50 ms. The ride course is the baseline.
+void BM_LoadScene(benchmark::State& state, const std::string& scene) {
+    LevelWorld w(false);
+    if (!w.load(scene)) { // the first load also reads the prefabs and clips it caches
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    for (auto _ : state)
+        if (!w.load(scene)) state.SkipWithError("the scene did not load");
+    state.counters["objects"] = static_cast<double>(w.engine->objects().size());
+}
+BENCHMARK_CAPTURE(BM_LoadScene, RideTest, std::string("RideTest"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, Level1, std::string("Level1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, Level8, std::string("Level8"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, Level14, std::string("Level14"))->Unit(benchmark::kMillisecond);
+
+// A whole level ridden by the autopilot at the headless frame time of 1/60 s, from the load to
+// the sales target. Reports simulated seconds per wall second; fails unless the level is won.
+void BM_AutopilotRidesLevel(benchmark::State& state, const std::string& scene) {
+    double simulated = 0, wall = 0, cpu = 0;
+    for (auto _ : state) {
+        LevelWorld w(true);
+        if (!w.load(scene)) {
+            state.SkipWithError("the scene did not load");
+            return;
+        }
+        GameManager* gm = CarControllerV2::insctance
+                              ? CarControllerV2::insctance->getComponent<GameManager>()
+                              : nullptr;
+        if (!gm) {
+            state.SkipWithError("no level controller on the ridden vehicle");
+            return;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t c0 = std::clock();
+        const double start = w.engine->time().time;
+        while (!gm->LevelCompleted && !gm->LevelFailed && w.engine->time().time - start < 400)
+            w.engine->frame(1.0f / 60);
+        cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        simulated += w.engine->time().time - start;
+        if (!gm->LevelCompleted) {
+            state.SkipWithError("the autopilot did not win the level");
+            return;
+        }
+    }
+    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
+    // On a busy machine the wall clock includes waiting for a core; the processor time does not.
+    state.counters["sim_per_cpu"] = cpu > 0 ? simulated / cpu : 0;
+}
+BENCHMARK_CAPTURE(BM_AutopilotRidesLevel, Level7, std::string("Level7"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
