@@ -5,6 +5,7 @@
 // name, a controller missing after a switch).
 #include "level/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
+#include "support/GameLog.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,6 @@ std::string tap(double t, const std::string& name) {
     s << R"({"t": )" << t << R"(, "press": ")" << name << R"("}, {"t": )" << t + 0.1
       << R"(, "release": ")" << name << R"("})";
     return s.str();
-}
-
-std::vector<std::string> scenesLoaded(const std::string& log) {
-    std::vector<std::string> out;
-    const std::string mark = "scene '";
-    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
-        const size_t end = log.find('\'', at + mark.size());
-        if (log.compare(end, 8, "' loaded") == 0)
-            out.push_back(log.substr(at + mark.size(), end - at - mark.size()));
-    }
-    return out;
 }
 
 } // namespace
@@ -59,7 +49,7 @@ TEST(PlayerLoop, LaunchRideWinAndSpendTheEarningsWithAdvertising) {
     const std::vector<std::string> want{"Startup",        "Menu",      "Loading", "VehicleSel",
                                         "LevelSelection", "Loading",   "Level1",  "Menu",
                                         "Loading",        "VehicleSel"};
-    EXPECT_EQ(scenesLoaded(log), want) << log;
+    EXPECT_EQ(test::scenesLoaded(log), want) << log;
     EXPECT_NE(log.find("App open ad closed."), std::string::npos);
     EXPECT_NE(log.find("Interstitial ad 1 opening."), std::string::npos);
     EXPECT_EQ(log.find("input script:"), std::string::npos) << "a press found no button";
