@@ -30,7 +30,7 @@ struct BenchWorld {
         host = platform::installPresentation(*engine, options, error);
         // Batching is what these measure: keep the UI's batches although nothing is drawn.
         auto* render = engine->module<platform::RenderModule>();
-        static_cast<platform::NullBackend&>(render->backend()).keepOverlay = true;
+        static_cast<platform::NullBackend&>(render->backend()).keepFrames = true;
         std::ifstream in("assets/scenes/Showcase.json");
         nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
         if (doc.is_discarded()) return;

@@ -10,15 +10,22 @@ using namespace platform;
 
 namespace {
 
+struct WorldEdgeTest : ::testing::Test {
+    test::TestWorld world;
+    WorldEdge* edge = nullptr;
+    Rigidbody* body = nullptr;
+    void SetUp() override {
+        ASSERT_TRUE(world.loadScene("RideTest"));
+        world.step(30);
+        edge = world.find("WorldEdge")->getComponent<WorldEdge>();
+        body = edge->vehicle.get();
+        ASSERT_NE(body, nullptr);
+    }
+};
+
 // The ride course's guard: a bicycle that gets out of the world (dropped under it, past the
 // walls, or with a broken position) is back at its start, at rest; inside, it is left alone.
-TEST(WorldEdge, PutsTheRiderBackAtTheStartOnlyWhenOutside) {
-    test::TestWorld world;
-    ASSERT_TRUE(world.loadScene("RideTest"));
-    world.step(30);
-    auto* edge = world.find("WorldEdge")->getComponent<WorldEdge>();
-    Rigidbody* body = edge->vehicle.get();
-    ASSERT_NE(body, nullptr);
+TEST_F(WorldEdgeTest, PutsTheRiderBackAtTheStartOnlyWhenOutside) {
     const Vec3 start = body->node().position();
     struct Case {
         const char* what;
@@ -48,12 +55,7 @@ TEST(WorldEdge, PutsTheRiderBackAtTheStartOnlyWhenOutside) {
 }
 
 // The walls at the ground's edge hold a rider who heads off the course.
-TEST(WorldEdge, WallsStopARiderAtTheGroundsEnd) {
-    test::TestWorld world;
-    ASSERT_TRUE(world.loadScene("RideTest"));
-    world.step(30);
-    auto* edge = world.find("WorldEdge")->getComponent<WorldEdge>();
-    Rigidbody* body = edge->vehicle.get();
+TEST_F(WorldEdgeTest, WallsStopARiderAtTheGroundsEnd) {
     body->moveTo({0, 0.4f, 84}, body->node().rotation()); // 6 m short of the north end
     CarControllerV2::insctance->gasPedal->OnPointerDown();
     world.stepSeconds(6);

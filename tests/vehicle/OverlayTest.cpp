@@ -12,7 +12,7 @@ protected:
         test::BicycleFixture::SetUp();
         // The bars are read back from the drawn batches, which a null back end skips.
         auto& render = *world.engine().module<RenderModule>();
-        static_cast<NullBackend&>(render.backend()).keepOverlay = true;
+        static_cast<NullBackend&>(render.backend()).keepFrames = true;
     }
     bool shown(const char* name) {
         return world.engine().findPath(std::string("RideControls/") + name)->activeSelf();

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -51,6 +52,7 @@ ScriptInputSink* findSink(Engine& engine) {
 } // namespace
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
+    const auto launched = std::chrono::steady_clock::now();
     AppOptions opt;
     if (auto e = parseCommandLine(argc, argv, opt, hooks.flags); !e.empty()) {
         std::cerr << "cone-courier: " << e << "\n";
@@ -160,6 +162,11 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         host->setNextFrameSeen(last);
         engine.frame(dt);
         host->endFrame(engine);
+        if (frames == 0 && !opt.headless) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - launched);
+            Log::info("first frame shown " + std::to_string(ms.count()) + " ms after launch");
+        }
         elapsed += dt;
         ++frames;
     }

@@ -146,10 +146,23 @@ void Engine::runGui() {
     guiEventIndex_ = -1;
 }
 
+void Engine::addLive(Component* c) {
+    live_.push_back(c);
+    for (size_t i = 0; i < std::size(kListedCallbacks); ++i)
+        if (c->callbacks_ & kListedCallbacks[i]) byCallback_[i].push_back(c);
+}
+
+std::vector<Component*>& Engine::listFor(uint32_t bit) {
+    for (size_t i = 0; i < std::size(kListedCallbacks); ++i)
+        if (kListedCallbacks[i] == bit) return byCallback_[i];
+    return live_;
+}
+
 void Engine::forEachWithCallback(uint32_t bit, const std::function<void(Component&)>& fn) {
-    const size_t n = live_.size(); // components added meanwhile wait for the next pass
+    std::vector<Component*>& list = listFor(bit);
+    const size_t n = list.size(); // components added meanwhile wait for the next pass
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (!c || !(c->callbacks_ & bit) || !c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;
         fn(*c);
@@ -243,7 +256,7 @@ void Engine::refreshActivation(SceneObject& o) {
 }
 
 void Engine::componentAdded(Component& c) {
-    live_.push_back(&c);
+    addLive(&c);
     if (c.object_->activeInHierarchy()) {
         c.awoken_ = true;
         if (c.callbacks_ & kCbAwake) c.awake();
@@ -265,7 +278,7 @@ void Engine::adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
         o->live_ = true;
         added.push_back(o.get());
         for (auto& c : o->components_)
-            live_.push_back(c.get());
+            addLive(c.get());
         objects_.push_back(std::move(o));
     }
     // Roots of the adopted set, in file order, activate their subtrees.
@@ -339,7 +352,9 @@ void Engine::processDestroys() {
                 for (auto& m : modules_)
                     m->componentDestroyed(*c);
                 scheduler_.cancelAll(*c);
-                std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+                forEachList([c](std::vector<Component*>& l) {
+                    std::replace(l.begin(), l.end(), c, static_cast<Component*>(nullptr));
+                });
                 auto& comps = owner->components_;
                 comps.erase(std::remove_if(comps.begin(), comps.end(),
                                            [c](auto& p) { return p.get() == c; }),
@@ -366,8 +381,10 @@ void Engine::destroyNow(const std::vector<SceneObject*>& roots) {
     // One pass over the lists for all of them, not one per object: leaving a big scene stays
     // linear.
     std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
-    for (Component*& c : live_)
-        if (c && gone.count(c->object_)) c = nullptr;
+    forEachList([&](std::vector<Component*>& l) {
+        for (Component*& c : l)
+            if (c && gone.count(c->object_)) c = nullptr;
+    });
     liveDirty_ = true;
     std::vector<std::unique_ptr<SceneObject>> freed;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(),
@@ -408,7 +425,9 @@ void Engine::teardown(SceneObject* o, std::vector<SceneObject*>& doomed) {
 
 void Engine::compactLive() {
     if (!liveDirty_) return;
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    forEachList([](std::vector<Component*>& l) {
+        l.erase(std::remove(l.begin(), l.end(), nullptr), l.end());
+    });
     liveDirty_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Component.h"
 #include "platform/core/FrameCosts.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +166,18 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // creation (file) order
     std::vector<Component*> live_;                      // creation order; null when gone
+    // The live components that override each per-frame callback, in the same order, so a pass
+    // visits only those (a level has thousands of components, a few dozen with each callback).
+    static constexpr uint32_t kListedCallbacks[] = {kCbUpdate, kCbFixedUpdate, kCbLateUpdate,
+                                                    kCbImmediateGui, kCbAppPause};
+    std::vector<Component*> byCallback_[std::size(kListedCallbacks)];
+    void addLive(Component* c);
+    std::vector<Component*>& listFor(uint32_t callbackBit);
+    template <class F> void forEachList(F f) {
+        f(live_);
+        for (auto& l : byCallback_)
+            f(l);
+    }
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {

@@ -29,6 +29,7 @@ public:
     // stays for readPixels.
     void setDrawing(bool on) { drawing_ = on; }
     bool drawsOverlay() const override { return drawing_; }
+    bool drawsScene() const override { return drawing_; }
 
 private:
     GlBackend() = default;

@@ -22,14 +22,17 @@ public:
     // False when overlay batches would be thrown away unseen: the UI then skips its batching
     // and text layout, which is most of a headless frame.
     virtual bool drawsOverlay() const { return true; }
+    // The same for the scene: false, no draw list is made (camera and lamps still are).
+    virtual bool drawsScene() const { return true; }
 };
 
-// Counts what it would draw. The UI's batches are only made when `keepOverlay` asks for them
-// (tests and benchmarks of the batching).
+// Counts what it would draw. The scene's draw list and the UI's batches are only made when
+// `keepFrames` asks for them (tests and benchmarks that read them).
 class NullBackend : public RenderBackend {
 public:
-    bool keepOverlay = false;
-    bool drawsOverlay() const override { return keepOverlay; }
+    bool keepFrames = false;
+    bool drawsOverlay() const override { return keepFrames; }
+    bool drawsScene() const override { return keepFrames; }
     void beginFrame(int, int) override { calls_ = 0; }
     void drawScene(const SceneFrame& f) override {
         calls_ += static_cast<int>(f.opaque.size() + f.blended.size() + f.quads.size()) + 1;

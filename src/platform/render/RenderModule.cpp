@@ -291,7 +291,7 @@ void RenderModule::draw(Engine& engine) {
     }
     collectLights();
     setupCamera(engine, screen);
-    if (frame_.hasCamera) {
+    if (frame_.hasCamera && backend_->drawsScene()) {
         collectMeshes();
         collectQuads();
     } else {

@@ -32,7 +32,12 @@ void pinGlDriver() {
         dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
 }
 
-TEST(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
+// The same picture from a desktop OpenGL 3.3 context and from an OpenGL ES 3.0 one (--gles):
+// the shaders are written to run on both.
+class GoldenScreenshot : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
+    const bool gles = GetParam();
     pinGlDriver();
     platform::Log::setStderr(false);
     platform::Log::startCapture();
@@ -48,12 +53,14 @@ TEST(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     options.screenshot = "(in memory)";
     options.width = kWidth;
     options.height = kHeight;
+    options.gles = gles;
     std::string error;
     host = platform::installPresentation(engine, options, error);
     if (!host) {
         platform::Log::stopCapture();
-        GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+        GTEST_SKIP() << "no offscreen " << (gles ? "OpenGL ES" : "OpenGL") << " here: " << error;
     }
+    EXPECT_EQ(platform::Log::capturedContains("video: OpenGL ES"), gles); // the context asked for
     ASSERT_TRUE(engine.scenes().loadScene("Showcase"));
     ASSERT_TRUE(engine.scenes().applyPending());
     for (int i = 0; i < 20; ++i)
@@ -67,7 +74,7 @@ TEST(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     ASSERT_EQ(h, kHeight);
 
     const std::string golden = test::sourcePath("tests/data/showcase-640x360.png");
-    if (std::getenv("CC_UPDATE_GOLDEN")) {
+    if (std::getenv("CC_UPDATE_GOLDEN") && !gles) {
         ASSERT_TRUE(stbi_write_png(golden.c_str(), w, h, 4, got.data(), w * 4));
         GTEST_SKIP() << "golden picture rewritten: " << golden;
     }
@@ -90,8 +97,12 @@ TEST(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     EXPECT_LE(share, kPixelShareTolerance)
         << differing << " pixels differ (worst channel difference " << worst << ")";
     if (share > kPixelShareTolerance)
-        stbi_write_png("showcase-actual.png", w, h, 4, got.data(), w * 4);
+        stbi_write_png(gles ? "showcase-actual-gles.png" : "showcase-actual.png", w, h, 4,
+                       got.data(), w * 4);
     platform::Log::stopCapture();
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GoldenScreenshot, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gles" : "Desktop"; });
 
 } // namespace

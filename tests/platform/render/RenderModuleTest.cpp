@@ -16,8 +16,9 @@ TEST(RenderModule, CameraKeepsPlusXOnTheRight) {
       {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
       {"name": "Right", "position": [3, 0, 0], "components": [{"type": "MeshRenderer"}]}]})"),
               "");
-    world.step();
     auto* r = world.engine().module<platform::RenderModule>();
+    static_cast<platform::NullBackend&>(r->backend()).keepFrames = true;
+    world.step();
     const platform::Vec3 s = r->worldToScreen({3, 0, 0}, {1280, 720});
     EXPECT_GT(s.x, 640);
     EXPECT_NEAR(s.y, 360, 0.5f);
@@ -71,7 +72,7 @@ TEST(RenderModule, MissingPicturesAndShapesAreLoggedAndDrawnAsPlaceholders) {
               "");
     auto* ui = world.engine().module<platform::UiModule>();
     auto* render = world.engine().module<platform::RenderModule>();
-    static_cast<platform::NullBackend&>(render->backend()).keepOverlay = true;
+    static_cast<platform::NullBackend&>(render->backend()).keepFrames = true;
     world.step(3);
     EXPECT_TRUE(world.logged("unknown shape 'blob'"));
     EXPECT_TRUE(world.logged("NoSuchTexture"));
