@@ -36,8 +36,9 @@ public:
     void tick();
 
     bool reachable() const;
-    // Why a load that is answered now fails; none when it fills. `noFillIsError`: banners
-    // have no "no advertisement" answer, so no fill comes back as an error for them.
+    // Why a load that is answered now fails; none when it fills or, with `noFill` set, when it
+    // finds no advertisement (banners turn that into a "No fill." error: they have no other way
+    // to say so).
     std::optional<AdError> loadFailure(const std::string& adUnitId, bool& noFill) const;
 
     void loadBanner(BannerView& view);

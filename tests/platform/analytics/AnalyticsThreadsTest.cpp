@@ -1,3 +1,5 @@
+// Also built alone under ThreadSanitizer (files named *ThreadsTest.cpp): every call of the
+// analytics stand-in is safe from any thread.
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
 #include "support/TestWorld.h"
