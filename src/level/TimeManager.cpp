@@ -20,9 +20,6 @@ std::string TimeManager::text;
 
 namespace {
 
-// The prefs store the timer reads "Level" from; the level's start sets it.
-Prefs* levelPrefs = nullptr;
-
 // Seconds per level 1..15. Level 15 is shorter than 14 on purpose: it is a sprint.
 constexpr std::array<float, 15> kLimits{40,  60,  90,  100, 120, 140, 160, 180,
                                         210, 220, 250, 270, 300, 320, 260};
@@ -54,18 +51,18 @@ float TimeManager::limitForLevel(int level) {
 }
 
 void TimeManager::ResetTimer() {
-    guiTime = limitForLevel(levelPrefs ? levelPrefs->getInt(PrefKeys::Level) : 0);
+    // The level's number is in the saved progress of the engine running the level.
+    TimeManager* t = instance.get();
+    guiTime = limitForLevel(t ? t->engine().prefs().getInt(PrefKeys::Level) : 0);
 }
 
 void TimeManager::start() {
     instance = this;
-    levelPrefs = &engine().prefs();
     ResetTimer();
 }
 
 void TimeManager::onDestroy() {
     if (instance.get() == this) instance.reset();
-    if (levelPrefs == &engine().prefs() && !instance) levelPrefs = nullptr;
 }
 
 void TimeManager::onImmediateGui() {

@@ -37,6 +37,8 @@ TestWorld::TestWorld(bool withGame) {
     platform::AppOptions options;
     options.headless = true;
     options.analyticsOut = dir_.file("analytics.jsonl"); // never the player's own folder
+    // The same answer on every machine: no network unless a test says otherwise.
+    options.ads.reachable = false;
     std::string error;
     host_ = platform::installPlatform(*engine_, options, error);
     if (withGame) registerGameComponents(*engine_);
