@@ -156,8 +156,10 @@ def in_game():
         ui("NoteText", (0, 60), [rect((0.5, 0.5), size=(760, 80)),
                                  text("Ice cream already melted", 44, (1.0, 0.4, 0.35, 1), enabled=False,
                                       outline=True)]),
-        ui("AlertText", (0, 200), [rect((0.5, 0), size=(700, 44)),
-                                   text("", 24, WHITE, enabled=False, outline=True)]),
+        # Low on the road between the steering arrows and the pedals, in two lines, so it
+        # covers no button at any width.
+        ui("AlertText", (0, 48), [rect((0.5, 0), size=(500, 64)),
+                                  text("", 22, WHITE, enabled=False, outline=True)]),
         help_picture(),
     ]
     return ui("inGame", (0, 0), [stretch()], children)
@@ -231,7 +233,7 @@ def help_picture():
                       ("Flake", (0, 34), (52, 52), WHITE, "Star")],
              "Keep it cold in the blue zones"),
     ]
-    return ui("HelpBG", (0, 0), [rect((0.5, 0.5), size=(800, 240)),
+    return ui("HelpBG", (0, 40), [rect((0.5, 0.5), size=(800, 240)),
                                   image((0.05, 0.08, 0.2, 0.85), "Panel", True)], [
         ui("Title", (0, 96), shown([rect((0.5, 0.5), size=(700, 44)),
                                      text("HOW TO PLAY", 32, GOLD, outline=True)])),
