@@ -1,14 +1,14 @@
+#include "game/clips/GameClips.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/app/CommandLine.h"
-#include "platform/app/Host.h"
+#include "platform/anim/Install.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/GameClips.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tween/Install.h"
 #include "platform/tween/Tween.h"
 
 #include <benchmark/benchmark.h>
@@ -36,9 +36,8 @@ std::shared_ptr<AnimationClip> figureClip() {
 void BM_TweensAndFigures(benchmark::State& state) {
     Log::setStderr(false);
     Engine engine;
-    AppOptions options;
-    options.headless = true;
-    installAnimation(engine, options);
+    installAnimation(engine);
+    installTweens(engine);
     engine.resources().add<AnimationClip>("Figure", figureClip());
     std::string error;
     auto controller =
@@ -72,7 +71,7 @@ BENCHMARK(BM_TweensAndFigures)->Unit(benchmark::kMicrosecond);
 void BM_SynthesiseGameClips(benchmark::State& state) {
     size_t samples = 0;
     for (auto _ : state) {
-        auto clips = synthesiseGameClips();
+        auto clips = game::synthesiseGameClips();
         samples = 0;
         for (const auto& c : clips)
             samples += c->sampleCount();

@@ -1,10 +1,12 @@
-#include "game/GameComponents.h"
+#include "game/Game.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
@@ -25,8 +27,10 @@ public:
 std::unique_ptr<Engine> makeEngine() {
     Log::setStderr(false);
     auto e = std::make_unique<Engine>(EngineConfig{"/nonexistent"});
+    installScenes(*e);
+    e->setPrefs(Prefs::open(""));
     e->types().add<Idle>("Idle");
-    registerGameComponents(*e);
+    addGame(*e);
     return e;
 }
 

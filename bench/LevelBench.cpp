@@ -1,12 +1,13 @@
 // Levels: how long one takes to load, and how fast the autopilot rides a whole one headless.
 #include "game/AutopilotModule.h"
-#include "game/GameComponents.h"
+#include "game/Game.h"
 #include "level/GameManager.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 #include "vehicle/CarControllerV2.h"
 
@@ -28,14 +29,14 @@ struct LevelWorld {
         EngineConfig config;
         config.assetsDir = CC_SOURCE_DIR "/assets";
         engine = std::make_unique<Engine>(config);
+        installScenes(*engine);
         engine->layers().loadFile(config.assetsDir + "/layers.json");
         engine->scenes().loadList(config.assetsDir + "/scenes/list.json");
         engine->setPrefs(Prefs::open("")); // in memory: progress is not the point here
         AppOptions options;
         options.headless = true;
         std::string error;
-        host = installPlatform(*engine, options, error);
-        registerGameComponents(*engine);
+        host = installGame(*engine, options, error);
         if (autopilot) engine->addModule<AutopilotModule>();
     }
     // Builds the scene, makes it live and starts its components: what a level switch costs.

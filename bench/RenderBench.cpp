@@ -1,10 +1,13 @@
 // CPU cost of preparing and submitting one frame: the showcase grown to 300 objects plus a
 // 40-element HUD, drawn through the null back end (so the GPU is left out).
+#include "game/Game.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/RenderModule.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiModule.h"
 
@@ -23,11 +26,13 @@ struct BenchWorld {
         platform::EngineConfig config;
         config.assetsDir = "assets";
         engine = std::make_unique<platform::Engine>(config);
+        platform::installScenes(*engine);
+        engine->setPrefs(platform::Prefs::open(""));
         engine->layers().loadFile("assets/layers.json");
         platform::AppOptions options;
         options.headless = true;
         std::string error;
-        host = platform::installPresentation(*engine, options, error);
+        host = installGame(*engine, options, error);
         // Batching is what these measure: keep the UI's batches although nothing is drawn.
         auto* render = engine->module<platform::RenderModule>();
         static_cast<platform::NullBackend&>(render->backend()).keepFrames = true;

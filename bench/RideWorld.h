@@ -1,16 +1,18 @@
 #pragma once
 
-#include "game/GameComponents.h"
+#include "game/Game.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
-#include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameCosts.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelContact.h"
 #include "platform/render/RenderModule.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 #include "vehicle/CarControllerV2.h"
 
@@ -34,13 +36,14 @@ struct RideWorld {
         EngineConfig config;
         config.assetsDir = CC_SOURCE_DIR "/assets";
         engine = std::make_unique<Engine>(config);
+        installScenes(*engine);
+        engine->setPrefs(Prefs::open(""));
         engine->layers().loadFile(config.assetsDir + "/layers.json");
         engine->scenes().loadList(config.assetsDir + "/scenes/list.json");
         AppOptions options;
         options.headless = true;
         std::string error;
-        host = installPlatform(*engine, options, error);
-        registerGameComponents(*engine);
+        host = installGame(*engine, options, error);
         engine->scenes().loadScene("RideTest");
         engine->scenes().applyPending();
         for (int i = 0; i < 30; ++i)

@@ -1,12 +1,14 @@
 #pragma once
 // What every fuzz target shares: one quiet engine set up as the game sets it up, on the real
 // assets folder, so that prefabs, clips and controllers named by the input are really loaded.
-#include "game/GameComponents.h"
+#include "game/Game.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Install.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +21,13 @@ inline platform::Engine& engine() {
     static platform::Engine* e = [] {
         platform::Log::setStderr(false);
         auto* eng = new platform::Engine(platform::EngineConfig{CC_SOURCE_DIR "/assets"});
+        platform::installScenes(*eng);
+        eng->setPrefs(platform::Prefs::open(""));
         eng->layers().loadFile(CC_SOURCE_DIR "/assets/layers.json");
         platform::AppOptions options;
         options.headless = true;
         std::string error;
-        static std::unique_ptr<platform::Host> host = platform::installPlatform(*eng, options, error);
-        registerGameComponents(*eng);
+        static std::unique_ptr<platform::Host> host = installGame(*eng, options, error);
         return eng;
     }();
     return *e;

@@ -1,6 +1,6 @@
 // Arbitrary bytes as an --input script.
 #include "FuzzSupport.h"
-#include "platform/app/InputScript.h"
+#include "platform/input/InputScript.h"
 
 #include <vector>
 

@@ -1,10 +1,11 @@
-#include "game/GameComponents.h"
+#include "game/Game.h"
 #include "game/GameFlags.h"
 #include "platform/app/App.h"
+#include "platform/app/Host.h"
 
 int main(int argc, char** argv) {
     platform::AppHooks hooks;
-    hooks.registerComponents = registerGameComponents;
+    hooks.install = installGame;
     hooks.flags = gameFlags();
     hooks.readFlags = readGameFlags;
     return platform::runApp(argc, argv, hooks);

@@ -1,9 +1,19 @@
 #!/usr/bin/env python3
 """Writes assets/prefabs/Bicycle.json: the ridden bicycle with rider, wheels, lamps and the five
 bicycles' part sets. Edit the numbers here, run it, and commit both files."""
+import argparse
 import json
 import math
 import os
+
+
+def assets_dir():
+    """The assets folder to write into: --out DIR, else the repository's (see docs/content.md)."""
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"),
+                        help="assets folder to write into (default: the repository's)")
+    return parser.parse_args().out
+
 
 R = 0.34          # wheel radius, m
 TRACK = 0.25      # half distance between the hidden left and right contacts, m
@@ -204,7 +214,8 @@ bicycle = {
         visual, head] + hubs + wheels,
 }
 
-out = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "Bicycle.json")
+out = os.path.join(assets_dir(), "prefabs", "Bicycle.json")
+os.makedirs(os.path.dirname(out), exist_ok=True)
 with open(out, "w") as f:
     json.dump(bicycle, f, indent=1)
     f.write("\n")

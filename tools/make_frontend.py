@@ -524,6 +524,14 @@ def main():
     settings()
     store()
     scene_list()
+    if "--out" in sys.argv:  # the convention of docs/content.md: write under another folder
+        out = sys.argv[sys.argv.index("--out") + 1]
+        for rel, doc in outputs.items():
+            path = os.path.join(out, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(dump(doc))
+        return 0
     check = "--check" in sys.argv[1:]
     stale = []
     for rel, doc in outputs.items():

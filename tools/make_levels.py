@@ -267,6 +267,10 @@ def write_all():
 
 
 def main():
+    if "--out" in sys.argv:  # the convention of docs/content.md: write under another folder
+        kit.OUT["root"] = sys.argv[sys.argv.index("--out") + 1]
+        write_all()
+        return
     if "--check" in sys.argv:
         with tempfile.TemporaryDirectory() as tmp:
             kit.OUT["root"] = tmp

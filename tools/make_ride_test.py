@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the on-screen ride controls (assets/prefabs/RideControls.json) and the test course
 (assets/scenes/RideTest.json). Edit the numbers here, run it, and commit the outputs."""
+import argparse
 import json
 import math
 import os
@@ -9,10 +10,14 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from world_edge import edge_walls, world_edge  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
+parser = argparse.ArgumentParser(description=__doc__)
+parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"),
+                    help="assets folder to write into (default: the repository's; see docs/content.md)")
+ROOT = parser.parse_args().out
 
 def write(rel, doc):
     path = os.path.normpath(os.path.join(ROOT, rel))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")

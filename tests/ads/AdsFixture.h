@@ -3,8 +3,8 @@
 #include "ads/AdsController_Single.h"
 #include "platform/adsdk/AdSdk.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/app/InputScript.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -45,17 +45,17 @@ protected:
         return *c;
     }
     // Log lines written from now on.
-    size_t mark() const { return platform::Log::captured().size(); }
+    size_t mark() const { return world.log().lines().size(); }
     std::vector<std::string> linesSince(size_t from) const {
         std::vector<std::string> out;
-        auto all = platform::Log::captured();
+        auto all = world.log().lines();
         for (size_t i = from; i < all.size(); ++i)
             out.push_back((all[i].level == platform::LogLevel::Error ? "E " : "I ") + all[i].text);
         return out;
     }
     int count(const std::string& line) const {
         int n = 0;
-        for (auto& l : platform::Log::captured())
+        for (auto& l : world.log().lines())
             n += l.text == line;
         return n;
     }

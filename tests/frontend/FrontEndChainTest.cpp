@@ -1,6 +1,7 @@
 // The whole front-end chain from launch, headless, through the game's own command line: the
 // scripted presses a player would make, the scene switches the log names, and the saved
 // entries they leave behind.
+#include "support/GameLog.h"
 #include "support/TestWorld.h"
 
 #include "level/PrefKeys.h"
@@ -20,18 +21,6 @@ std::string readFile(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-// The scenes the log says were loaded, in order.
-std::vector<std::string> scenesLoaded(const std::string& log) {
-    std::vector<std::string> out;
-    const std::string mark = "scene '";
-    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
-        const size_t end = log.find('\'', at + mark.size());
-        if (log.compare(end, 8, "' loaded") == 0)
-            out.push_back(log.substr(at + mark.size(), end - at - mark.size()));
-    }
-    return out;
 }
 
 struct GameRun {
@@ -54,7 +43,7 @@ TEST(FrontEndChain, ABareLaunchEndsOnTheMenu) {
     test::TempDir dir;
     const GameRun r = runGame(dir, "--seconds 6");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(scenesLoaded(r.log), (std::vector<std::string>{"Startup", "Menu"}));
+    EXPECT_EQ(test::scenesLoaded(r.log), (std::vector<std::string>{"Startup", "Menu"}));
 }
 
 TEST(FrontEndChain, LaunchToTheLevelWithABicycleBoughtOnTheWay) {
@@ -73,7 +62,7 @@ TEST(FrontEndChain, LaunchToTheLevelWithABicycleBoughtOnTheWay) {
     test::TestWorld probe;
     const bool levelExists = probe.engine().scenes().indexOf("Level1") >= 0;
     if (levelExists) want.push_back("Level1");
-    EXPECT_EQ(scenesLoaded(r.log), want) << r.log;
+    EXPECT_EQ(test::scenesLoaded(r.log), want) << r.log;
 
     auto prefs = platform::Prefs::open(dir.file("progress.db"));
     EXPECT_EQ(prefs->getInt(PrefKeys::TotalMoney), 500);

@@ -41,7 +41,19 @@ public:
 };
 const auto* gTable = ::testing::AddGlobalTestEnvironment(new Table);
 
-class AutopilotLevels : public ::testing::TestWithParam<int> {};
+class AutopilotLevels : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+#ifdef CC_SANITIZED
+        // Whole-level rides are slow under the sanitizers; a memory fault would show in any
+        // level, so that build rides the first, a middle and the last one. The normal build
+        // rides them all.
+        const int n = GetParam();
+        if (n != 1 && n != 8 && n != kLevels)
+            GTEST_SKIP() << "ridden in the normal build; the sanitizer build rides 1, 8 and 15";
+#endif
+    }
+};
 
 } // namespace
 

@@ -1,8 +1,9 @@
 #include "support/TestWorld.h"
 
-#include "game/GameComponents.h"
+#include "game/Game.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneLoader.h"
 
 #include <cstdlib>
@@ -26,11 +27,10 @@ std::string sourcePath(const std::string& relative) {
 }
 
 TestWorld::TestWorld(bool withGame) {
-    platform::Log::setStderr(false);
-    platform::Log::startCapture();
     platform::EngineConfig config;
     config.assetsDir = sourcePath("assets");
     engine_ = std::make_unique<platform::Engine>(config);
+    platform::installScenes(*engine_);
     engine_->layers().loadFile(config.assetsDir + "/layers.json");
     engine_->scenes().loadList(config.assetsDir + "/scenes/list.json");
     engine_->setPrefs(platform::Prefs::open(dir_.file("progress.db")));
@@ -41,14 +41,12 @@ TestWorld::TestWorld(bool withGame) {
     options.ads.reachable = false;
     std::string error;
     host_ = platform::installPlatform(*engine_, options, error);
-    if (withGame) registerGameComponents(*engine_);
+    if (withGame) addGame(*engine_);
 }
 
 TestWorld::~TestWorld() {
     engine_.reset();
     host_.reset();
-    platform::Log::stopCapture();
-    platform::Log::setStderr(true);
 }
 
 std::string TestWorld::loadSceneJson(const std::string& json, const std::string& name) {

@@ -47,11 +47,13 @@ public:
         platform::SceneObject* o = engine_->findPath(nameOrPath);
         return o ? o : engine_->find(nameOrPath);
     }
-    bool logged(const std::string& fragment) const {
-        return platform::Log::capturedContains(fragment);
-    }
+    // What was logged since this world was made (its own capture: other worlds do not touch
+    // it), kept off the terminal.
+    const platform::Log::Capture& log() const { return log_; }
+    bool logged(const std::string& fragment) const { return log_.contains(fragment); }
 
 private:
+    platform::Log::Capture log_; // first: it sees the engine being made and torn down
     TempDir dir_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::Host> host_;

@@ -63,18 +63,30 @@ TEST_F(Overlay, ControlsFollowTheSteeringMode) {
     EXPECT_FALSE(shown("leftArrow"));
 }
 
-TEST_F(Overlay, NeedleAngles) {
+TEST_F(Overlay, NeedleAnglesFollowRpmAndSpeedWithinTheirSweeps) {
+    struct Case {
+        float minRpm, maxRpm, rpm, speed;
+        float rpmNeedle, speedNeedle; // degrees, worked out by hand
+    };
+    const Case cases[] = {
+        {1000, 6000, 1000, 0, 60.0f / 7, -18},   // idle: just off the stop
+        {1000, 6000, 666.67f, 120, 0, 96},       // rpm at the bottom of the sweep; half speed
+        {1000, 6000, 0, -5, 0, -18},             // below both sweeps
+        {1000, 6000, 4166.67f, 240, 90, 210},    // half the rpm sweep; full speed
+        {1000, 6000, 20000, 500, 180, 210},      // past both sweeps
+        {1500, 4500, 4000, 60, 90, 39},          // the rpm range comes from the controller
+    };
     car->dashBoard = true;
-    car->EngineRPM = 1000;
-    car->Speed = 0;
-    car->DrawOverlay();
-    EXPECT_NEAR(car->needleRotation, (1000 - 1000 / 1.5f) / 7000 * 180, 1e-3); // about 8.6
-    EXPECT_FLOAT_EQ(car->kMHneedleRotation, -18);
-    car->EngineRPM = 1000 / 1.5f + 7000;
-    car->Speed = 300;
-    car->DrawOverlay();
-    EXPECT_FLOAT_EQ(car->needleRotation, 180);
-    EXPECT_FLOAT_EQ(car->kMHneedleRotation, 210);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rpm " << c.rpm << " speed " << c.speed);
+        car->MinEngineRPM = c.minRpm;
+        car->MaxEngineRPM = c.maxRpm;
+        car->EngineRPM = c.rpm;
+        car->Speed = c.speed;
+        car->DrawOverlay();
+        EXPECT_NEAR(car->needleRotation, c.rpmNeedle, 0.01f);
+        EXPECT_NEAR(car->kMHneedleRotation, c.speedNeedle, 0.01f);
+    }
 }
 
 TEST_F(Overlay, InputBarsGrowUpwardFromTheirBase) {

@@ -41,10 +41,18 @@ TEST_F(Wheels, DrivenWheelsSpinTwiceAsFastUnderLowSpeedPedalling) {
     EXPECT_NEAR(car->RotationValueRL - rear1, 100 * 6 * dt, 1e-3);
 }
 
-TEST_F(Wheels, DriftAngleIsLimited) {
-    for (int i = 0; i < 5; ++i)
+TEST_F(Wheels, DriftAngleFollowsTheRearSlipUpToItsLimit) {
+    world.step(30, 0.02f); // settle on the ground
+    // Sliding almost straight sideways: the rear wheel's slip angle is far past the limit.
+    body().setVelocity(car->node().right() * 6.0f + car->node().forward() * 0.5f);
+    world.step(1, 0.02f);
+    GroundHit hit;
+    ASSERT_TRUE(car->Wheel_RR->getGroundHit(hit));
+    ASSERT_GT(std::abs(hit.sidewaysSlip), 60.0f);
+    for (int i = 0; i < 400; ++i) // the same hit each time: the angle settles on its target
         car->WheelAlign();
-    EXPECT_LE(std::abs(car->driftAngle), 35.0f);
+    EXPECT_NEAR(std::abs(car->driftAngle), 35.0f, 0.1f);
+    EXPECT_EQ(car->driftAngle > 0, hit.sidewaysSlip > 0) << "it leans with the slip";
 }
 
 struct SkidCase {

@@ -1,12 +1,12 @@
+#include "platform/adsdk/Install.h"
+
 #include "platform/adsdk/AdSdk.h"
-#include "platform/app/CommandLine.h"
-#include "platform/app/Host.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
 
-void installAds(Engine& engine, const AppOptions& options) {
-    engine.addModule<AdSdk>(engine, options.ads);
+AdSdk& installAds(Engine& engine, const AdNetworkSettings& settings) {
+    return engine.addModule<AdSdk>(engine, settings);
 }
 
 } // namespace platform

@@ -1,18 +1,18 @@
+#include "platform/analytics/Install.h"
+
 #include "platform/analytics/Analytics.h"
-#include "platform/app/CommandLine.h"
-#include "platform/app/Host.h"
-#include "platform/app/UserData.h"
 #include "platform/core/Engine.h"
+#include "platform/core/UserData.h"
 
 namespace platform {
 
-void installAnalytics(Engine& engine, const AppOptions& options) {
-    std::string path = options.analyticsOut;
-    if (path.empty()) {
+Analytics& installAnalytics(Engine& engine, const std::string& path) {
+    std::string file = path;
+    if (file.empty()) {
         const std::string dir = userDataDir();
-        if (!dir.empty()) path = dir + "/analytics.jsonl";
+        if (!dir.empty()) file = dir + "/analytics.jsonl";
     }
-    engine.addModule<Analytics>(path);
+    return engine.addModule<Analytics>(file);
 }
 
 } // namespace platform

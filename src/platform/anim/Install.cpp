@@ -1,14 +1,12 @@
+#include "platform/anim/Install.h"
 #include "platform/anim/AnimModule.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/app/CommandLine.h"
-#include "platform/app/Host.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/tween/TweenModule.h"
 
 namespace platform {
 
@@ -29,9 +27,8 @@ bool readAnimFile(Engine& engine, const std::string& kind, const std::string& na
 
 } // namespace
 
-void installAnimation(Engine& engine, const AppOptions& options) {
+void installAnimation(Engine& engine) {
     engine.addModule<AnimModule>();
-    engine.addModule<TweenModule>();
     engine.types().add<Animation>("Animation");
     engine.types().add<Animator>("Animator");
     Engine* e = &engine;

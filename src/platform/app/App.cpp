@@ -2,12 +2,14 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
-#include "platform/app/InputScript.h"
 #include "platform/app/Inspect.h"
-#include "platform/app/UserData.h"
+#include "platform/app/ListTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/UserData.h"
+#include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 
 #include <SDL.h>
@@ -49,6 +51,25 @@ ScriptInputSink* findSink(Engine& engine) {
     return nullptr;
 }
 
+// --list-types: the types need no window, sound, saved progress or log file.
+int printTypes(AppOptions opt, const AppHooks& hooks) {
+    opt.headless = true;
+    opt.screenshot.clear();
+    opt.audioOut.clear();
+    Log::Capture quiet; // loaders may log; the listing alone goes to the terminal
+    Engine engine;
+    installScenes(engine);
+    std::string error;
+    auto host =
+        hooks.install ? hooks.install(engine, opt, error) : installPlatform(engine, opt, error);
+    if (!host) {
+        std::cerr << "cone-courier: " << error << "\n";
+        return 2;
+    }
+    std::cout << listTypes(engine);
+    return 0;
+}
+
 } // namespace
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
@@ -64,6 +85,8 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     }
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
 
+    if (opt.listTypes) return printTypes(opt, hooks);
+
     Log::setStderrLevel(opt.terminalLog);
     const std::string dataDir = userDataDir();
     const std::string logFile =
@@ -76,6 +99,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     config.assetsDir = findAssets(opt, argv[0]);
     config.seed = opt.seed;
     Engine engine(config);
+    installScenes(engine);
     engine.setScreenSize({static_cast<float>(opt.width), static_cast<float>(opt.height)});
 
     const std::string layersFile = config.assetsDir + "/layers.json";
@@ -109,14 +133,14 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
             if (SDL_OpenURL(url.c_str()) != 0)
                 Log::error("cannot open '" + url + "': " + SDL_GetError());
         });
-    if (hooks.registerComponents) hooks.registerComponents(engine);
     if (hooks.readFlags)
         if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
             std::cerr << "cone-courier: " << e << "\n";
             return 2;
         }
     std::string hostError;
-    host = installPlatform(engine, opt, hostError);
+    host = hooks.install ? hooks.install(engine, opt, hostError)
+                         : installPlatform(engine, opt, hostError);
     if (!host) {
         std::cerr << "cone-courier: " << hostError << "\n";
         return 2;

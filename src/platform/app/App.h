@@ -3,22 +3,26 @@
 #include "platform/app/CommandLine.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 class Engine;
+class Host;
 
 struct AppHooks {
-    // Registers the game's component types.
-    std::function<void(Engine&)> registerComponents;
+    // Installs the engine's modules and the game into an engine whose scenes, layers and saved
+    // progress are set, and makes the host; null with the error set when that fails. Unset:
+    // the engine's standard modules alone (installPlatform).
+    std::function<std::unique_ptr<Host>(Engine&, const AppOptions&, std::string& error)> install;
     // The game's own command-line flags: parsed and listed in --help like the engine's, with
     // no meaning to the engine.
     std::vector<GameFlag> flags;
-    // Runs after registerComponents and before the first scene loads, with the game flags
-    // given (in command-line order). Returns "" or an error text, which ends the run with
-    // exit code 2.
+    // Runs before install (a module it adds comes first in the frame) and before the first
+    // scene loads, with the game flags given (in command-line order). Returns "" or an error
+    // text, which ends the run with exit code 2.
     std::function<std::string(Engine&, const std::vector<GameFlagValue>&)> readFlags;
 };
 

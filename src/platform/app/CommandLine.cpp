@@ -56,6 +56,7 @@ std::string commandLineHelp(const std::vector<GameFlag>& gameFlags) {
         "  --ads-countdown S     seconds a full-screen test advertisement runs (5)\n"
         "  --network MODE        network reachability: auto (the platform's), on or off\n"
         "  --analytics-out FILE  write analytics events here instead of the user data folder\n"
+        "  --list-types          print every component type with its fields and exit\n"
         "  --help                this text\n";
     for (const GameFlag& f : gameFlags) {
         std::string left = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
@@ -81,6 +82,8 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
             o.help = true;
         } else if (a == "--physics-debug") {
             o.physicsDebug = true;
+        } else if (a == "--list-types") {
+            o.listTypes = true;
         } else if (a == "--fps") {
             o.fps = true;
         } else if (a == "--gles") {

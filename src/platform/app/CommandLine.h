@@ -42,6 +42,7 @@ struct AppOptions {
     int width = 1280, height = 720;
     std::string audioOut;
     bool physicsDebug = false;
+    bool listTypes = false; // print the component types (docs/components.md) and exit
     bool fps = false;         // frames per second in the corner and in the log
     bool gles = false;        // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     AdNetworkSettings ads;    // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network

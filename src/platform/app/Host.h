@@ -24,19 +24,18 @@ public:
     virtual void setNextFrameSeen(bool seen) {}
 };
 
-// Adds the engine's modules and component types for these options, and makes the host.
-// Returns null with `error` set when no host can be made (a window that cannot open).
+class RenderBackend;
+
+// Makes the window host (or an offscreen one for --screenshot, or none when headless) and the
+// render back end it draws with. Null with `error` set when no window can be made.
+std::unique_ptr<Host> makeHost(Engine& engine, const AppOptions& options,
+                               std::shared_ptr<RenderBackend>& backend, std::string& error);
+
+// The engine's standard modules and component types for these options, in frame order, and
+// the host. Each subsystem's part is its own install function (platform/<folder>/Install.h);
+// a game composes them here or picks its own. An engine without the scene library or saved
+// progress gets them (progress in memory). Null with `error` set when no host can be made.
 std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
                                       std::string& error);
-
-// Each subsystem's own part of installPlatform, in src/platform/<subsystem>/Install.cpp.
-void installPhysics(Engine& engine, const AppOptions& options);
-void installAudio(Engine& engine, const AppOptions& options);
-void installAds(Engine& engine, const AppOptions& options);
-void installAnalytics(Engine& engine, const AppOptions& options);
-void installAnimation(Engine& engine, const AppOptions& options);
-// Rendering, UI and input; makes the host (window or headless).
-std::unique_ptr<Host> installPresentation(Engine& engine, const AppOptions& options,
-                                          std::string& error);
 
 } // namespace platform

@@ -1,13 +1,10 @@
-#include "platform/app/CommandLine.h"
-#include "platform/app/Host.h"
+#include "platform/audio/Install.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/GameClips.h"
 #include "platform/audio/WavLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/scene/SceneLoader.h"
 
 #include <filesystem>
 
@@ -26,15 +23,8 @@ std::string findWav(const std::string& dir, const std::string& name) {
 
 } // namespace
 
-void installAudio(Engine& engine, const AppOptions& options) {
-    AudioModule::Config config;
-    if (!options.audioOut.empty()) {
-        config.output = AudioOutput::Loopback;
-        config.recordFile = options.audioOut;
-    } else if (!options.headless) {
-        config.output = AudioOutput::Device;
-    }
-    engine.addModule<AudioModule>(config);
+AudioModule& installAudio(Engine& engine, const AudioModule::Config& config) {
+    AudioModule& audio = engine.addModule<AudioModule>(config);
     engine.types().add<AudioSource>("AudioSource");
     const std::string dir = engine.assetsDir() + "/audio";
     engine.resources().registerLoader<AudioClip>(
@@ -47,7 +37,7 @@ void installAudio(Engine& engine, const AppOptions& options) {
             }
             return loadWavClip(file, name, error);
         });
-    registerGameClips(engine.resources());
+    return audio;
 }
 
 } // namespace platform

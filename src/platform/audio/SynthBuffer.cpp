@@ -69,12 +69,12 @@ float SynthBuffer::sine(double cycles) {
 SynthBuffer::SynthBuffer(int rate, double seconds, bool loop)
     : rate_(rate), loop_(loop), data_(static_cast<size_t>(std::max(1.0, seconds * rate))) {}
 
-float& SynthBuffer::at(int64_t index) {
-    static float sink = 0;
+void SynthBuffer::add(int64_t index, float value) {
     const auto n = static_cast<int64_t>(data_.size());
-    if (loop_) return data_[static_cast<size_t>(((index % n) + n) % n)];
-    if (index < 0 || index >= n) return sink;
-    return data_[static_cast<size_t>(index)];
+    if (loop_)
+        data_[static_cast<size_t>(((index % n) + n) % n)] += value;
+    else if (index >= 0 && index < n)
+        data_[static_cast<size_t>(index)] += value;
 }
 
 float SynthBuffer::envelope(double t, double duration, const Tone& tone) {
@@ -155,7 +155,7 @@ void SynthBuffer::noise(double start, double duration, float amp, const Tone& to
     uint32_t s = seed | 1u;
     for (int64_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate_;
-        at(first + i) += amp * envelope(t, duration, tone) * filter.process(whiteNoise(s));
+        add(first + i, amp * envelope(t, duration, tone) * filter.process(whiteNoise(s)));
     }
 }
 

@@ -49,7 +49,9 @@ public:
     static float sine(double cycles); // sin(2π·cycles) from a table
 
 private:
-    float& at(int64_t index);
+    // Mixes `value` into the sample at `index`: a looping buffer wraps it, any other drops what
+    // falls outside. Nothing is shared between buffers, so each synthesis thread owns its own.
+    void add(int64_t index, float value);
 
     int rate_;
     bool loop_;

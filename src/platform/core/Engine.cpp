@@ -3,34 +3,19 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/scene/SceneManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <unordered_set>
 
 namespace platform {
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), types_(std::make_unique<TypeRegistry>()),
-      scenes_(std::make_unique<SceneManager>(*this)), random_(config_.seed) {
+    : config_(std::move(config)), types_(std::make_unique<TypeRegistry>()), random_(config_.seed) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
-    resources_.registerLoader<Prefab>([this](const std::string& name, std::string& error) {
-        const std::string dir = config_.assetsDir + "/prefabs";
-        const std::string file = SceneLoader::findFileNoCase(dir, name);
-        if (file.empty()) {
-            error = "no file " + dir + "/" + name + ".json";
-            return std::shared_ptr<Prefab>();
-        }
-        auto p = std::make_shared<Prefab>();
-        p->name = name;
-        p->file = file;
-        error = SceneLoader::readJsonFile(file, p->root);
-        return error.empty() ? p : std::shared_ptr<Prefab>();
-    });
 }
 
 Engine::~Engine() {
@@ -39,9 +24,26 @@ Engine::~Engine() {
     modules_.clear();
 }
 
+namespace {
+
+// A composition mistake, not bad data: say what is missing and stop.
+[[noreturn]] void missingService(const char* what) {
+    const std::string message = std::string("engine set up without ") + what;
+    Log::error(message);
+    std::fprintf(stderr, "%s\n", message.c_str()); // even while a test keeps the log quiet
+    std::abort();
+}
+
+} // namespace
+
 Prefs& Engine::prefs() {
-    if (!prefs_) prefs_ = Prefs::open(""); // in memory: nothing to lose before the host sets one
+    if (!prefs_) missingService("saved progress (setPrefs)");
     return *prefs_;
+}
+
+SceneManager& Engine::scenes() {
+    if (!scenes_) missingService("the scene library (installScenes)");
+    return *scenes_;
 }
 
 // ---------------------------------------------------------------- the frame
@@ -65,7 +67,7 @@ void Engine::frame(float frameTime) {
         m->pollInput(*this);
     charge(FrameCosts::Input);
     // 2. scene switch, then starts
-    if (scenes_->hasPendingSwitch()) scenes_->applyPending();
+    if (sceneService_ && sceneService_->hasPendingSwitch()) sceneService_->applyPending();
     runStarts();
     charge(FrameCosts::Starts);
     // 3. fixed steps
@@ -476,24 +478,20 @@ std::vector<SceneObject*> Engine::rootObjects() const {
 
 SceneObject* Engine::instantiate(const std::string& prefab, Vec3 position, Quat rotation,
                                  SceneObject* parent) {
-    auto p = resources_.load<Prefab>(prefab);
-    if (!p) return nullptr;
-    return instantiate(*p, position, rotation, parent);
+    if (!sceneService_) {
+        Log::error("cannot instantiate '" + prefab + "': no scene library installed");
+        return nullptr;
+    }
+    return sceneService_->instantiate(prefab, position, rotation, parent);
 }
 
 SceneObject* Engine::instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
                                  SceneObject* parent) {
-    std::vector<std::unique_ptr<SceneObject>> built;
-    SceneLoader loader(*this);
-    if (auto err = loader.buildPrefab(prefab, built); !err.empty()) {
-        Log::error(err);
+    if (!sceneService_) {
+        Log::error("cannot instantiate a prefab: no scene library installed");
         return nullptr;
     }
-    SceneObject* root = built.front().get();
-    if (parent) root->node().setParent(&parent->node(), false);
-    root->node().setPositionAndRotation(position, rotation);
-    adopt(std::move(built));
-    return root;
+    return sceneService_->instantiate(prefab, position, rotation, parent);
 }
 
 void Engine::keepAcrossScenes(SceneObject* o) {

@@ -7,6 +7,7 @@
 #include "platform/core/Module.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneService.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
 
@@ -49,10 +50,19 @@ public:
     const Time& time() const { return time_; }
     Random& random() { return random_; }
     Layers& layers() { return layers_; }
-    SceneManager& scenes() { return *scenes_; }
+    // The scene list and switching, from the scene library: installScenes() must have run.
+    SceneManager& scenes();
+    bool hasScenes() const { return scenes_ != nullptr; }
+    // Called by installScenes(): `scenes` is the scene library's manager.
+    template <class S> void setScenes(S& scenes) {
+        scenes_ = &scenes;
+        sceneService_ = &scenes;
+    }
     const std::string& assetsDir() const { return config_.assetsDir; }
-    // Saved progress; an in-memory store until the host sets the real one.
+    // Saved progress, set by whoever composes the engine (the app, a test world): the core
+    // does not open files.
     Prefs& prefs();
+    bool hasPrefs() const { return prefs_ != nullptr; }
     void setPrefs(std::shared_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
 
     template <class M, class... Args> M& addModule(Args&&... args) {
@@ -156,7 +166,8 @@ private:
 
     EngineConfig config_;
     std::unique_ptr<TypeRegistry> types_;
-    std::unique_ptr<SceneManager> scenes_;
+    SceneManager* scenes_ = nullptr;       // owned as a module
+    SceneService* sceneService_ = nullptr; // the same object
     Resources resources_;
     Scheduler scheduler_;
     Time time_;

@@ -4,6 +4,8 @@
 #include "platform/core/TypeInfo.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 
 namespace platform {
 
@@ -145,6 +147,15 @@ void invokeListeners(const ListenerList& listeners) {
         if (Component* c = target->getComponentByTypeName(l.component))
             target->engine().callMethod(*c, l.method);
     }
+}
+
+std::string shortTypeName(const std::type_info& t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && d ? d : t.name();
+    std::free(d);
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -237,5 +238,61 @@ template <> struct FieldCodec<Listener> {
     static std::string read(Listener& v, const Json& j, LoadContext& ctx);
     static Json write(const Listener& v);
 };
+
+// The C++ name of T without its namespaces ("platform::AudioClip" -> "AudioClip").
+std::string shortTypeName(const std::type_info& t);
+
+template <class V> std::string fieldKind();
+template <class V> struct FieldKindOf { static constexpr bool wrapper = false; };
+template <class V> struct FieldKindOf<std::vector<V>> {
+    static constexpr bool wrapper = true;
+    static constexpr const char* prefix = "list of ";
+    static std::string inner() { return fieldKind<V>(); }
+};
+template <class T> struct FieldKindOf<Ref<T>> {
+    static constexpr bool wrapper = true;
+    static constexpr const char* prefix = "reference to ";
+    static std::string inner() { return shortTypeName(typeid(T)); }
+};
+template <class T> struct FieldKindOf<Asset<T>> {
+    static constexpr bool wrapper = true;
+    static constexpr const char* prefix = "resource ";
+    static std::string inner() { return shortTypeName(typeid(T)); }
+};
+
+// How a field of type V reads to someone writing a scene file (`--list-types`).
+template <class V> std::string fieldKind() {
+    if constexpr (std::is_same_v<V, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<V, int>)
+        return "integer";
+    else if constexpr (std::is_same_v<V, float>)
+        return "number";
+    else if constexpr (std::is_same_v<V, std::string>)
+        return "text";
+    else if constexpr (std::is_same_v<V, Vec2>)
+        return "[x, y]";
+    else if constexpr (std::is_same_v<V, Vec3>)
+        return "[x, y, z]";
+    else if constexpr (std::is_same_v<V, Vec4>)
+        return "[x, y, z, w]";
+    else if constexpr (std::is_same_v<V, Color>)
+        return "colour";
+    else if constexpr (std::is_same_v<V, Rect>)
+        return "rect [x, y, width, height]";
+    else if constexpr (std::is_same_v<V, Curve>)
+        return "curve";
+    else if constexpr (std::is_same_v<V, Listener>)
+        return "call {target, component, method}";
+    else if constexpr (std::is_enum_v<V> && EnumNames<V>::defined) {
+        std::string names;
+        for (auto& [name, value] : EnumNames<V>::names())
+            names += (names.empty() ? "one of " : ", ") + std::string(name);
+        return names;
+    } else if constexpr (FieldKindOf<V>::wrapper)
+        return FieldKindOf<V>::prefix + FieldKindOf<V>::inner();
+    else
+        return shortTypeName(typeid(V));
+}
 
 } // namespace platform

@@ -2,7 +2,9 @@
 
 #include "platform/core/LineFolder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -20,8 +22,9 @@ struct LogState {
     uint64_t fileLimit = Log::kDefaultFileLimit;
     std::optional<LogLevel> stderrLowest = LogLevel::Info;
     LineFolder stderrFolder, fileFolder;
-    bool capturing = false;
-    std::vector<Log::Line> captured;
+    int quietCaptures = 0;
+    std::vector<Log::Capture*> captures;
+    std::unique_ptr<Log::Capture> processCapture;
 
     ~LogState() {
         std::lock_guard lock(mutex);
@@ -78,9 +81,11 @@ void Log::error(std::string_view message) {
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.stderrLowest && level >= *s.stderrLowest) s.stderrFolder.push(level, message, s.toStderr);
+    if (s.stderrLowest && level >= *s.stderrLowest && s.quietCaptures == 0)
+        s.stderrFolder.push(level, message, s.toStderr);
     if (s.file) s.fileFolder.push(level, message, s.toFile);
-    if (s.capturing) s.captured.push_back({level, std::string(message)});
+    for (Capture* c : s.captures)
+        c->lines_.push_back({level, std::string(message)});
 }
 
 bool Log::openFile(const std::string& path) {
@@ -141,26 +146,76 @@ void Log::flush() {
     state().flushLocked();
 }
 
-void Log::startCapture() {
+Log::Capture::Capture(bool quiet) : quiet_(quiet) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.captures.push_back(this);
+    if (quiet_) ++s.quietCaptures;
+}
+
+Log::Capture::~Capture() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+    if (quiet_) --s.quietCaptures;
+}
+
+std::vector<Log::Line> Log::Capture::lines() const {
     std::lock_guard lock(state().mutex);
-    state().capturing = true;
-    state().captured.clear();
+    return lines_;
+}
+
+bool Log::Capture::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
+
+int Log::Capture::count(std::string_view fragment) const {
+    std::lock_guard lock(state().mutex);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
+        return l.text.find(fragment) != std::string::npos;
+    }));
+}
+
+int Log::Capture::count(std::string_view fragment, LogLevel level) const {
+    std::lock_guard lock(state().mutex);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
+        return l.level == level && l.text.find(fragment) != std::string::npos;
+    }));
+}
+
+void Log::Capture::clear() {
+    std::lock_guard lock(state().mutex);
+    lines_.clear();
+}
+
+void Log::startCapture() {
+    stopCapture();
+    // Not quiet: the process capture never changed what reaches the terminal.
+    auto c = std::make_unique<Capture>(false);
+    std::lock_guard lock(state().mutex);
+    state().processCapture = std::move(c);
 }
 
 std::vector<Log::Line> Log::stopCapture() {
-    std::lock_guard lock(state().mutex);
-    state().capturing = false;
-    return std::move(state().captured);
+    std::unique_ptr<Capture> c;
+    {
+        std::lock_guard lock(state().mutex);
+        c = std::move(state().processCapture);
+    }
+    if (!c) return {};
+    std::vector<Line> lines = c->lines();
+    return lines; // the capture unregisters itself here, outside the lock
 }
 
 std::vector<Log::Line> Log::captured() {
     std::lock_guard lock(state().mutex);
-    return state().captured;
+    return state().processCapture ? state().processCapture->lines_ : std::vector<Line>{};
 }
 
 bool Log::capturedContains(std::string_view fragment) {
     std::lock_guard lock(state().mutex);
-    for (const auto& line : state().captured)
+    if (!state().processCapture) return false;
+    for (const auto& line : state().processCapture->lines_)
         if (line.text.find(fragment) != std::string::npos) return true;
     return false;
 }

@@ -34,11 +34,35 @@ public:
     // Writes out repeats still being counted (at exit, before a crash report, in tests).
     static void flush();
 
-    // Tests capture what was logged.
     struct Line {
         LogLevel level;
         std::string text;
     };
+
+    // Receives every line written, from any thread, while it lives. Captures are independent:
+    // each test world holds its own, and one ending does not stop another. A quiet capture
+    // also keeps lines off the terminal while it lives.
+    class Capture {
+    public:
+        explicit Capture(bool quiet = true);
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+        std::vector<Line> lines() const;
+        bool contains(std::string_view fragment) const;
+        // Lines containing `fragment`; only those of `level` when it is given.
+        int count(std::string_view fragment) const;
+        int count(std::string_view fragment, LogLevel level) const;
+        void clear();
+
+    private:
+        friend class Log;
+        bool quiet_;
+        std::vector<Line> lines_; // guarded by the log's lock
+    };
+
+    // One process-wide capture for tests without a test world (nested starts restart it).
     static void startCapture();
     static std::vector<Line> stopCapture();
     static std::vector<Line> captured();

@@ -17,6 +17,7 @@ struct FieldInfo {
     std::string name;
     std::function<std::string(Component&, const Json&, LoadContext&)> read;
     std::function<Json(const Component&)> write;
+    std::string kind; // what a scene file gives, as --list-types shows it
 };
 
 struct MethodInfo {
@@ -62,7 +63,8 @@ public:
                            },
                            [member](const Component& c) {
                                return FieldCodec<V>::write(static_cast<const T&>(c).*member);
-                           }});
+                           },
+                           fieldKind<V>()});
         return *this;
     }
     // A field behind a getter and setter (a property that does more than store).
@@ -78,7 +80,8 @@ public:
                            },
                            [get](const Component& c) {
                                return FieldCodec<V>::write(get(static_cast<const T&>(c)));
-                           }});
+                           },
+                           fieldKind<V>()});
         return *this;
     }
     template <class C> TypeInfo& method(const std::string& name, void (C::*fn)()) {

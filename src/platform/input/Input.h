@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/app/InputScript.h"
 #include "platform/core/ComponentList.h"
 #include "platform/core/Module.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/Touch.h"
 
 #include <deque>

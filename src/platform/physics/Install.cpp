@@ -1,5 +1,4 @@
-#include "platform/app/CommandLine.h"
-#include "platform/app/Host.h"
+#include "platform/physics/Install.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/physics/BoxCollider.h"
@@ -12,9 +11,8 @@
 
 namespace platform {
 
-void installPhysics(Engine& engine, const AppOptions& options) {
+PhysicsWorld& installPhysics(Engine& engine) {
     auto& world = engine.addModule<PhysicsWorld>(engine);
-    world.setDebugPrint(options.physicsDebug);
     TypeRegistry& types = engine.types();
     types.add<Rigidbody>("Rigidbody");
     types.add<BoxCollider>("BoxCollider");
@@ -22,6 +20,7 @@ void installPhysics(Engine& engine, const AppOptions& options) {
     types.add<CapsuleCollider>("CapsuleCollider");
     types.add<MeshCollider>("MeshCollider");
     types.add<WheelContact>("WheelContact");
+    return world;
 }
 
 } // namespace platform

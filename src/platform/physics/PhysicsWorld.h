@@ -39,7 +39,7 @@ public:
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                  uint32_t mask = kDefaultMask, bool hitTriggers = true);
 
-    // Prints colliders, triggers and wheel rays to the log (until a renderer draws them).
+    // Also prints colliders, triggers and wheel rays to the log (--physics-debug).
     void setDebugPrint(bool on) { debugPrint_ = on; }
 
     void fixedStep(Engine& engine, float dt) override;

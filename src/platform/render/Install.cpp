@@ -1,34 +1,18 @@
-#include "platform/app/CommandLine.h"
-#include "platform/app/HeadlessHost.h"
+#include "platform/render/Install.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/input/Input.h"
-#include "platform/input/KeyBinding.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/FollowCamera.h"
-#include "platform/render/GlBackend.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/PhysicsDebugDraw.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/SdlHost.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/FpsMeter.h"
-#include "platform/ui/GuiModule.h"
-#include "platform/ui/GuiShowcase.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/PointerEvents.h"
-#include "platform/ui/ScreenRect.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiModule.h"
-#include "platform/ui/UiSprites.h"
 
 #include <filesystem>
 
@@ -45,14 +29,6 @@ void registerTypes(TypeRegistry& t) {
     t.add<ParticleSystem>("ParticleSystem");
     t.add<SpriteRenderer>("SpriteRenderer");
     t.add<TextMesh>("TextMesh");
-    t.add<Canvas>("Canvas");
-    t.add<ScreenRect>("ScreenRect");
-    t.add<Image>("Image");
-    t.add<Text>("Text");
-    t.add<Button>("Button");
-    t.add<KeyBinding>("KeyBinding");
-    t.add<PointerEvents>("PointerEvents");
-    t.add<GuiShowcase>("GuiShowcase");
 }
 
 // Pictures, sprites and materials found by name in the assets folder.
@@ -107,36 +83,10 @@ void registerLoaders(Engine& engine) {
 
 } // namespace
 
-std::unique_ptr<Host> installPresentation(Engine& engine, const AppOptions& options,
-                                          std::string& error) {
-    std::shared_ptr<RenderBackend> backend;
-    std::unique_ptr<Host> host;
-    if (options.headless && options.screenshot.empty()) {
-        backend = std::make_shared<NullBackend>();
-        host = std::make_unique<HeadlessHost>();
-    } else {
-        auto sdl = SdlHost::create(engine, options, options.headless, error);
-        if (!sdl) {
-            error = options.headless ? "cannot draw offscreen for the screenshot (" + error + ")"
-                                     : error + "; there may be no display here: try --headless";
-            return nullptr;
-        }
-        backend = sdl->backend();
-        host = std::move(sdl);
-    }
+RenderModule& installRender(Engine& engine, std::shared_ptr<RenderBackend> backend) {
     registerTypes(engine.types());
     registerLoaders(engine);
-    Input& input = engine.addModule<Input>();
-    RenderModule& render = engine.addModule<RenderModule>(backend, engine.assetsDir());
-    UiModule& ui = engine.addModule<UiModule>(render);
-    GuiModule& gui = engine.addModule<GuiModule>(render);
-    if (options.physicsDebug) engine.addModule<PhysicsDebugDraw>();
-    if (options.fps) engine.addModule<FpsMeter>();
-    registerUiSprites(engine.resources(), render.atlas());
-    gui.roundedSprite = engine.resources().load<Sprite>("RoundedRect");
-    Engine* e = &engine;
-    input.elementCentre = [e, &ui](const std::string& name) { return ui.elementCentre(*e, name); };
-    return host;
+    return engine.addModule<RenderModule>(std::move(backend), engine.assetsDir());
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -115,6 +116,28 @@ bool SceneManager::applyPending() {
     std::snprintf(took, sizeof took, "%.1f ms", ms);
     Log::info("scene '" + active_ + "' loaded in " + took);
     return true;
+}
+
+SceneObject* SceneManager::instantiate(const std::string& prefab, Vec3 position, Quat rotation,
+                                       SceneObject* parent) {
+    auto p = engine_.resources().load<Prefab>(prefab);
+    if (!p) return nullptr;
+    return instantiate(*p, position, rotation, parent);
+}
+
+SceneObject* SceneManager::instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
+                                       SceneObject* parent) {
+    std::vector<std::unique_ptr<SceneObject>> built;
+    SceneLoader loader(engine_);
+    if (auto err = loader.buildPrefab(prefab, built); !err.empty()) {
+        Log::error(err);
+        return nullptr;
+    }
+    SceneObject* root = built.front().get();
+    if (parent) root->node().setParent(&parent->node(), false);
+    root->node().setPositionAndRotation(position, rotation);
+    engine_.adopt(std::move(built));
+    return root;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SceneService.h"
+
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,7 +12,8 @@ namespace platform {
 class Engine;
 
 // The ordered scene list, the active scene, and switches that take effect after the frame.
-class SceneManager {
+// Owned by the engine as a module (see installScenes).
+class SceneManager : public SceneService {
 public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
@@ -29,14 +32,19 @@ public:
     bool loadScene(int index);
     // A switch to a scene given as JSON (tests and tools).
     void loadSceneFromJson(nlohmann::json doc, const std::string& name);
-    bool hasPendingSwitch() const { return pending_.has_value(); }
+    bool hasPendingSwitch() const override { return pending_.has_value(); }
 
     const std::string& activeSceneName() const { return active_; }
     int activeSceneIndex() const { return indexOf(active_); }
 
     // Carries out a requested switch now (engine frame step 2). False when the new scene could
     // not be built; the old scene then stays.
-    bool applyPending();
+    bool applyPending() override;
+
+    SceneObject* instantiate(const std::string& prefab, Vec3 position, Quat rotation,
+                             SceneObject* parent) override;
+    SceneObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
+                             SceneObject* parent) override;
 
 private:
     struct Pending {

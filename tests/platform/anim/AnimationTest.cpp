@@ -182,10 +182,7 @@ TEST_F(RiderController, BehavioursHearEveryMoveAndUnknownParametersAreLoggedOnce
     animator->setBool("Jump", true);
     animator->setBool("Jump", true);
     animator->setFloat("TurnLeft", 1); // right name, wrong type
-    int lines = 0;
-    for (const auto& l : Log::captured())
-        if (l.text.find("\"Jump\"") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(world.log().count("\"Jump\""), 1);
     EXPECT_FALSE(animator->getBool("Jump"));
 }
 

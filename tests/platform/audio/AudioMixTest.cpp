@@ -192,7 +192,7 @@ TEST_F(NullAudio, VolumesStayWithinZeroAndOne) {
 TEST(AudioOutputs, MissingDeviceFallsBackToSilence) {
     // A device module never fails to construct; without its output it says so once and runs
     // silent. An output no driver has is missing whatever the machine's audio set-up.
-    Log::startCapture();
+    Log::Capture log;
     Engine engine;
     AudioModule::Config c;
     c.output = AudioOutput::Device;
@@ -200,12 +200,11 @@ TEST(AudioOutputs, MissingDeviceFallsBackToSilence) {
     auto& m = engine.addModule<AudioModule>(c);
     EXPECT_EQ(m.output(), AudioOutput::Null);
     EXPECT_TRUE(m.silent());
-    EXPECT_TRUE(Log::capturedContains("runs silent"));
+    EXPECT_TRUE(log.contains("runs silent"));
     m.playAt(sineClip(441, 0.05f), {0, 0, 0}, 1);
     for (int i = 0; i < 10; ++i)
         engine.frame(kFrame);
     EXPECT_EQ(m.activeVoices(), 0);
-    Log::stopCapture();
 }
 
 } // namespace

@@ -159,10 +159,7 @@ TEST_F(WheelTest, WheelWithoutBodyLogsOnceAndDoesNothing) {
     runSteps(20);
     GroundHit hit;
     EXPECT_FALSE(w->getGroundHit(hit));
-    int errors = 0;
-    for (auto& line : Log::captured())
-        if (line.text.find("WheelContact has no Rigidbody") != std::string::npos) ++errors;
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(world.log().count("WheelContact has no Rigidbody", LogLevel::Error), 1);
 }
 
 TEST_F(WheelTest, NonFiniteWheelInputIsRefused) {

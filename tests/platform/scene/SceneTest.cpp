@@ -2,6 +2,7 @@
 
 #include "platform/app/Inspect.h"
 #include "platform/core/Routine.h"
+#include "platform/scene/Install.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ TEST_F(SceneFiles, SwitchTakesEffectAfterTheFrameAndSurvivorsStay) {
     EXPECT_EQ(world.engine().scenes().activeSceneName(), "Second");
     // One information line per switch, naming the scene and how long it took.
     int lines = 0;
-    for (const auto& l : platform::Log::captured())
+    for (const auto& l : world.log().lines())
         if (l.text.rfind("scene 'Second' loaded in ", 0) == 0 && l.text.ends_with(" ms") &&
             l.level == platform::LogLevel::Info)
             ++lines;
@@ -186,6 +187,7 @@ TEST_F(SceneFiles, PrefabsInstantiateWithInternalReferences) {
         "components": [{"type": "Probe", "target": "Arm"}],
         "children": [{"name": "Arm", "position": [0, 1, 0]}]})";
     Engine engine(EngineConfig{dir.path()});
+    installScenes(engine);
     engine.types().add<Probe>("Probe");
     SceneObject* t = engine.instantiate("thing", {5, 0, 0}, eulerToQuat({0, 0, 0}));
     ASSERT_NE(t, nullptr);

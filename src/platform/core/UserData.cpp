@@ -1,4 +1,4 @@
-#include "platform/app/UserData.h"
+#include "platform/core/UserData.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,8 +3,12 @@
 #include <memory>
 
 namespace platform {
-
 class AudioClip;
+} // namespace platform
+
+namespace game {
+
+using platform::AudioClip;
 
 // Our own synthesised sounds, one function per clip the game names.
 namespace recipes {
@@ -30,4 +34,4 @@ inline constexpr int kClipRate = 44100;
 // start-up cost.
 inline constexpr int kMusicRate = 24000;
 
-} // namespace platform
+} // namespace game

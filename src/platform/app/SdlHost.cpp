@@ -1,4 +1,4 @@
-#include "platform/render/SdlHost.h"
+#include "platform/app/SdlHost.h"
 
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"

@@ -1,9 +1,12 @@
+#include "game/Game.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Host.h"
+#include "platform/app/SdlHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/GlBackend.h"
-#include "platform/render/SdlHost.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 #include "support/TestWorld.h"
 
@@ -39,12 +42,13 @@ class GoldenScreenshot : public ::testing::TestWithParam<bool> {};
 TEST_P(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     const bool gles = GetParam();
     pinGlDriver();
-    platform::Log::setStderr(false);
-    platform::Log::startCapture();
+    platform::Log::Capture log;
     std::unique_ptr<platform::Host> host; // outlives the engine: it owns the GL context
     platform::EngineConfig config;
     config.assetsDir = test::sourcePath("assets");
     platform::Engine engine(config);
+    platform::installScenes(engine);
+    engine.setPrefs(platform::Prefs::open(""));
     engine.setScreenSize({kWidth, kHeight});
     engine.layers().loadFile(config.assetsDir + "/layers.json");
     engine.scenes().loadList(config.assetsDir + "/scenes/list.json");
@@ -55,12 +59,11 @@ TEST_P(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     options.height = kHeight;
     options.gles = gles;
     std::string error;
-    host = platform::installPresentation(engine, options, error);
+    host = installGame(engine, options, error);
     if (!host) {
-        platform::Log::stopCapture();
         GTEST_SKIP() << "no offscreen " << (gles ? "OpenGL ES" : "OpenGL") << " here: " << error;
     }
-    EXPECT_EQ(platform::Log::capturedContains("video: OpenGL ES"), gles); // the context asked for
+    EXPECT_EQ(log.contains("video: OpenGL ES"), gles); // the context asked for
     ASSERT_TRUE(engine.scenes().loadScene("Showcase"));
     ASSERT_TRUE(engine.scenes().applyPending());
     for (int i = 0; i < 20; ++i)
@@ -99,7 +102,6 @@ TEST_P(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     if (share > kPixelShareTolerance)
         stbi_write_png(gles ? "showcase-actual-gles.png" : "showcase-actual.png", w, h, 4,
                        got.data(), w * 4);
-    platform::Log::stopCapture();
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GoldenScreenshot, ::testing::Values(false, true),

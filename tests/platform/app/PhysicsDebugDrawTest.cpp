@@ -4,6 +4,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelContact.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ using namespace platform;
 
 TEST(PhysicsDebugDraw, DressesCollidersAndColoursWheelRaysByContact) {
     Engine engine(EngineConfig{CC_SOURCE_DIR "/assets"});
+    installScenes(engine);
     AppOptions options;
     options.headless = true;
     options.physicsDebug = true;

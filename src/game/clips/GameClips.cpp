@@ -1,13 +1,15 @@
-#include "platform/audio/GameClips.h"
+#include "game/clips/GameClips.h"
 
+#include "game/clips/ClipRecipes.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/ClipRecipes.h"
 #include "platform/core/Resources.h"
 
 #include <functional>
 #include <future>
 
-namespace platform {
+namespace game {
+
+using namespace platform;
 
 std::vector<std::shared_ptr<AudioClip>> synthesiseGameClips() {
     using Recipe = std::function<std::shared_ptr<AudioClip>()>;
@@ -41,4 +43,4 @@ void registerGameClips(Resources& resources) {
         resources.add<AudioClip>(clip->name(), clip);
 }
 
-} // namespace platform
+} // namespace game

@@ -5,20 +5,16 @@
 
 #include <string>
 
-namespace platform {
-
 // A small immediate-mode panel: a box, labels, a button and a turned picture. Used by the
 // showcase scene and the UI tests.
-class GuiShowcase : public Behaviour {
+class GuiShowcase : public platform::Behaviour {
 public:
-    Rect area{20, 150, 260, 170}; // pixels, origin top-left
-    float angle = 20;             // clockwise turn of the picture, degrees
+    platform::Rect area{20, 150, 260, 170}; // pixels, origin top-left
+    float angle = 20;                       // clockwise turn of the picture, degrees
     int clicks = 0;
 
-    static void describe(TypeInfo<GuiShowcase>& t) {
+    static void describe(platform::TypeInfo<GuiShowcase>& t) {
         t.field("area", &GuiShowcase::area).field("angle", &GuiShowcase::angle);
     }
     void onImmediateGui() override;
 };
-
-} // namespace platform

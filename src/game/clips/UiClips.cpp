@@ -1,8 +1,10 @@
+#include "game/clips/ClipRecipes.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/ClipRecipes.h"
 #include "platform/audio/SynthBuffer.h"
 
-namespace platform::recipes {
+namespace game::recipes {
+
+using namespace platform;
 
 std::shared_ptr<AudioClip> coins() {
     // Two rising notes of a soft square (odd harmonics, rolled off), the second ringing out.
@@ -95,4 +97,4 @@ std::shared_ptr<AudioClip> failJingle() {
     return b.toClip("FAIL _NOLOOP");
 }
 
-} // namespace platform::recipes
+} // namespace game::recipes

@@ -1,8 +1,10 @@
+#include "game/clips/ClipRecipes.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/ClipRecipes.h"
 #include "platform/audio/SynthBuffer.h"
 
-namespace platform::recipes {
+namespace game::recipes {
+
+using namespace platform;
 
 namespace {
 
@@ -123,4 +125,4 @@ std::shared_ptr<AudioClip> levelMusic() {
     return b.toClip("LevelMusic");
 }
 
-} // namespace platform::recipes
+} // namespace game::recipes

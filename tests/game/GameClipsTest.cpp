@@ -1,4 +1,4 @@
-#include "platform/audio/GameClips.h"
+#include "game/clips/GameClips.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Resources.h"
 
@@ -9,6 +9,7 @@
 #include <set>
 
 using namespace platform;
+using namespace game;
 
 namespace {
 

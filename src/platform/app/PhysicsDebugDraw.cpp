@@ -1,4 +1,4 @@
-#include "platform/render/PhysicsDebugDraw.h"
+#include "platform/app/PhysicsDebugDraw.h"
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,10 +1,12 @@
+#include "game/clips/ClipRecipes.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/ClipRecipes.h"
 #include "platform/audio/SynthBuffer.h"
 
 #include <cmath>
 
-namespace platform::recipes {
+namespace game::recipes {
+
+using namespace platform;
 
 std::shared_ptr<AudioClip> pedalLoop() {
     // One crank turn in one second: a soft whirr of chain and tyre that swells with the two
@@ -118,4 +120,4 @@ std::shared_ptr<AudioClip> crash(int variant) {
     return b.toClip("Crash" + std::to_string(variant));
 }
 
-} // namespace platform::recipes
+} // namespace game::recipes

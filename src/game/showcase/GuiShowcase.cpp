@@ -1,11 +1,11 @@
-#include "platform/ui/GuiShowcase.h"
+#include "game/showcase/GuiShowcase.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Gui.h"
 
-namespace platform {
+using namespace platform;
 
 void GuiShowcase::onImmediateGui() {
     Gui::skin().box.fontSize = 16;
@@ -23,5 +23,3 @@ void GuiShowcase::onImmediateGui() {
     Gui::setBackgroundColor({1.0f, 0.55f, 0.35f, 1});
     Gui::button({area.x + 12, area.y + 112, 120, 36}, "Orange");
 }
-
-} // namespace platform
