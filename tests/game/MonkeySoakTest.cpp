@@ -6,6 +6,7 @@
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
@@ -22,6 +23,15 @@
 
 using namespace platform;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CC_HAS_ASAN 1
+#endif
+#endif
+#ifndef CC_HAS_ASAN
+#define CC_HAS_ASAN 0
+#endif
+
 namespace {
 
 long residentKb() {
@@ -37,6 +47,8 @@ TEST(MonkeySoak, RandomPlayKeepsTheGamesPromises) {
     test::TestWorld world;
     Engine& engine = world.engine();
     ASSERT_TRUE(world.loadScene(engine.scenes().list().front()));
+    world.step(2);
+    const size_t liveAtStart = Object::liveCount();
     Input* in = engine.module<Input>();
     ASSERT_NE(in, nullptr);
     Random rng(20261223);
@@ -152,8 +164,15 @@ TEST(MonkeySoak, RandomPlayKeepsTheGamesPromises) {
         rssPeak = std::max(rssPeak, rss);
         if (::testing::Test::HasFailure()) break;
     }
-    // Memory stays flat once the clips, pictures and scenes are cached.
+    // Memory stays flat: back on the start-up scene, no more objects live than at the start,
+    // and (without the address sanitizer, whose quarantine holds freed memory back) the
+    // resident size has stopped growing once the clips, pictures and scenes are cached.
+    engine.scenes().loadScene(engine.scenes().list().front());
+    world.step(2);
+    EXPECT_LE(Object::liveCount(), liveAtStart + 16) << "objects still alive";
+#if !defined(__SANITIZE_ADDRESS__) && !CC_HAS_ASAN
     if (rssAfterWarmUp > 0) EXPECT_LT(rssPeak - rssAfterWarmUp, 96 * 1024) << "kB grown";
+#endif
     std::string visited;
     for (const auto& s : scenes)
         visited += s + " ";
