@@ -114,10 +114,10 @@ def zigzag(start, legs):
 
 
 def level(target, roads, points, zones, look, start, heading, **extra):
-    spec = dict(target=target, start=(start[0], 0.4, start[1]), heading=heading, roads=roads,
+    design = dict(target=target, start=(start[0], 0.4, start[1]), heading=heading, roads=roads,
                 cool_zones=zones, points=points, trees=[], blocks=[], look=LOOKS[look], theme=look)
-    spec.update(extra)
-    return spec
+    design.update(extra)
+    return design
 
 
 # ---------------------------------------------------------------- the levels

@@ -372,7 +372,7 @@ def vehicle_sel():
         fields[f"Player{k}Tyre1"] = f"{base}/Player{k}Tyre1#RotateTyte"
         fields[f"Player{k}Tyre2"] = f"{base}/Player{k}Tyre2#RotateTyte"
     fields.update({
-        "CycleSpecs": f"{cv}/CycleSpecs", "SpecsTexs": [f"SpecCard{k}" for k in range(1, BICYCLES + 1)],
+        "CycleSpecs": f"{cv}/CycleSpecs", "SpecsTexs": [f"StatsCard{k}" for k in range(1, BICYCLES + 1)],
         "NextBtn": f"{cv}/NextBtn", "PrevBtn": f"{cv}/PrevBtn", "ContinueBtn": f"{cv}/ContinueBtn",
         "BuyBtn": f"{cv}/BuyBtn", "Lock": f"{cv}/Lock", "Title": f"{cv}/Header", "StoreBtn": f"{cv}/StoreBtn",
         "HomeBtn": f"{cv}/HomeBtn", "Cash": f"{cv}/Wallet/Cash",
@@ -389,7 +389,7 @@ def vehicle_sel():
             ui("MoneyAvail", (0, 0.5), (82, 0), (230, 78),
                [text("0", 38, WHITE, "MiddleLeft")], pivot=(0, 0.5)),
         ], pivot=(1, 1)),
-        ui("CycleSpecs", (0, 1), (40, -132), (320, 194), [image("SpecCard1", WHITE, raycast=False, preserveAspect=True)],
+        ui("CycleSpecs", (0, 1), (40, -132), (320, 194), [image("StatsCard1", WHITE, raycast=False, preserveAspect=True)],
            pivot=(0, 1)),
         ui("Lock", (0.5, 0.5), (0, 60), (120, 140), [image("Padlock", [1, 1, 1, 0.95], raycast=False, enabled=False)]),
         button("PrevBtn", (0.5, 0.5), (-330, -40), (104, 104), [0.13, 0.16, 0.27, 0.8], None, v, "VehicleSel",

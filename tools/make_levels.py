@@ -97,13 +97,13 @@ def vehicle(name, start, heading, target):
             "children": kit.payment_effects()}
 
 
-def bounds(spec):
+def bounds(design):
     """The ground the level needs: its roads and scenery area with a margin, (x0, z0, x1, z1)."""
-    xs = [x for a, b in spec["roads"] for x in (a[0], b[0])]
-    zs = [z for a, b in spec["roads"] for z in (a[1], b[1])]
+    xs = [x for a, b in design["roads"] for x in (a[0], b[0])]
+    zs = [z for a, b in design["roads"] for z in (a[1], b[1])]
     x0, z0, x1, z1 = min(xs), min(zs), max(xs), max(zs)
-    if "area" in spec:
-        ax0, az0, ax1, az1 = spec["area"]
+    if "area" in design:
+        ax0, az0, ax1, az1 = design["area"]
         x0, z0, x1, z1 = min(x0, ax0), min(z0, az0), max(x1, ax1), max(z1, az1)
     return x0 - 40, z0 - 40, x1 + 40, z1 + 40
 
@@ -139,33 +139,33 @@ def mound(i, x, z, r, colour):
     return kit.part("Hill%d" % i, (x, -r * 0.15, z), "sphere", (2 * r, r * 0.7, 2 * r), colour, detail=16)
 
 
-def check_layout(n, spec):
+def check_layout(n, design):
     """Customers and freezer kiosks stand off every road, or riders run into them."""
-    segs = scenery.segments([[a, b] for a, b in spec["roads"]])
+    segs = scenery.segments([[a, b] for a, b in design["roads"]])
 
     def local_x(pos, yaw, d):
         return (pos[0] + d * math.cos(math.radians(yaw)), pos[1] - d * math.sin(math.radians(yaw)))
 
     things = [("customers of point %d" % (i + 1), local_x((x, z), yaw, kit.RING_RADIUS + 0.7))
-              for i, (x, z, yaw) in enumerate(spec["points"])]
+              for i, (x, z, yaw) in enumerate(design["points"])]
     things += [("kiosk of zone %d" % (i + 1), local_x(pos, yaw, size[0] / 2 + 1.4))
-               for i, (pos, size, yaw) in enumerate(spec["cool_zones"])]
+               for i, (pos, size, yaw) in enumerate(design["cool_zones"])]
     # Props stand well back: a rider cutting a corner must not meet a pole.
     room = {"carousel": 2.6 + 2.0, "lighthouse": 1.3 + 2.0}
     things += [("prop %d (%s)" % (i + 1, kind), pos, room.get(kind, 2.0))
-               for i, (kind, pos) in enumerate(spec.get("props", []))]
+               for i, (kind, pos) in enumerate(design.get("props", []))]
     for what, p, *extra in things:
         near = min(scenery.project(p, a, b)[2] for a, b in segs)
         if near < ROAD_WIDTH / 2 + (extra[0] if extra else 0.3):
             sys.exit("Level%d: the %s stand on or by a road (%.1f m from its centre line)" % (n, what, near))
 
 
-def level_objects(n, spec):
-    check_layout(n, spec)
-    look = spec["look"]
+def level_objects(n, design):
+    check_layout(n, design)
+    look = design["look"]
     player = "Player1"
-    x0, z0, x1, z1 = bounds(spec)
-    start = spec["start"]
+    x0, z0, x1, z1 = bounds(design)
+    start = design["start"]
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [start[0], 3, start[2] - 8], "components": [
             {"type": "Camera", "fieldOfView": 60},
@@ -181,41 +181,41 @@ def level_objects(n, spec):
             {"type": "AudioSource", "clip": "LevelMusic", "loop": True, "playOnAwake": True}]},
         block("Ground", ((x0 + x1) / 2, -0.5, (z0 + z1) / 2), (x1 - x0, 1, z1 - z0), look["grass"]),
     ]
-    for i, (a, b) in enumerate(spec["roads"]):
+    for i, (a, b) in enumerate(design["roads"]):
         objects += road(i, a, b)
-    for i, (pos, size, yaw) in enumerate(spec["cool_zones"]):
+    for i, (pos, size, yaw) in enumerate(design["cool_zones"]):
         zone = kit.cool_zone(size)
         zone.update(name="CoolZone%d" % (i + 1), position=[pos[0], 0, pos[1]], rotation=[0, yaw, 0])
         objects.append(zone)
-    for i, (x, z, yaw) in enumerate(spec["points"]):
+    for i, (x, z, yaw) in enumerate(design["points"]):
         objects.append({"prefab": "DeliveryPoint", "name": "DeliveryPoint%d" % (i + 1),
                         "position": [x, 0, z], "rotation": [0, yaw, 0],
                         "overrides": {"#Deliver": {"Player": player}}})
-    stops = [(x, z) for x, z, _ in spec["points"]] + [pos for pos, _, _ in spec["cool_zones"]]
-    objects.append({"name": "Roads", "components": [scenery.road_graph([[a, b] for a, b in spec["roads"]], stops)]})
+    stops = [(x, z) for x, z, _ in design["points"]] + [pos for pos, _, _ in design["cool_zones"]]
+    objects.append({"name": "Roads", "components": [scenery.road_graph([[a, b] for a, b in design["roads"]], stops)]})
 
     # Scenery, kept off the roads and clear of the stops and of each other.
-    houses = spec.get("blocks", []) + spec.get("houses", [])
+    houses = design.get("blocks", []) + design.get("houses", [])
     for i, b in enumerate(houses):
         objects.append(house(i, *b))
-    for i, (pos, size) in enumerate(spec.get("water", [])):
+    for i, (pos, size) in enumerate(design.get("water", [])):
         objects.append(scenery.water("Water%d" % (i + 1), pos, size))
-    for i, (kind, pos) in enumerate(spec.get("props", [])):
+    for i, (kind, pos) in enumerate(design.get("props", [])):
         objects.append(scenery.spinning_prop("Spinner%d" % (i + 1), kind, pos))
-    for i, centre in enumerate(spec.get("flocks", [])):
+    for i, centre in enumerate(design.get("flocks", [])):
         objects.append(scenery.flock("Flock%d" % (i + 1), centre, birds=5 + i % 2))
-    for i, (x, z, r) in enumerate(spec.get("mounds", [])):
+    for i, (x, z, r) in enumerate(design.get("mounds", [])):
         objects.append(mound(i, x, z, r, [c * 0.85 for c in look["grass"]]))
-    if spec.get("lamps"):
-        objects += street_lamps(spec["roads"])
-    trees = list(spec["trees"])
-    if spec.get("tree_count"):
+    if design.get("lamps"):
+        objects += street_lamps(design["roads"])
+    trees = list(design["trees"])
+    if design.get("tree_count"):
         clear = [(p, 4.0) for p in stops] + [((b[0], b[1]), max(b[2], b[3]) * 0.75 + 1.5) for b in houses]
-        clear += [(pos, max(size) / 2 + 1.5) for pos, size in spec.get("water", [])]
-        clear += [(pos, 4.0) for _, pos in spec.get("props", [])]
-        clear += [((x, z), r + 1) for x, z, r in spec.get("mounds", [])]
-        trees += scenery.scatter_trees(n, spec["tree_count"], spec["area"],
-                                       (scenery.segments([[a, b] for a, b in spec["roads"]]), clear))
+        clear += [(pos, max(size) / 2 + 1.5) for pos, size in design.get("water", [])]
+        clear += [(pos, 4.0) for _, pos in design.get("props", [])]
+        clear += [((x, z), r + 1) for x, z, r in design.get("mounds", [])]
+        trees += scenery.scatter_trees(n, design["tree_count"], design["area"],
+                                       (scenery.segments([[a, b] for a, b in design["roads"]]), clear))
     for i, (x, z) in enumerate(trees):
         t = kit.tree("Tree%d" % i, (x, 0, z), h=3.2 + (i * 37 % 10) / 10, kind=i)
         t["components"].append({"type": "Tree"})
@@ -223,15 +223,15 @@ def level_objects(n, spec):
 
     # The five vehicles: the vehicle choice keeps one of them; the scene rides Player1.
     for k in range(1, 6):
-        v = vehicle("Player%d" % k, spec["start"], spec["heading"], spec["target"])
+        v = vehicle("Player%d" % k, design["start"], design["heading"], design["target"])
         if k > 1:
             v["active"] = False
         objects.append(v)
     objects.append({"name": "LevelSetup", "components": [
         {"type": "InstantiatePlayer", **{"Player%d" % k: "Player%d" % k for k in range(1, 6)}}]})
-    far = spec["roads"][-1][1]
+    far = design["roads"][-1][1]
     objects += [
-        {"name": "SpawnRoad", "position": list(start), "rotation": [0, spec["heading"], 0]},
+        {"name": "SpawnRoad", "position": list(start), "rotation": [0, design["heading"], 0]},
         {"name": "SpawnHill", "position": [far[0], 0.6, far[1]], "rotation": [0, 0, 0]},
         {"name": "DebugRespawn", "components": [{"type": "LevelSpawner", "spawnPointRoad": "SpawnRoad",
                                                  "spawnPointHill": "SpawnHill", "playerCar": player}]},
@@ -240,10 +240,10 @@ def level_objects(n, spec):
     objects += [world_edge.edge_walls(x0, x1, z0, z1), world_edge.world_edge(player, x0, x1, z0, z1)]
     objects.append({"prefab": "RideControls", "name": "RideControls"})
     kit_obj = kit.kit_instance(player)
-    if not spec.get("help"):
+    if not design.get("help"):
         kit_obj["overrides"]["inGame/HelpBG#Image"] = {"enabled": False}
-    if spec.get("alert"):
-        kit_obj["overrides"]["inGame/AlertText#Text"] = {"text": spec["alert"], "enabled": True}
+    if design.get("alert"):
+        kit_obj["overrides"]["inGame/AlertText#Text"] = {"text": design["alert"], "enabled": True}
     objects.append(kit_obj)
     return objects
 
@@ -262,8 +262,8 @@ def write_scenery():
 def write_all():
     kit.write_kit()
     write_scenery()
-    for n, spec in sorted(LEVELS.items()):
-        kit.write("scenes/Level%d.json" % n, {"objects": level_objects(n, spec)})
+    for n, design in sorted(LEVELS.items()):
+        kit.write("scenes/Level%d.json" % n, {"objects": level_objects(n, design)})
 
 
 def main():

@@ -1,6 +1,6 @@
 #include "frontend/FrontendSprites.h"
 
-#include "frontend/BicycleSpecs.h"
+#include "frontend/BicycleStats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Atlas.h"
@@ -277,14 +277,14 @@ std::string fixed(float v, int decimals) {
     return buf;
 }
 
-// The specification card of each bicycle: name, top speed and how fast the ice cream warms,
+// The stats card of each bicycle: name, top speed and how fast the ice cream warms,
 // each with a bar against the best of the five.
 void cards(std::vector<Pixmap>& out, const TextPen& bold, const TextPen& regular) {
     const int W = 380, H = 230;
     const Color ink{0.16f, 0.18f, 0.26f, 1}, soft{0.45f, 0.48f, 0.56f, 1},
         track{0.88f, 0.9f, 0.94f, 1};
-    for (int b = 1; b <= frontend::kSpecBicycles; ++b) {
-        Pixmap p("SpecCard" + std::to_string(b), W, H);
+    for (int b = 1; b <= frontend::kCardBicycles; ++b) {
+        Pixmap p("StatsCard" + std::to_string(b), W, H);
         const float* fc = frontend::kFrameColour[b - 1];
         const Color band{fc[0], fc[1], fc[2], 1};
         p.fill(
@@ -310,10 +310,10 @@ void cards(std::vector<Pixmap>& out, const TextPen& bold, const TextPen& regular
         const float warm = frontend::kWarmInterval[b - 1];
         const Row rows[2] = {
             {"TOP SPEED", fixed(kmh, 0) + " km/h",
-             kmh / frontend::TopSpeedKmh(frontend::kSpecBicycles)},
+             kmh / frontend::TopSpeedKmh(frontend::kCardBicycles)},
             // A slower warming is better: the bar shows how long the ice cream keeps.
             {"ICE CREAM WARMS", "1 point / " + fixed(warm, 1) + " s",
-             warm / frontend::kWarmInterval[frontend::kSpecBicycles - 1]}};
+             warm / frontend::kWarmInterval[frontend::kCardBicycles - 1]}};
         for (int r = 0; r < 2; ++r) {
             const float top = 92 + r * 68.0f;
             bold.draw(p, rows[r].label, 16, 24, top, soft);

@@ -1,6 +1,6 @@
 #include "frontend/FrontendFixture.h"
 
-#include "frontend/BicycleSpecs.h"
+#include "frontend/BicycleStats.h"
 #include "frontend/VehicleSel.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
@@ -146,7 +146,7 @@ TEST_F(VehicleSelTest, NextRidesTheShownBicycleOutAndParksIt) {
     EXPECT_FLOAT_EQ(x(2), 0);
     world.step();
     EXPECT_FALSE(moving(2));
-    EXPECT_EQ(component<Image>("CycleSpecs")->sprite.name(), "SpecCard2");
+    EXPECT_EQ(component<Image>("CycleSpecs")->sprite.name(), "StatsCard2");
 }
 
 TEST_F(VehicleSelTest, PreviousAlsoSendsTheShownBicycleLeft) {
@@ -161,7 +161,7 @@ TEST_F(VehicleSelTest, PreviousAlsoSendsTheShownBicycleLeft) {
     EXPECT_FLOAT_EQ(x(1), 0);
     EXPECT_FLOAT_EQ(x(2), VehicleSel::kParkX);
     EXPECT_EQ(sel()->curIndex(), 1);
-    EXPECT_EQ(component<Image>("CycleSpecs")->sprite.name(), "SpecCard1");
+    EXPECT_EQ(component<Image>("CycleSpecs")->sprite.name(), "StatsCard1");
 }
 
 TEST_F(VehicleSelTest, MoneyTextFollowsTheSavedMoneyEveryFrame) {
@@ -203,7 +203,7 @@ TEST_F(VehicleSelTest, StoreAndHomeButtons) {
     }
 }
 
-TEST(BicycleSpecs, CardsPrintTheRidingTables) {
+TEST(BicycleStats, CardsPrintTheRidingTables) {
     CarControllerV2 controller;
     ASSERT_EQ(controller.VehicleSpeed.size(), 5u);
     for (int k = 1; k <= 5; ++k)
