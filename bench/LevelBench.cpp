@@ -1,4 +1,5 @@
 // Levels: how long one takes to load, and how fast the autopilot rides a whole one headless.
+#include "RideWorld.h"
 #include "game/AutopilotModule.h"
 #include "game/Game.h"
 #include "level/GameManager.h"
@@ -70,6 +71,7 @@ BENCHMARK_CAPTURE(BM_LoadScene, Level14, std::string("Level14"))->Unit(benchmark
 // the sales target. Reports simulated seconds per wall second; fails unless the level is won.
 void BM_AutopilotRidesLevel(benchmark::State& state, const std::string& scene) {
     double simulated = 0, wall = 0, cpu = 0;
+    FrameCosts costs;
     for (auto _ : state) {
         LevelWorld w(true);
         if (!w.load(scene)) {
@@ -83,6 +85,7 @@ void BM_AutopilotRidesLevel(benchmark::State& state, const std::string& scene) {
             state.SkipWithError("no level controller on the ridden vehicle");
             return;
         }
+        w.engine->reportFrameCosts(&costs);
         const auto t0 = std::chrono::steady_clock::now();
         const std::clock_t c0 = std::clock();
         const double start = w.engine->time().time;
@@ -91,6 +94,7 @@ void BM_AutopilotRidesLevel(benchmark::State& state, const std::string& scene) {
         cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         simulated += w.engine->time().time - start;
+        w.engine->reportFrameCosts(nullptr);
         if (!gm->LevelCompleted) {
             state.SkipWithError("the autopilot did not win the level");
             return;
@@ -100,6 +104,9 @@ void BM_AutopilotRidesLevel(benchmark::State& state, const std::string& scene) {
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
     // On a busy machine the wall clock includes waiting for a core; the processor time does not.
     state.counters["sim_per_cpu"] = cpu > 0 ? simulated / cpu : 0;
+    state.counters["frame_us"] = costs.frames ? cpu * 1e6 / static_cast<double>(costs.frames) : 0;
+    LevelWorld split(false); // the split names modules by type; any engine with the game's serves
+    reportFrameCosts(state, *split.engine, costs);
 }
 BENCHMARK_CAPTURE(BM_AutopilotRidesLevel, Level7, std::string("Level7"))
     ->Unit(benchmark::kMillisecond)
