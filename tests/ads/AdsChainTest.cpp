@@ -3,6 +3,7 @@
 // two launches on one progress file.
 #include "level/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
+#include "support/InputScript.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+using test::tap;
 
 namespace {
 
@@ -37,14 +40,6 @@ int occurrences(const std::string& text, const std::string& line) {
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
         ++n;
     return n;
-}
-
-// Press and release of an on-screen element at time t.
-std::string tap(double t, const std::string& name) {
-    std::ostringstream s;
-    s << R"({"t": )" << t << R"(, "press": ")" << name << R"("}, {"t": )" << t + 0.1
-      << R"(, "release": ")" << name << R"("})";
-    return s.str();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "level/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "support/GameLog.h"
+#include "support/InputScript.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@
 #include <sstream>
 #include <vector>
 
-namespace {
-
-std::string tap(double t, const std::string& name) {
-    std::ostringstream s;
-    s << R"({"t": )" << t << R"(, "press": ")" << name << R"("}, {"t": )" << t + 0.1
-      << R"(, "release": ")" << name << R"("})";
-    return s.str();
-}
-
-} // namespace
+using test::tap;
 
 TEST(PlayerLoop, LaunchRideWinAndSpendTheEarningsWithAdvertising) {
     test::TempDir dir;

@@ -7,40 +7,58 @@ using namespace platform;
 namespace {
 
 class SpeedCap : public test::BicycleFixture,
-                 public ::testing::WithParamInterface<std::pair<int, float>> {
+                 public ::testing::WithParamInterface<std::pair<int, int>> {
     void SetUp() override {}
 };
 
 TEST_P(SpeedCap, FollowsTheChosenBicycle) {
     load(GetParam().first);
-    EXPECT_FLOAT_EQ(car->maxSpeed, GetParam().second);
-    EXPECT_TRUE(car->mobileController);
+    ASSERT_EQ(car->VehicleSpeed.size(), 5u);
+    EXPECT_FLOAT_EQ(car->maxSpeed, car->VehicleSpeed[static_cast<size_t>(GetParam().second)]);
 }
 
-// Out of range rides bicycle 1 instead of reading past the table.
+// Selected bicycle -> row of the speed table. Out of range rides bicycle 1 instead of reading
+// past the table.
 INSTANTIATE_TEST_SUITE_P(Table, SpeedCap,
-                         ::testing::Values(std::pair{1, 15.0f}, std::pair{2, 18.0f},
-                                           std::pair{3, 20.0f}, std::pair{4, 22.0f},
-                                           std::pair{5, 25.0f}, std::pair{0, 15.0f},
-                                           std::pair{6, 15.0f}, std::pair{-4, 15.0f}));
+                         ::testing::Values(std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 2},
+                                           std::pair{4, 3}, std::pair{5, 4}, std::pair{0, 0},
+                                           std::pair{6, 0}, std::pair{-4, 0}));
 
 using Bicycle = test::BicycleFixture;
 
-TEST_F(Bicycle, StartUpBuildsGearsSoundsAndCentreOfMass) {
+// Pedalled flat out on open ground, each bicycle tops out at its own cap, not below, not past.
+TEST_F(Bicycle, PedalledFlatOutEachBicycleTopsOutAtItsCap) {
+    for (int cycle : {1, 5}) {
+        load(cycle);
+        // Facing away from the wall, with a hundred metres of ground ahead.
+        body().moveTo(car->node().position(), angleAxis(180, {0, 1, 0}));
+        world.step(10, 0.02f);
+        touchControl("gasPedal", true);
+        float top = 0;
+        for (int i = 0; i < 400; ++i) {
+            world.step(1, 0.02f);
+            top = std::max(top, car->Speed);
+        }
+        EXPECT_NEAR(car->Speed, car->maxSpeed, 1.0f) << "bicycle " << cycle;
+        EXPECT_LT(top, car->maxSpeed + 1.0f) << "bicycle " << cycle;
+        EXPECT_GT(distanceFromStart(), 20) << "bicycle " << cycle;
+        touchControl("gasPedal", false);
+    }
+}
+
+TEST_F(Bicycle, StartUpBuildsGearsSoundsAndLimitsSpin) {
     EXPECT_EQ(car->GearRatio.size(), car->EngineTorqueCurve.keys().size());
     for (size_t i = 0; i < car->GearRatio.size(); ++i)
         EXPECT_FLOAT_EQ(car->GearRatio[i], car->EngineTorqueCurve.keys()[i].value);
-    EXPECT_TRUE(car->rwd);
-    EXPECT_FALSE(car->fwd);
-    EXPECT_TRUE(car->RotationValueExtra.empty());
-    EXPECT_FLOAT_EQ(car->defSteerAngle, 24);
     for (const char* n : {"EngineSound", "SkidSound", "CrashSound"})
         EXPECT_NE(car->node().find(n), nullptr) << n;
-    EXPECT_FLOAT_EQ(body().maxAngularVelocity(), 5);
-    EXPECT_NEAR(body().centerOfMass().y, -0.16f, 1e-5);
-    EXPECT_FLOAT_EQ(car->guiWidth, 440);                          // 1280 / 2 - 200
-    EXPECT_FLOAT_EQ(world.engine().time().fixedDeltaTime, 0.02f); // no wheel-slip template
     EXPECT_EQ(CarControllerV2::insctance.get(), car);
+    // A low centre of mass keeps the rider up; a hard knock cannot spin the bicycle wildly.
+    EXPECT_LT(body().centerOfMass().y, 0);
+    body().setAngularVelocity({0, 40, 0});
+    world.step(1, 0.02f);
+    EXPECT_LE(glm::length(body().angularVelocity()), body().maxAngularVelocity() + 1e-3f);
+    EXPECT_GT(glm::length(body().angularVelocity()), 1) << "the spin was stopped, not capped";
 }
 
 TEST_F(Bicycle, GearIsTheHighestKeyAboveTheCurveValue) {

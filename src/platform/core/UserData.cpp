@@ -8,9 +8,10 @@ namespace platform {
 std::string userDataDir() {
     namespace fs = std::filesystem;
     fs::path base;
+    // A relative base would move the folder with the working directory, so it is not used.
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && fs::path(x).is_absolute())
         base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h)
+    else if (const char* h = std::getenv("HOME"); h && *h && fs::path(h).is_absolute())
         base = fs::path(h) / ".local" / "share";
     else
         return "";

@@ -1,9 +1,8 @@
 #include "platform/prefs/Prefs.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/UserData.h"
 #include "platform/prefs/PrefsDatabase.h"
-
-#include <cstdlib>
 
 namespace platform {
 
@@ -14,13 +13,8 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
 }
 
 std::string Prefs::defaultPath() {
-    const std::string file = "/cone-courier/progress.db";
-    // Relative values of these are not to be trusted, as for any XDG base folder.
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') return dataHome + file;
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home + ("/.local/share" + file);
-    return "./progress.db";
+    const std::string dir = userDataDir();
+    return dir.empty() ? "./progress.db" : dir + "/progress.db";
 }
 
 Prefs::Prefs(std::string path, std::unique_ptr<PrefsDatabase> db, PrefsValues values)

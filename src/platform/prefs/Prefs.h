@@ -19,8 +19,7 @@ public:
     // fresh one; a path that cannot be opened at all gives an in-memory store. Both are logged.
     static std::unique_ptr<Prefs> open(const std::string& path);
 
-    // $XDG_DATA_HOME/cone-courier/progress.db, else $HOME/.local/share/cone-courier/progress.db,
-    // else ./progress.db.
+    // progress.db in the user data folder (userDataDir), else ./progress.db when there is none.
     static std::string defaultPath();
 
     ~Prefs();

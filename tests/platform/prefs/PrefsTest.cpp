@@ -612,10 +612,15 @@ protected:
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
         }
+        // The folder is made on first use, so the homes live in a temporary folder.
+        char pattern[] = "/tmp/cc-home-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_)
             set(name.c_str(), value);
+        fs::remove_all(root_);
     }
     static void set(const char* name, const std::optional<std::string>& value) {
         if (value)
@@ -624,27 +629,39 @@ protected:
             ::unsetenv(name);
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::string root_;
 };
 
 TEST_F(PrefsDefaultPathTest, FollowsTheUserDataFolder) {
     struct Case {
-        std::optional<std::string> xdg, home;
+        std::optional<std::string> xdg, home; // "@" stands for the temporary root
         std::string expected;
     };
     const Case cases[] = {
-        {"/x/data", "/home/u", "/x/data/cone-courier/progress.db"},
-        {std::nullopt, "/home/u", "/home/u/.local/share/cone-courier/progress.db"},
-        {"", "/home/u", "/home/u/.local/share/cone-courier/progress.db"},
-        {"relative/data", "/home/u", "/home/u/.local/share/cone-courier/progress.db"},
+        {"@/data", "@/u", "@/data/cone-courier/progress.db"},
+        {std::nullopt, "@/u", "@/u/.local/share/cone-courier/progress.db"},
+        {"", "@/u", "@/u/.local/share/cone-courier/progress.db"},
+        {"relative/data", "@/u", "@/u/.local/share/cone-courier/progress.db"},
         {std::nullopt, std::nullopt, "./progress.db"},
         {std::nullopt, "", "./progress.db"},
+        {std::nullopt, "relative/home", "./progress.db"},
+    };
+    const auto rooted = [&](std::string s) {
+        if (s.rfind('@', 0) == 0) s.replace(0, 1, root_);
+        return s;
     };
     for (const Case& c : cases) {
-        set("XDG_DATA_HOME", c.xdg);
-        set("HOME", c.home);
-        EXPECT_EQ(Prefs::defaultPath(), c.expected) << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)")
-                                                    << " HOME=" << c.home.value_or("(unset)");
+        set("XDG_DATA_HOME", c.xdg ? std::optional(rooted(*c.xdg)) : std::nullopt);
+        set("HOME", c.home ? std::optional(rooted(*c.home)) : std::nullopt);
+        const std::string path = Prefs::defaultPath();
+        EXPECT_EQ(path, rooted(c.expected)) << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)")
+                                            << " HOME=" << c.home.value_or("(unset)");
+        // The folder it names is there and the player's own.
+        if (path != "./progress.db")
+            EXPECT_EQ(fs::status(fs::path(path).parent_path()).permissions() & fs::perms::all,
+                      fs::perms::owner_all);
     }
+    EXPECT_FALSE(fs::exists("relative")) << "a relative base made a folder";
 }
 
 } // namespace
