@@ -84,9 +84,24 @@ bool Autopilot::findCar() {
     return car_.get() != nullptr;
 }
 
+namespace {
+
+// A component of `o` found once and kept while it lives: what getComponent would give again.
+template <class T> T* cached(Ref<T>& ref, const SceneObject* o) {
+    T* c = ref.get();
+    if (!o || !c || c->object() != o || c->destroyRequested()) {
+        c = o ? o->getComponent<T>() : nullptr;
+        ref = c;
+    }
+    return c;
+}
+
+} // namespace
+
 Autopilot::Level Autopilot::readLevel() const {
     Level l;
-    const GameManager* gm = car_ ? car_->getComponent<GameManager>() : nullptr;
+    CarControllerV2* car = car_.get();
+    const GameManager* gm = cached(level_, car ? car->object() : nullptr);
     if (!gm) return l;
     l.present = true;
     l.coldness = gm->ColdLevel;
@@ -102,7 +117,7 @@ Autopilot::Level Autopilot::readLevel() const {
 bool Autopilot::served(const Stop& s) const {
     SceneObject* o = s.object.get();
     if (!o || !o->activeInHierarchy()) return true;
-    const Deliver* d = o->getComponent<Deliver>();
+    const Deliver* d = cached(s.deliver, o);
     return d && d->Delivered;
 }
 
@@ -339,22 +354,20 @@ void Autopilot::avoidObstacles(Vec3 pos, Vec3& aim) const {
     const Vec3 end = route_.empty() ? aim : route_.back();
     float nearest = std::numeric_limits<float>::infinity();
     Vec3 push{0};
-    std::vector<Vec3> obstacles = trees_;
-    obstacles.insert(obstacles.end(), customers_.begin(), customers_.end());
-    obstacles.insert(obstacles.end(), blocked_.begin(), blocked_.end());
-    for (const Vec3& o : obstacles) {
-        const Vec3 rel = flat(o) - pos;
-        const float ahead = glm::dot(rel, dir);
-        if (ahead < 0.2f || ahead > reach + 1.5f || ahead > nearest) continue;
-        // Something beyond the stop (the customer waiting there) is not in the way.
-        if (groundDistance(flat(o), end) < 3.0f && ahead > groundDistance(pos, end) - 0.5f)
-            continue;
-        const float lateral = glm::dot(rel, side);
-        if (std::abs(lateral) >= kClearance) continue;
-        nearest = ahead;
-        const float away = lateral > 0 ? -1.0f : 1.0f;
-        push = side * (away * (kClearance - std::abs(lateral)) * 1.3f);
-    }
+    for (const std::vector<Vec3>* list : {&trees_, &customers_, &blocked_})
+        for (const Vec3& o : *list) {
+            const Vec3 rel = flat(o) - pos;
+            const float ahead = glm::dot(rel, dir);
+            if (ahead < 0.2f || ahead > reach + 1.5f || ahead > nearest) continue;
+            // Something beyond the stop (the customer waiting there) is not in the way.
+            if (groundDistance(flat(o), end) < 3.0f && ahead > groundDistance(pos, end) - 0.5f)
+                continue;
+            const float lateral = glm::dot(rel, side);
+            if (std::abs(lateral) >= kClearance) continue;
+            nearest = ahead;
+            const float away = lateral > 0 ? -1.0f : 1.0f;
+            push = side * (away * (kClearance - std::abs(lateral)) * 1.3f);
+        }
     aim += push;
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 class CarControllerV2;
+class Deliver;
+class GameManager;
 class HoldButton;
 class RoadGraph;
 
@@ -34,6 +36,7 @@ public:
 private:
     struct Stop {
         platform::Ref<platform::SceneObject> object;
+        mutable platform::Ref<Deliver> deliver; // asked every frame whether it is served
         RouteProblem::Kind kind = RouteProblem::Kind::Delivery;
         platform::Vec3 position{0};
         int node = -1;
@@ -78,6 +81,7 @@ private:
     void apply(const Buttons& b);
 
     platform::Ref<CarControllerV2> car_;
+    mutable platform::Ref<GameManager> level_; // the car's level controller, read every frame
     platform::Ref<RoadGraph> graph_;
     std::vector<Stop> stops_;
     std::vector<platform::Vec3> trees_;     // ground positions, fixed for the level

@@ -24,7 +24,14 @@ void Deliver::describe(TypeInfo<Deliver>& t) {
 
 Animation* Deliver::customerAnimation() const {
     SceneObject* c = Customer.get();
-    return c ? c->getComponent<Animation>() : nullptr;
+    if (!c) return nullptr;
+    Animation* a = anim_.get();
+    if (animOf_.get() != c || !a || a->destroyRequested()) {
+        a = c->getComponent<Animation>();
+        animOf_ = c;
+        anim_ = a;
+    }
+    return a;
 }
 
 void Deliver::start() {
@@ -44,8 +51,8 @@ void Deliver::start() {
 
 void Deliver::update() {
     SceneObject* customer = Customer.get();
-    Animation* anim = customerAnimation();
     if (!customer) return;
+    Animation* anim = customerAnimation();
     const bool hit = anim && anim->isPlaying("CycleHit");
 
     if (SceneObject* player = Player.get();

@@ -38,4 +38,8 @@ public:
 
 private:
     platform::Animation* customerAnimation() const;
+    // The customer's clip player, looked up again only when the customer changes or the
+    // player goes: every frame asks what it is playing.
+    mutable platform::Ref<platform::SceneObject> animOf_;
+    mutable platform::Ref<platform::Animation> anim_;
 };

@@ -78,9 +78,13 @@ void TimeManager::onImmediateGui() {
         roundedRestSeconds = static_cast<int>(std::floor(std::max(restSeconds, 0.0f)));
         displayMinutes = roundedRestSeconds / 60;
         displaySeconds = roundedRestSeconds % 60;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%02d:%02d", displayMinutes, displaySeconds);
-        text = buf;
+        if (roundedRestSeconds != formattedSeconds_) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%02d:%02d", displayMinutes, displaySeconds);
+            formatted_ = buf;
+            formattedSeconds_ = roundedRestSeconds;
+        }
+        text = formatted_;
         if (Text* t = TimerText.get()) t->text = text;
         if (guiTime <= 0) {
             guiTime = 0;

@@ -42,4 +42,7 @@ public:
 
 private:
     uint64_t countedFrame_ = 0; // the frame whose time was taken off already
+    // The clock's text, formatted again only when the whole second shown changes.
+    int formattedSeconds_ = -1;
+    std::string formatted_;
 };

@@ -5,7 +5,25 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+
+// What Resources::lower does to a clip name's letters, in the C locale the game runs in.
+unsigned char fold(char c) {
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+} // namespace
+
+bool Animation::NoCaseLess::operator()(std::string_view a, std::string_view b) const {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
+    return a.size() < b.size();
+}
 
 void Animation::describe(TypeInfo<Animation>& t) {
     t.field("clips", &Animation::clips)
@@ -37,16 +55,16 @@ void Animation::onEnable() {
 }
 
 AnimationState* Animation::state(const std::string& name) {
-    auto it = states_.find(Resources::lower(name));
+    auto it = states_.find(std::string_view(name));
     if (it == states_.end()) {
         collect();
-        it = states_.find(Resources::lower(name));
+        it = states_.find(std::string_view(name));
     }
     return it == states_.end() ? nullptr : &it->second;
 }
 
 const AnimationState* Animation::find(const std::string& name) const {
-    auto it = states_.find(Resources::lower(name));
+    auto it = states_.find(std::string_view(name));
     return it == states_.end() ? nullptr : &it->second;
 }
 
@@ -68,8 +86,13 @@ bool Animation::play(const std::string& name) {
 }
 
 bool Animation::isPlaying(const std::string& name) const {
-    const AnimationState* s = find(name);
-    return s && s->playing;
+    // Asked every frame of a few clips, mostly none playing: those that play are looked at
+    // first, and their names only then.
+    for (const auto& [key, s] : states_)
+        if (s.playing && key.size() == name.size() && !NoCaseLess()(key, name) &&
+            !NoCaseLess()(name, key))
+            return true;
+    return false;
 }
 
 bool Animation::isPlaying() const {

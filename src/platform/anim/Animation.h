@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -18,7 +19,7 @@ struct AnimationState {
     float time = 0;
     float speed = 1; // negative plays backwards
     bool playing = false;
-    std::vector<Ref<Node>> bound;
+    AnimationClip::Binding bound;
 };
 
 // A clip player: plays one of its named clips on this object's node tree.
@@ -51,7 +52,13 @@ public:
 private:
     void collect();
     const AnimationState* find(const std::string& name) const;
-    std::map<std::string, AnimationState> states_; // by lower-case clip name
+    // Clip names compare ignoring case, without making a lower-case copy of each name asked
+    // for: the game asks every frame whether a clip is playing.
+    struct NoCaseLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::map<std::string, AnimationState, NoCaseLess> states_;
 };
 
 } // namespace platform

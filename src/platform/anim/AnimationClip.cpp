@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -117,38 +118,85 @@ AnimationClip::Wrapped AnimationClip::wrapTime(WrapMode mode, float time, float 
 }
 
 Vec3 AnimationClip::sampleTrack(const Track& track, float time) {
+    size_t cursor = 1;
+    return sampleTrack(track, time, cursor);
+}
+
+Vec3 AnimationClip::sampleTrack(const Track& track, float time, size_t& cursor) {
     const auto& k = track.keys;
     if (time <= k.front().time) return k.front().value;
     if (time >= k.back().time) return k.back().value;
-    auto hi = std::upper_bound(k.begin(), k.end(), time,
-                               [](float t, const Key& key) { return t < key.time; });
-    auto lo = hi - 1;
-    const float span = hi->time - lo->time;
-    const float f = span > 0 ? (time - lo->time) / span : 1.0f;
-    return lo->value + (hi->value - lo->value) * f;
+    // The first key later than `time`; the ends above stop both walks inside the keys.
+    size_t hi = std::clamp<size_t>(cursor, 1, k.size() - 1);
+    while (k[hi].time <= time)
+        ++hi;
+    while (k[hi - 1].time > time)
+        --hi;
+    cursor = hi;
+    const Key& lo = k[hi - 1];
+    const float span = k[hi].time - lo.time;
+    const float f = span > 0 ? (time - lo.time) / span : 1.0f;
+    return lo.value + (k[hi].value - lo.value) * f;
 }
 
-void AnimationClip::apply(Node& root, float time, std::vector<Ref<Node>>& bound) const {
-    if (bound.size() != tracks_.size()) {
-        bound.assign(tracks_.size(), Ref<Node>());
+namespace {
+
+bool sameBits(Vec3 a, Vec3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool positiveZero(float f) {
+    return f == 0 && !std::signbit(f);
+}
+
+} // namespace
+
+Quat AnimationClip::keyRotation(Vec3 d) {
+    // With two angles +0 their turns are exact identities, and the products with them leave
+    // the third turn's cosine and sine as they are and +0 in the other places, whatever the
+    // signs. A zero or non-finite sine (a -0 or tiny angle, or none) takes the full way.
+    const bool zx = positiveZero(d.x), zy = positiveZero(d.y), zz = positiveZero(d.z);
+    if (zx + zy + zz == 2) {
+        const float angle = (!zx ? d.x : !zy ? d.y : d.z) * kDeg2Rad;
+        const float c = std::cos(angle * 0.5f), s = std::sin(angle * 0.5f);
+        if (s != 0 && std::isfinite(s) && std::isfinite(c)) {
+            if (!zx) return Quat(c, s, 0, 0);
+            if (!zy) return Quat(c, 0, s, 0);
+            return Quat(c, 0, 0, s);
+        }
+    }
+    return eulerToQuat(d);
+}
+
+void AnimationClip::apply(Node& root, float time, Binding& binding) const {
+    auto& slots = binding.slots;
+    if (slots.size() != tracks_.size()) {
+        slots.assign(tracks_.size(), Binding::Slot());
         for (size_t i = 0; i < tracks_.size(); ++i) {
             Node* n = tracks_[i].path.empty() ? &root : root.find(tracks_[i].path);
             if (!n)
                 Log::error("Animation \"" + name_ + "\": no node \"" + tracks_[i].path +
                            "\" under " + "the animated object");
-            bound[i] = n;
+            slots[i].node = n;
         }
     }
     for (size_t i = 0; i < tracks_.size(); ++i) {
-        Node* n = bound[i].get();
+        Binding::Slot& slot = slots[i];
+        Node* n = slot.node.get();
         if (!n) continue;
-        const Vec3 v = sampleTrack(tracks_[i], time);
+        const Vec3 v = sampleTrack(tracks_[i], time, slot.cursor);
         switch (tracks_[i].property) {
         case Property::Position:
             n->setLocalPosition(v);
             break;
         case Property::Rotation:
-            n->setLocalRotation(eulerToQuat(v));
+            // A held or repeated angle converts to the same quaternion: convert it once.
+            if (!slot.converted || !sameBits(v, slot.euler)) {
+                slot.euler = v;
+                slot.rotation = keyRotation(v);
+                slot.converted = true;
+            }
+            n->setLocalRotation(slot.rotation);
             break;
         case Property::Scale:
             n->setLocalScale(v);

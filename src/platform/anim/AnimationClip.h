@@ -49,10 +49,28 @@ public:
     // Maps play time (negative when playing backwards) onto the clip.
     static Wrapped wrapTime(WrapMode mode, float time, float length);
     static Vec3 sampleTrack(const Track& track, float time);
+    // The same, starting the key search at `cursor` (the key after the last sample), which it
+    // moves on: a clip plays on a little each frame, so the search is a step or none.
+    static Vec3 sampleTrack(const Track& track, float time, size_t& cursor);
 
-    // Poses `root`'s nodes at `time` (already wrapped). `bound` caches the nodes per track and
-    // is filled on first use; a path that matches no node is skipped.
-    void apply(Node& root, float time, std::vector<Ref<Node>>& bound) const;
+    // eulerToQuat(degrees), bit for bit, without its two quaternion products when the turn is
+    // about one axis only, as most keyed joints are (a wing about z, a leg about x).
+    static Quat keyRotation(Vec3 degrees);
+
+    // What one player keeps per clip between frames, so that posing searches and converts
+    // only what moved: each track's node (found on first use), key cursor and last rotation.
+    struct Binding {
+        struct Slot {
+            Ref<Node> node;
+            size_t cursor = 1;
+            Vec3 euler{0};             // the rotation track's last sample, degrees...
+            Quat rotation{1, 0, 0, 0}; // ...and its quaternion
+            bool converted = false;
+        };
+        std::vector<Slot> slots;
+    };
+    // Poses `root`'s nodes at `time` (already wrapped); a path that matches no node is skipped.
+    void apply(Node& root, float time, Binding& binding) const;
 
 private:
     std::string name_;

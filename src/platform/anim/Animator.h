@@ -50,7 +50,7 @@ private:
     std::vector<float> values_;
     int state_ = -1;
     float time_ = 0;                            // seconds into the current state's clip
-    std::vector<std::vector<Ref<Node>>> bound_; // per state
+    std::vector<AnimationClip::Binding> bound_; // per state
     mutable std::set<std::string> reported_;    // unknown parameter names, logged once
 };
 
