@@ -14,9 +14,11 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -70,6 +72,29 @@ int printTypes(AppOptions opt, const AppHooks& hooks) {
     return 0;
 }
 
+// The log file is buffered: a crash puts what it holds on disk, then the signal goes on to
+// whatever handled it before (the default, or a sanitizer's report). Returning re-runs the
+// faulting instruction, which now reaches that handler with the real fault's details; a signal
+// sent rather than caused (abort, kill) is raised again.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_previous[std::size(kCrashSignals)];
+
+void onCrash(int sig, siginfo_t* info, void*) {
+    Log::flushAfterCrash();
+    for (size_t i = 0; i < std::size(kCrashSignals); ++i)
+        if (kCrashSignals[i] == sig) sigaction(sig, &g_previous[i], nullptr);
+    if (sig == SIGABRT || !info || info->si_code <= 0) raise(sig);
+}
+
+void flushLogOnCrash() {
+    struct sigaction sa {};
+    sa.sa_sigaction = onCrash;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_SIGINFO;
+    for (size_t i = 0; i < std::size(kCrashSignals); ++i)
+        sigaction(kCrashSignals[i], &sa, &g_previous[i]);
+}
+
 } // namespace
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
@@ -92,6 +117,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     const std::string logFile =
         !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
     if (!logFile.empty() && !Log::openFile(logFile) && !opt.logFile.empty()) return 2;
+    flushLogOnCrash();
 
     // The host (window, GL context) outlives the engine's modules that draw with it.
     std::unique_ptr<Host> host;
@@ -186,6 +212,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         host->setNextFrameSeen(last);
         engine.frame(dt);
         host->endFrame(engine);
+        Log::flushIfDue();
         if (frames == 0 && !opt.headless) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - launched);

@@ -3,9 +3,11 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 namespace platform {
 
@@ -50,7 +52,7 @@ public:
     uint32_t callbacks() const { return callbacks_; }
 
     // Components that are not behaviours are always enabled.
-    virtual bool enabled() const { return true; }
+    bool enabled() const { return enabled_; }
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
 
@@ -79,9 +81,13 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class Behaviour;
+    template <class T> friend T* componentCast(Component* c);
     SceneObject* object_ = nullptr;
     const TypeInfoBase* type_ = nullptr;
     uint32_t callbacks_ = 0;
+    uint32_t classSlot_ = ~0u; // see componentClassSlot; given when it joins an object
+    bool enabled_ = true;      // only a behaviour can be switched off
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; // onEnable delivered and onDisable not yet
@@ -90,12 +96,41 @@ private:
 // A component that can be switched on and off; off, it receives no frame callbacks.
 class Behaviour : public Component {
 public:
-    bool enabled() const override { return enabled_; }
     void setEnabled(bool on);
-
-private:
-    bool enabled_ = true;
 };
+
+// A small dense number for each component class, handed out the first time one of its
+// instances joins an object; componentCast keeps its answers by it.
+uint32_t componentClassSlot(const std::type_info& cls);
+inline constexpr uint32_t kComponentClassSlots = 512;
+
+// What dynamic_cast<T*> gives for a component. Which bases a class has never changes, so the
+// answer (the offset of its T part, or none) is worked out once per class rather than walking
+// the class tree and comparing type names on every look-up, many times a frame. Safe from any
+// thread: a racing first look-up stores the same answer.
+template <class T> T* componentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        // 0: not asked yet; 1: not a T; else the offset of the T part, shifted past these two.
+        static std::atomic<int32_t> known[kComponentClassSlots];
+        if (!c) return nullptr;
+        const uint32_t slot = c->classSlot_;
+        if (slot >= kComponentClassSlots) return dynamic_cast<T*>(c);
+        int32_t k = known[slot].load(std::memory_order_relaxed);
+        if (k == 0) {
+            T* t = dynamic_cast<T*>(c);
+            k = t ? static_cast<int32_t>((reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) *
+                                         4) |
+                        2
+                  : 1;
+            known[slot].store(k, std::memory_order_relaxed);
+            return t;
+        }
+        if (k == 1) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (k >> 2));
+    }
+}
 
 // Works out at compile time which callbacks T overrides: an inherited member's pointer type
 // names the class that declared it.

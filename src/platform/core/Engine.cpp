@@ -5,6 +5,7 @@
 #include "platform/core/TypeInfo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,13 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     destroyNow(rootObjects());
     objects_.clear();
+    // One at a time, forgetting the kept look-ups first: a module going may still ask for the
+    // others, and must never be handed one already gone.
+    for (auto& m : modules_) {
+        moduleCache_.clear();
+        m.reset();
+    }
+    moduleCache_.clear();
     modules_.clear();
 }
 
@@ -44,6 +52,25 @@ Prefs& Engine::prefs() {
 SceneManager& Engine::scenes() {
     if (!scenes_) missingService("the scene library (installScenes)");
     return *scenes_;
+}
+
+size_t Engine::nextModuleKey() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+// A template rather than a std::function: every pass of every frame goes through here, and the
+// call is then direct.
+template <class F> void Engine::forEachWithCallback(uint32_t bit, F fn) {
+    std::vector<Component*>& list = listFor(bit);
+    const size_t n = list.size(); // components added meanwhile wait for the next pass
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !(c->callbacks_ & bit) || !c->started_) continue;
+        // isActiveAndEnabled, inlined (a listed component always has its object)
+        if (c->destroyRequested() || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
+        fn(*c);
+    }
 }
 
 // ---------------------------------------------------------------- the frame
@@ -158,17 +185,6 @@ std::vector<Component*>& Engine::listFor(uint32_t bit) {
     for (size_t i = 0; i < std::size(kListedCallbacks); ++i)
         if (kListedCallbacks[i] == bit) return byCallback_[i];
     return live_;
-}
-
-void Engine::forEachWithCallback(uint32_t bit, const std::function<void(Component&)>& fn) {
-    std::vector<Component*>& list = listFor(bit);
-    const size_t n = list.size(); // components added meanwhile wait for the next pass
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || !(c->callbacks_ & bit) || !c->started_) continue;
-        if (!c->isActiveAndEnabled()) continue;
-        fn(*c);
-    }
 }
 
 void Engine::runStarts() {

@@ -71,10 +71,22 @@ public:
         modules_.push_back(std::move(m));
         return ref;
     }
+    // The first module that is an M. Asked many times a frame: the answer is kept per type
+    // until the next module is added.
     template <class M> M* module() const {
-        for (auto& m : modules_)
-            if (auto* p = dynamic_cast<M*>(m.get())) return p;
-        return nullptr;
+        static const size_t key = nextModuleKey();
+        if (key >= moduleCache_.size()) moduleCache_.resize(key + 1);
+        ModuleCacheEntry& e = moduleCache_[key];
+        if (e.known != modules_.size()) {
+            e.module = nullptr;
+            for (auto& m : modules_)
+                if (auto* p = dynamic_cast<M*>(m.get())) {
+                    e.module = p;
+                    break;
+                }
+            e.known = modules_.size();
+        }
+        return static_cast<M*>(e.module);
     }
     const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
 
@@ -98,8 +110,6 @@ public:
     int guiEventIndex() const { return guiEventIndex_; }
     // Sums each frame's cost by phase into `costs` (null: stop). Off, it costs nothing.
     void reportFrameCosts(FrameCosts* costs) { costs_ = costs; }
-    // Calls `fn` for every live, active and enabled component overriding `callbackBit`.
-    void forEachWithCallback(uint32_t callbackBit, const std::function<void(Component&)>& fn);
 
     // --- objects
     SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
@@ -161,6 +171,8 @@ private:
     void runFixedSteps();
     void runGui();
     void compactLive();
+    // Calls `fn` for every live, started, active and enabled component overriding the callback.
+    template <class F> void forEachWithCallback(uint32_t callbackBit, F fn);
     // Adds the time since the last mark to `phase`; returns it (seconds).
     double charge(FrameCosts::Phase phase);
 
@@ -175,6 +187,12 @@ private:
     Layers layers_;
     std::shared_ptr<Prefs> prefs_;
     std::vector<std::unique_ptr<Module>> modules_;
+    struct ModuleCacheEntry {
+        Module* module = nullptr;
+        size_t known = 0; // modules_.size() when `module` was found; 0: not yet
+    };
+    mutable std::vector<ModuleCacheEntry> moduleCache_; // by nextModuleKey()
+    static size_t nextModuleKey();
     std::vector<std::unique_ptr<SceneObject>> objects_; // creation (file) order
     std::vector<Component*> live_;                      // creation order; null when gone
     // The live components that override each per-frame callback, in the same order, so a pass

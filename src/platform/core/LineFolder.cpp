@@ -26,15 +26,15 @@ void LineFolder::push(LogLevel level, std::string_view text, const Emit& emit) {
             return;
         }
     }
-    writeLine(e, emit);
+    writeLine(e, emit, false);
 }
 
 void LineFolder::flush(const Emit& emit) {
     if (period_) endFold(emit, false);
 }
 
-void LineFolder::writeLine(const Entry& e, const Emit& emit) {
-    emit(e.level, e.text);
+void LineFolder::writeLine(const Entry& e, const Emit& emit, bool repeat) {
+    emit(e.level, e.text, repeat);
     recent_.push_back(e);
     if (recent_.size() > kMaxPeriod) recent_.pop_front();
 }
@@ -50,20 +50,21 @@ void LineFolder::endFold(const Emit& emit, bool keepFolding) {
     if (groups == 1) {
         // Once more reads better as itself.
         for (const Entry& e : group)
-            writeLine(e, emit);
+            writeLine(e, emit, true);
     } else if (groups > 1) {
         const std::string count = std::to_string(groups) + " more times";
         if (period == 1) {
-            emit(group[0].level, group[0].text + " [repeated " + count + "]");
+            emit(group[0].level, group[0].text + " [repeated " + count + "]", true);
         } else {
             LogLevel level = LogLevel::Info;
             for (const Entry& e : group)
                 if (e.level == LogLevel::Error) level = LogLevel::Error;
-            emit(level, "[the last " + std::to_string(period) + " lines repeated " + count + "]");
+            emit(level, "[the last " + std::to_string(period) + " lines repeated " + count + "]",
+                 true);
         }
     }
     for (size_t i = 0; i < rest; ++i)
-        writeLine(group[i], emit);
+        writeLine(group[i], emit, true);
     if (keepFolding && groups > 1) period_ = period;
 }
 

@@ -16,7 +16,9 @@ namespace platform {
 // flush()), so a line may show up late but none is lost or reordered.
 class LineFolder {
 public:
-    using Emit = std::function<void(LogLevel, std::string_view)>;
+    // `repeat`: the line stands for lines already written once (a count, or a group that
+    // came back only once more); false for a line written for the first time.
+    using Emit = std::function<void(LogLevel, std::string_view, bool repeat)>;
     static constexpr size_t kMaxPeriod = 4;     // lines in a repeating group
     static constexpr long kMaxGroups = 100'000; // a long run still says so now and then
 
@@ -30,7 +32,7 @@ private:
         std::string text;
         bool operator==(const Entry&) const = default;
     };
-    void writeLine(const Entry& e, const Emit& emit);
+    void writeLine(const Entry& e, const Emit& emit, bool repeat);
     void endFold(const Emit& emit, bool keepFolding);
 
     std::deque<Entry> recent_; // the last lines written out, newest at the back

@@ -3,6 +3,8 @@
 #include "platform/core/LineFolder.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -14,11 +16,26 @@ const char* prefixOf(LogLevel level) {
     return level == LogLevel::Error ? "[error] " : "[info] ";
 }
 
+using LogClock = std::chrono::steady_clock;
+// Lines reach the disk at the latest this long after they are written.
+constexpr auto kFlushEvery = std::chrono::seconds(1);
+
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     std::string filePath;
     uint64_t fileBytes = 0;
+    // A flush is a system call: a ride can write a line every frame. Buffered lines go out
+    // once a second, at once for an error that has not been flushed in the last second (so a
+    // crash still leaves it on disk), and at exit.
+    bool fileUnflushed = false;
+    LogClock::time_point lastFileFlush{};
+    struct RecentError {
+        std::string text;
+        LogClock::time_point flushed{};
+    };
+    std::array<RecentError, 8> recentErrors;
+    size_t nextRecentError = 0;
     uint64_t fileLimit = Log::kDefaultFileLimit;
     std::optional<LogLevel> stderrLowest = LogLevel::Info;
     LineFolder stderrFolder, fileFolder;
@@ -33,22 +50,44 @@ struct LogState {
         file = nullptr;
     }
 
-    const LineFolder::Emit toStderr = [](LogLevel level, std::string_view text) {
+    const LineFolder::Emit toStderr = [](LogLevel level, std::string_view text, bool) {
         std::fprintf(stderr, "%s%.*s\n", prefixOf(level), static_cast<int>(text.size()),
                      text.data());
     };
-    const LineFolder::Emit toFile = [this](LogLevel level, std::string_view text) {
+    const LineFolder::Emit toFile = [this](LogLevel level, std::string_view text, bool repeat) {
         if (file && fileBytes >= fileLimit) rotate();
         if (!file) return;
         const int n = std::fprintf(file, "%s%.*s\n", prefixOf(level), static_cast<int>(text.size()),
                                    text.data());
-        std::fflush(file);
         if (n > 0) fileBytes += static_cast<uint64_t>(n);
+        fileUnflushed = true;
+        const LogClock::time_point now = LogClock::now();
+        if (level == LogLevel::Error && !repeat && !errorFlushedSince(text, now - kFlushEvery)) {
+            RecentError& r = recentErrors[nextRecentError++ % recentErrors.size()];
+            r.text.assign(text);
+            r.flushed = now;
+            flushFile(now);
+        } else if (now - lastFileFlush >= kFlushEvery) {
+            flushFile(now);
+        }
     };
+
+    bool errorFlushedSince(std::string_view text, LogClock::time_point since) const {
+        for (const RecentError& r : recentErrors)
+            if (r.flushed > since && r.text == text) return true;
+        return false;
+    }
+
+    void flushFile(LogClock::time_point now) {
+        if (file && fileUnflushed) std::fflush(file);
+        fileUnflushed = false;
+        lastFileFlush = now;
+    }
 
     // game.log -> game.log.1, and a fresh game.log. On failure the file stays as it was.
     void rotate() {
         std::fclose(file);
+        fileUnflushed = false;
         file = nullptr;
         const std::string older = filePath + ".1";
         std::remove(older.c_str());
@@ -61,6 +100,7 @@ struct LogState {
     void flushLocked() {
         stderrFolder.flush(toStderr);
         fileFolder.flush(toFile);
+        flushFile(LogClock::now());
     }
 };
 
@@ -96,6 +136,8 @@ bool Log::openFile(const std::string& path) {
         s.fileFolder = LineFolder();
         if (s.file) std::fclose(s.file);
         s.file = nullptr;
+        s.fileUnflushed = false;
+        s.recentErrors = {}; // what was flushed to the last file says nothing of the next
         s.filePath = path;
         if (path.empty()) return true;
         s.file = std::fopen(path.c_str(), "a");
@@ -144,6 +186,20 @@ bool Log::parseLevel(std::string_view name, std::optional<LogLevel>& out) {
 void Log::flush() {
     std::lock_guard lock(state().mutex);
     state().flushLocked();
+}
+
+void Log::flushIfDue() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.fileUnflushed) return;
+    const LogClock::time_point now = LogClock::now();
+    if (now - s.lastFileFlush >= kFlushEvery) s.flushFile(now);
+}
+
+void Log::flushAfterCrash() {
+    // The crash may have come with the lock held, even on this thread: only the file's own
+    // buffer is written out, which stdio guards by itself.
+    if (std::FILE* f = state().file) std::fflush(f);
 }
 
 Log::Capture::Capture(bool quiet) : quiet_(quiet) {

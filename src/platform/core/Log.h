@@ -13,7 +13,8 @@ enum class LogLevel { Info, Error };
 
 // One process-wide log. Safe to call from any thread: a worker-thread callback may log.
 // The terminal and the log file each fold immediate repeats into one counted line
-// (LineFolder); the test capture gets every line as it was written.
+// (LineFolder); the test capture gets every line as it was written. The file is buffered: an
+// error not seen in the last second reaches the disk at once, everything else within a second.
 class Log {
 public:
     static void info(std::string_view message);
@@ -31,8 +32,14 @@ public:
     static void setStderrLevel(std::optional<LogLevel> lowest);
     // "info", "error" or "none".
     static bool parseLevel(std::string_view name, std::optional<LogLevel>& out);
-    // Writes out repeats still being counted (at exit, before a crash report, in tests).
+    // Writes out repeats still being counted and puts the file on disk (at exit, before a
+    // crash report, in tests).
     static void flush();
+    // Puts the log file on disk if a line has waited there for a second or more (lines are
+    // buffered between flushes; the game loop calls this once a frame).
+    static void flushIfDue();
+    // From a crash handler: puts what the file holds on disk without taking the log's lock.
+    static void flushAfterCrash();
 
     struct Line {
         LogLevel level;

@@ -43,6 +43,7 @@ void Node::detach() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
     invalidateWorld();
+    if (owner_) owner_->updateActiveInHierarchy();
 }
 
 void Node::invalidateWorld() {

@@ -3,19 +3,20 @@
 #include <vector>
 
 namespace platform {
-namespace {
-
-struct Slot {
-    uint32_t generation = 1;
-    Object* object = nullptr;
-};
 
 // Main-thread only, like every engine object.
 struct ObjectTable {
-    std::vector<Slot> slots{Slot{}}; // index 0 is never used
+    std::vector<Object::Slot> slots{Object::Slot{}}; // index 0 is never used
     std::vector<uint32_t> freeList;
     size_t live = 0;
+
+    void publish() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = static_cast<uint32_t>(slots.size());
+    }
 };
+
+namespace {
 
 ObjectTable& table() {
     static ObjectTable t;
@@ -33,6 +34,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        t.publish();
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};
@@ -46,14 +48,6 @@ Object::~Object() {
     if (++slot.generation == 0) slot.generation = 1;
     t.freeList.push_back(id_.index);
     --t.live;
-}
-
-Object* Object::lookup(ObjectId id) {
-    if (!id.valid()) return nullptr;
-    ObjectTable& t = table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 size_t Object::liveCount() {

@@ -26,11 +26,25 @@ public:
     // Requested for destruction; still alive until the end of the frame.
     bool destroyRequested() const { return destroyRequested_; }
 
-    static Object* lookup(ObjectId id);
+    // Every reference reads through here, many times a frame: inline, and a stale or empty id
+    // fails on the generation (a slot's generation is never 0).
+    static Object* lookup(ObjectId id) {
+        if (id.index >= slotCount_) return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     static size_t liveCount();
 
 private:
     friend class Engine;
+    friend struct ObjectTable;
+    struct Slot {
+        uint32_t generation = 1;
+        Object* object = nullptr;
+    };
+    // The table's slots as they stand (Object.cpp owns them and keeps these current).
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
     ObjectId id_;
     bool destroyRequested_ = false;
 };

@@ -19,6 +19,7 @@ SceneObject::~SceneObject() {
     for (Node* c : node_.children()) {
         c->parent_ = nullptr;
         c->invalidateWorld();
+        if (c->object()) c->object()->updateActiveInHierarchy();
     }
     components_.clear();
 }
@@ -38,15 +39,19 @@ SceneObject* SceneObject::parent() const {
     return node_.parent() ? node_.parent()->object() : nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return true;
+void SceneObject::updateActiveInHierarchy() {
+    const SceneObject* p = parent();
+    const bool on = active_ && (!p || p->activeInHierarchy_);
+    if (on == activeInHierarchy_) return; // then every descendant is already right too
+    activeInHierarchy_ = on;
+    for (Node* c : node_.children())
+        if (c->object()) c->object()->updateActiveInHierarchy();
 }
 
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    updateActiveInHierarchy();
     if (live_) engine_->refreshActivation(*this);
 }
 
@@ -59,6 +64,7 @@ Component* SceneObject::addComponent(const TypeInfoBase& type) {
 
 void SceneObject::attach(std::unique_ptr<Component> c, std::type_index type, uint32_t callbacks) {
     c->object_ = this;
+    c->classSlot_ = componentClassSlot(typeid(*c));
     c->type_ = engine_->types().find(type);
     c->callbacks_ = callbacks;
     Component& ref = *c;
@@ -73,6 +79,7 @@ Component* SceneObject::getComponentByTypeName(const std::string& typeName) cons
 }
 
 void SceneObject::onParentChanged() {
+    updateActiveInHierarchy();
     if (live_) engine_->refreshActivation(*this);
 }
 

@@ -36,7 +36,8 @@ public:
     SceneObject* parent() const;
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every change of an active flag or a parent, so asking is free.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activation takes effect at once: awake/onEnable (or onDisable) run before this returns.
     void setActive(bool active);
 
@@ -58,14 +59,14 @@ public:
     template <class T> T* getComponent() const {
         for (auto& c : components_)
             if (!c->destroyRequested())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyRequested())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive children only when asked.
@@ -95,6 +96,8 @@ private:
     friend class Behaviour;
     void attach(std::unique_ptr<Component> c, std::type_index type, uint32_t callbacks);
     void onParentChanged();
+    // Recomputes activeInHierarchy here and below after this object's flag or parent changed.
+    void updateActiveInHierarchy();
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (T* t : getComponents<T>())
@@ -109,6 +112,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true; // active_ and every ancestor's
     bool survives_ = false;
     bool live_ = false; // part of the running world (not still being built by a loader)
     Node node_;

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace platform {
 
@@ -28,14 +29,22 @@ bool ended(TouchPhase p) {
 
 } // namespace
 
+// Key names are nearly always asked in lower case already (every frame, by every binding):
+// those are looked up as they are, without a copy.
+bool Input::hasKey(const KeySet& set, const std::string& key) {
+    const bool lowerAlready =
+        std::none_of(key.begin(), key.end(), [](unsigned char c) { return std::isupper(c); });
+    return lowerAlready ? set.count(key) != 0 : set.count(lower(key)) != 0;
+}
+
 bool Input::keyHeld(const std::string& key) const {
-    return !heldByOverlay_ && held_.count(lower(key)) != 0;
+    return !heldByOverlay_ && hasKey(held_, key);
 }
 bool Input::keyPressed(const std::string& key) const {
-    return !heldByOverlay_ && pressed_.count(lower(key)) != 0;
+    return !heldByOverlay_ && hasKey(pressed_, key);
 }
 bool Input::keyReleased(const std::string& key) const {
-    return !heldByOverlay_ && released_.count(lower(key)) != 0;
+    return !heldByOverlay_ && hasKey(released_, key);
 }
 
 bool Input::buttonHeld(const std::string& name) const {

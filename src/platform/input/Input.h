@@ -93,7 +93,9 @@ private:
     std::deque<Raw> queue_;
     std::vector<Touch> touches_;
     std::set<int> beganThisFrame_;
-    std::set<std::string> held_, pressed_, released_;
+    using KeySet = std::set<std::string>;
+    static bool hasKey(const KeySet& set, const std::string& key);
+    KeySet held_, pressed_, released_;
     std::vector<UiInputEvent> uiEvents_;
     // Scripted presses: each element name presses with a finger of its own, kept with where it
     // pressed so the release still comes if the element was hidden meanwhile.

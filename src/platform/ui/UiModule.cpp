@@ -21,8 +21,8 @@ namespace {
 bool takesPointer(SceneObject& o) {
     for (auto& c : o.components()) {
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* i = dynamic_cast<Image*>(c.get()); i && i->raycastTarget) return true;
-        if (auto* t = dynamic_cast<Text*>(c.get()); t && t->raycastTarget) return true;
+        if (auto* i = componentCast<Image>(c.get()); i && i->raycastTarget) return true;
+        if (auto* t = componentCast<Text>(c.get()); t && t->raycastTarget) return true;
     }
     return false;
 }
@@ -31,14 +31,14 @@ bool takesPointer(SceneObject& o) {
 SceneObject* handlerOf(SceneObject* o) {
     for (; o; o = o->node().parent() ? o->node().parent()->object() : nullptr)
         for (auto& c : o->components())
-            if (c && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return o;
+            if (c && c->isActiveAndEnabled() && componentCast<PointerHandler>(c.get())) return o;
     return nullptr;
 }
 
 std::vector<Ref<Component>> handlersOf(SceneObject& o) {
     std::vector<Ref<Component>> hs;
     for (auto& c : o.components())
-        if (c && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get()))
+        if (c && c->isActiveAndEnabled() && componentCast<PointerHandler>(c.get()))
             hs.emplace_back(c.get());
     return hs;
 }
@@ -63,8 +63,8 @@ void UiModule::walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vect
         }
         for (auto& comp : o.components()) {
             if (!comp || !comp->enabled()) continue;
-            if (auto* img = dynamic_cast<Image*>(comp.get())) batcher_.image(dm, r, *img, tint);
-            if (auto* t = dynamic_cast<Text*>(comp.get()))
+            if (auto* img = componentCast<Image>(comp.get())) batcher_.image(dm, r, *img, tint);
+            if (auto* t = componentCast<Text>(comp.get()))
                 if (Font* f = render_.font(t->bold ? t->font + "-Bold" : t->font))
                     batcher_.textStyled(dm, r, *f, *t, alpha);
         }
@@ -120,7 +120,7 @@ void UiModule::press(SceneObject& element, int fingerId, Vec2 bottomLeft) {
     p.handlers = handlersOf(element);
     PointerEvent e{fingerId, bottomLeft};
     for (const auto& h : p.handlers)
-        if (Component* c = h.get()) dynamic_cast<PointerHandler*>(c)->onPointerDown(e);
+        if (Component* c = h.get()) componentCast<PointerHandler>(c)->onPointerDown(e);
 }
 
 void UiModule::release(int fingerId, Vec2 bottomLeft, bool cancelled, Engine& engine) {
@@ -140,7 +140,7 @@ void UiModule::release(int fingerId, Vec2 bottomLeft, bool cancelled, Engine& en
     }
     PointerEvent e{fingerId, bottomLeft};
     for (const auto& h : p.handlers)
-        if (Component* c = h.get()) dynamic_cast<PointerHandler*>(c)->onPointerUp(e);
+        if (Component* c = h.get()) componentCast<PointerHandler>(c)->onPointerUp(e);
     if (over)
         if (auto* b = element->getComponent<Button>(); b && b->isActiveAndEnabled()) b->click();
 }

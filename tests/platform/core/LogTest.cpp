@@ -1,5 +1,5 @@
-#include "platform/core/LineFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/LineFolder.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +20,12 @@ using Lines = std::vector<std::string>;
 std::vector<std::string> fold(const std::vector<std::string>& in) {
     std::vector<std::string> out;
     LineFolder folder;
-    const LineFolder::Emit emit = [&](LogLevel level, std::string_view text) {
+    const LineFolder::Emit emit = [&](LogLevel level, std::string_view text, bool) {
         out.push_back((level == LogLevel::Error ? "E:" : "") + std::string(text));
     };
     for (const std::string& line : in) {
         const bool error = line.rfind("E:", 0) == 0;
-        folder.push(error ? LogLevel::Error : LogLevel::Info, error ? line.substr(2) : line,
-                    emit);
+        folder.push(error ? LogLevel::Error : LogLevel::Info, error ? line.substr(2) : line, emit);
     }
     folder.flush(emit);
     return out;
@@ -59,7 +58,8 @@ TEST(LineFolder, FoldsImmediateRepeatsOfALineOrAShortGroup) {
     const Case cases[] = {
         {"distinct lines pass as they are", {"a", "b", "c"}, {"a", "b", "c"}},
         {"a line twice is written twice", {"a", "a", "b"}, {"a", "a", "b"}},
-        {"a pedalling ride", Lines{"start"} + repeat({"E:Clicked"}, 400) + Lines{"end"},
+        {"a pedalling ride",
+         Lines{"start"} + repeat({"E:Clicked"}, 400) + Lines{"end"},
          {"start", "E:Clicked", "E:Clicked [repeated 399 more times]", "end"}},
         {"the same text at another level is another line",
          {"E:x", "x", "E:x", "x"},
@@ -70,7 +70,9 @@ TEST(LineFolder, FoldsImmediateRepeatsOfALineOrAShortGroup) {
         {"a broken group writes what it held back",
          {"a", "b", "c", "a", "b", "d"},
          {"a", "b", "c", "a", "b", "d"}},
-        {"the count ends with the log", repeat({"tick"}, 5), {"tick", "tick [repeated 4 more times]"}},
+        {"the count ends with the log",
+         repeat({"tick"}, 5),
+         {"tick", "tick [repeated 4 more times]"}},
         {"groups longer than four lines are not folded", repeat({"1", "2", "3", "4", "5"}, 3),
          repeat({"1", "2", "3", "4", "5"}, 3)},
     };
@@ -81,8 +83,8 @@ TEST(LineFolder, FoldsImmediateRepeatsOfALineOrAShortGroup) {
 TEST(LineFolder, AVeryLongRunStillReportsNowAndThen) {
     const long n = 2 * LineFolder::kMaxGroups + 1;
     const auto out = fold(repeat({"E:Clicked"}, static_cast<int>(n)));
-    const std::string count = "E:Clicked [repeated " + std::to_string(LineFolder::kMaxGroups) +
-                              " more times]";
+    const std::string count =
+        "E:Clicked [repeated " + std::to_string(LineFolder::kMaxGroups) + " more times]";
     EXPECT_EQ(out, (std::vector<std::string>{"E:Clicked", count, count}));
 }
 
@@ -97,6 +99,7 @@ TEST(LogFile, FoldsRepeatsKeepsEveryLineForTestsAndRotates) {
     for (int i = 0; i < 300; ++i)
         Log::error("Clicked");
     Log::info("done");
+    Log::flush();
     EXPECT_EQ(readFile(path), "[error] Clicked\n[error] Clicked [repeated 299 more times]\n"
                               "[info] done\n");
     EXPECT_EQ(Log::captured().size(), 301u);
@@ -121,6 +124,28 @@ TEST(LogFile, FoldsRepeatsKeepsEveryLineForTestsAndRotates) {
     Log::openFile("");
     Log::setFileLimit(Log::kDefaultFileLimit);
     Log::stopCapture();
+    Log::setStderr(true);
+}
+
+// The file is buffered, but a crash must still leave the errors that led to it.
+TEST(LogFile, AnErrorReachesTheDiskAtOnceUnlessItWasJustFlushed) {
+    test::TempDir dir;
+    const std::string path = dir.file("game.log");
+    Log::setStderr(false);
+    ASSERT_TRUE(Log::openFile(path));
+    Log::info("riding");
+    Log::error("Clicked");
+    const std::string first = "[info] riding\n[error] Clicked\n";
+    EXPECT_EQ(readFile(path), first); // with everything written before it
+    // Enough other lines that the folder writes it again rather than counting it.
+    for (const char* line : {"TurnLeft", "TurnRight", "TurnLeft again", "TurnRight again"})
+        Log::info(line);
+    Log::error("Clicked"); // flushed a moment ago: waits with the rest
+    EXPECT_EQ(readFile(path), first);
+    Log::error("cannot save progress");
+    EXPECT_NE(readFile(path).find("[error] Clicked\n[error] cannot save progress\n"),
+              std::string::npos);
+    Log::openFile("");
     Log::setStderr(true);
 }
 

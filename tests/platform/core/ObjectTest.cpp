@@ -63,6 +63,93 @@ TEST(Refs, DelayedDestructionWaitsGameTime) {
     EXPECT_FALSE(ref);
 }
 
+// A second base that is not a component, as pointer handlers are.
+class Pokeable {
+public:
+    virtual ~Pokeable() = default;
+    int pokes = 0;
+};
+class Poked : public Behaviour, public Pokeable {
+public:
+    int own = 7;
+};
+class Plain : public Component {};
+
+TEST(Components, LookupByClassByBaseAndBySecondBase) {
+    test::TestWorld world(false);
+    Engine& e = world.engine();
+    SceneObject* a = e.createObject("A");
+    SceneObject* b = e.createObject("B");
+    auto* plainA = a->addComponent<Plain>();
+    auto* pokedA = a->addComponent<Poked>();
+    auto* pokedB = b->addComponent<Poked>();
+    // Asked twice: the second answer comes from what the first worked out.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(a->getComponent<Poked>(), pokedA);
+        EXPECT_EQ(b->getComponent<Poked>(), pokedB);
+        EXPECT_EQ(a->getComponent<Pokeable>(), static_cast<Pokeable*>(pokedA));
+        EXPECT_EQ(b->getComponent<Pokeable>(), static_cast<Pokeable*>(pokedB));
+        EXPECT_EQ(a->getComponent<Behaviour>(), pokedA); // Plain is not a behaviour
+        EXPECT_EQ(a->getComponent<Component>(), plainA);
+        EXPECT_EQ(b->getComponent<Plain>(), nullptr);
+        EXPECT_EQ(a->getComponents<Pokeable>().size(), 1u);
+    }
+    EXPECT_EQ(b->getComponent<Pokeable>()->pokes, 0);
+    EXPECT_EQ(b->getComponent<Poked>()->own, 7);
+    // One asked to go is no longer found, though it lives to the end of the frame.
+    e.destroy(pokedA);
+    EXPECT_EQ(a->getComponent<Pokeable>(), nullptr);
+    EXPECT_EQ(a->getComponent<Behaviour>(), nullptr);
+}
+
+// Looks for a component below it while waking, before the walk has reached the children.
+class FindsChildOnAwake : public Behaviour {
+public:
+    bool found = false;
+    void awake() override { found = object()->getComponentInChildren<Plain>() != nullptr; }
+};
+
+TEST(Hierarchy, ActiveInHierarchyFollowsEveryFlagAndParentChange) {
+    test::TestWorld world(false);
+    Engine& e = world.engine();
+    SceneObject* root = e.createObject("Root");
+    SceneObject* mid = e.createObject("Mid", root);
+    SceneObject* leaf = e.createObject("Leaf", mid);
+    SceneObject* off = e.createObject("Off");
+    off->setActive(false);
+    auto states = [&] {
+        return std::vector<bool>{root->activeInHierarchy(), mid->activeInHierarchy(),
+                                 leaf->activeInHierarchy()};
+    };
+    using V = std::vector<bool>;
+    EXPECT_EQ(states(), (V{true, true, true}));
+    root->setActive(false);
+    EXPECT_EQ(states(), (V{false, false, false}));
+    leaf->setActive(false); // its own flag, while an ancestor is off
+    root->setActive(true);
+    EXPECT_EQ(states(), (V{true, true, false}));
+    leaf->setActive(true);
+    mid->node().setParent(&off->node()); // under an inactive object
+    EXPECT_EQ(states(), (V{true, false, false}));
+    mid->node().setParent(nullptr); // a root again
+    EXPECT_EQ(states(), (V{true, true, true}));
+    // An object built under an inactive one, and one whose child wakes it.
+    SceneObject* late = e.createObject("Late", off);
+    EXPECT_FALSE(late->activeInHierarchy());
+    ASSERT_EQ(world.loadSceneJson(R"({"objects": [
+        {"name": "P", "active": false, "children": [{"name": "C"}]}]})"),
+              "");
+    SceneObject* p = world.find("P");
+    SceneObject* c = world.find("P/C");
+    ASSERT_TRUE(p && c);
+    EXPECT_FALSE(c->activeInHierarchy());
+    auto* finder = p->addComponent<FindsChildOnAwake>();
+    c->addComponent<Plain>();
+    p->setActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    EXPECT_TRUE(finder->found);
+}
+
 TEST(Nodes, EulerConventionAndHierarchy) {
     // A positive turn about up turns forward toward right.
     Quat q = eulerToQuat({0, 90, 0});
