@@ -8,12 +8,12 @@
 #include "platform/render/GlBackend.h"
 #include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
+#include "support/GlDriver.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -27,21 +27,13 @@ constexpr int kChannelTolerance = 24;
 constexpr double kPixelShareTolerance = 0.01;
 constexpr int kWidth = 640, kHeight = 360;
 
-// SDL unloads the GL driver when its video system stops; the driver's own allocations then
-// look leaked to the leak checker. Keeping the libraries mapped keeps them reachable.
-void pinGlDriver() {
-    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-}
-
 // The same picture from a desktop OpenGL 3.3 context and from an OpenGL ES 3.0 one (--gles):
 // the shaders are written to run on both.
 class GoldenScreenshot : public ::testing::TestWithParam<bool> {};
 
 TEST_P(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     const bool gles = GetParam();
-    pinGlDriver();
+    test::pinGlDriver();
     platform::Log::Capture log;
     std::unique_ptr<platform::Host> host; // outlives the engine: it owns the GL context
     platform::EngineConfig config;

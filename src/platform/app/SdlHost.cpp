@@ -114,8 +114,13 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     }
     SDL_GL_MakeCurrent(m.window, m.context);
     if (!offscreen) m.vsync = SDL_GL_SetSwapInterval(1) == 0;
+    // A window on a software rasteriser gets light frame buffers: it pays for every sample in
+    // start-up time and memory. Screenshots keep the full picture.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer && GlBackend::isSoftwareRenderer(renderer);
+    const GlTargets targets = software && !offscreen ? kLightGlTargets : kFullGlTargets;
     std::string glError;
-    std::unique_ptr<GlBackend> backend = GlBackend::create(gles, glError);
+    std::unique_ptr<GlBackend> backend = GlBackend::create(gles, targets, glError);
     if (!backend) {
         error = "OpenGL set-up failed: " + glError;
         return nullptr;
@@ -133,7 +138,9 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
             }
     }
     Log::info(std::string("video: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-              (offscreen ? " (offscreen)" : ""));
+              (offscreen ? " (offscreen)" : "") + ", " + (renderer ? renderer : "unknown") + ", " +
+              std::to_string(h->backend_->samples()) + "x multisampling, shadow map " +
+              std::to_string(h->backend_->shadowMapSize()) + " texels square");
     h->updateScreenSize(engine);
     m.lastTick = SDL_GetPerformanceCounter();
     return h;

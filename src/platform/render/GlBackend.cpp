@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace platform {
@@ -75,10 +76,9 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     uint32_t version = 0;
+    int rows = 1; // uploaded from the top
     int lastUsed = 0;
 };
-
-constexpr int kShadowSize = 2048;
 
 } // namespace
 
@@ -87,24 +87,48 @@ struct GlBackend::Impl {
     Program mesh, depth, sky, quad;
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 2048;
+    // Frames are drawn into drawFbo(): the multisampled buffer, resolved into resolveFbo for
+    // reading and presenting, or without multisampling resolveFbo itself.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
-    GLuint resolveFbo = 0, resolveColor = 0;
+    GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
     int width = 0, height = 0, samples = 4;
     GLuint white = 0;
     int frameNo = 0;
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
 
+    GLuint drawFbo() const { return samples > 1 ? msFbo : resolveFbo; }
+
+    void deleteTargets() {
+        glDeleteFramebuffers(1, &msFbo);
+        glDeleteRenderbuffers(1, &msColor);
+        glDeleteRenderbuffers(1, &msDepth);
+        glDeleteFramebuffers(1, &resolveFbo);
+        glDeleteTextures(1, &resolveColor);
+        glDeleteRenderbuffers(1, &resolveDepth);
+        msFbo = msColor = msDepth = resolveFbo = resolveColor = resolveDepth = 0;
+    }
+
     void makeTargets(int w, int h) {
-        if (w == width && h == height && msFbo) return;
+        if (w == width && h == height && resolveFbo) return;
         width = w;
         height = h;
-        if (msFbo) {
-            glDeleteFramebuffers(1, &msFbo);
-            glDeleteRenderbuffers(1, &msColor);
-            glDeleteRenderbuffers(1, &msDepth);
-            glDeleteFramebuffers(1, &resolveFbo);
-            glDeleteTextures(1, &resolveColor);
+        deleteTargets();
+        glGenTextures(1, &resolveColor);
+        glBindTexture(GL_TEXTURE_2D, resolveColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor,
+                               0);
+        if (samples <= 1) {
+            glGenRenderbuffers(1, &resolveDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      resolveDepth);
+            return;
         }
         glGenFramebuffers(1, &msFbo);
         glGenRenderbuffers(1, &msColor);
@@ -116,25 +140,43 @@ struct GlBackend::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
-        glGenTextures(1, &resolveColor);
-        glBindTexture(GL_TEXTURE_2D, resolveColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &resolveFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor,
-                               0);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
     }
 
-    GLuint texture(const Texture* t) {
-        if (!t) return white;
+    // Leaves the finished picture in resolveFbo, bound for reading.
+    void resolve() {
+        if (samples > 1) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+    }
+
+    // Binds the GPU copy of `t` (uploading it when it changed) to the active unit. Only the
+    // texture's stored rows are uploaded; the shaders scale v by the returned factor so that
+    // texture coordinates still span the full height.
+    float bindTexture(const Texture* t) {
+        if (!t) {
+            glBindTexture(GL_TEXTURE_2D, white);
+            return 1;
+        }
         GpuTexture& g = textures[t->id()];
         g.lastUsed = frameNo;
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
         if (g.version != t->version()) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, t->pixels());
+            // Repeating wraps at the full height, so such a texture goes up whole.
+            g.rows = t->repeat ? t->height() : t->storedRows();
+            std::vector<uint8_t> whole;
+            const uint8_t* px = t->pixels();
+            if (g.rows > t->storedRows()) {
+                whole.assign(px, px + static_cast<size_t>(t->width()) * t->storedRows() * 4);
+                whole.resize(static_cast<size_t>(t->width()) * g.rows * 4, 0);
+                px = whole.data();
+            }
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), g.rows, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, px);
             const GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -143,7 +185,7 @@ struct GlBackend::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             g.version = t->version();
         }
-        return g.id;
+        return static_cast<float>(t->height()) / static_cast<float>(g.rows);
     }
 
     GpuMesh& gpuMesh(const Mesh& m) {
@@ -192,11 +234,20 @@ struct GlBackend::Impl {
     }
 };
 
-std::unique_ptr<GlBackend> GlBackend::create(bool gles, std::string& error) {
+bool GlBackend::isSoftwareRenderer(const std::string& renderer) {
+    std::string r = renderer;
+    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"llvmpipe", "softpipe", "software", "swrast"})
+        if (r.find(word) != std::string::npos) return true;
+    return false;
+}
+
+std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::string& error) {
     std::unique_ptr<GlBackend> b(new GlBackend());
     b->impl_ = std::make_unique<Impl>();
     Impl& m = *b->impl_;
     m.gles = gles;
+    m.shadowSize = std::max(targets.shadowSize, 1);
     m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error);
     m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
     m.sky.id = m.depth.id ? link(glsl::kSkyVertex, glsl::kSkyFragment, gles, error) : 0;
@@ -204,7 +255,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, std::string& error) {
     if (!m.quad.id) return nullptr;
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    m.samples = std::clamp(maxSamples, 1, 4);
+    m.samples = std::clamp(maxSamples, 1, std::max(targets.samples, 1));
     glGenVertexArrays(1, &m.skyVao);
     glGenVertexArrays(1, &m.quadVao);
     glGenBuffers(1, &m.quadVbo);
@@ -228,7 +279,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, std::string& error) {
 
     glGenTextures(1, &m.shadowTex);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m.shadowSize, m.shadowSize, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -268,14 +319,16 @@ void GlBackend::shutdown() {
     glDeleteTextures(1, &m.white);
     glDeleteTextures(1, &m.shadowTex);
     glDeleteFramebuffers(1, &m.shadowFbo);
-    if (m.msFbo) {
-        glDeleteFramebuffers(1, &m.msFbo);
-        glDeleteRenderbuffers(1, &m.msColor);
-        glDeleteRenderbuffers(1, &m.msDepth);
-        glDeleteFramebuffers(1, &m.resolveFbo);
-        glDeleteTextures(1, &m.resolveColor);
-    }
+    m.deleteTargets();
     impl_.reset();
+}
+
+int GlBackend::shadowMapSize() const {
+    return impl_ ? impl_->shadowSize : 0;
+}
+
+int GlBackend::samples() const {
+    return impl_ ? impl_->samples : 0;
 }
 
 void GlBackend::beginFrame(int width, int height) {
@@ -285,7 +338,7 @@ void GlBackend::beginFrame(int width, int height) {
     ++m.frameNo;
     if (m.frameNo % 120 == 0) m.collectGarbage();
     m.makeTargets(std::max(width, 1), std::max(height, 1));
-    glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
     glViewport(0, 0, m.width, m.height);
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glDepthMask(GL_TRUE);
@@ -302,7 +355,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     const bool shadows = f.hasSun && f.sunShadows;
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-        glViewport(0, 0, kShadowSize, kShadowSize);
+        glViewport(0, 0, m.shadowSize, m.shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -318,7 +371,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
             ++calls_;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
         glViewport(0, 0, m.width, m.height);
     }
 
@@ -387,7 +440,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
         const Texture* tex = mat.texture.get();
         static const std::shared_ptr<Texture> missing = Texture::placeholder();
         if (!tex && !mat.texture.name().empty()) tex = missing.get();
-        glBindTexture(GL_TEXTURE_2D, m.texture(tex));
+        glUniform1f(p.at("uVScale"), m.bindTexture(tex));
         glBindVertexArray(m.gpuMesh(*d.mesh).vao);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
         ++calls_;
@@ -410,7 +463,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     for (const QuadBatch& b : f.quads) {
         if (b.vertices.empty()) continue;
         glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, m.texture(b.texture));
+        glUniform1f(m.quad.at("uVScale"), m.bindTexture(b.texture));
         glBindVertexArray(m.quadVao);
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
@@ -425,7 +478,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
 void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {
     if (!impl_ || !drawing_) return;
     Impl& m = *impl_;
-    glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
     glViewport(0, 0, m.width, m.height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -443,7 +496,7 @@ void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {
         if (b.vertices.empty()) continue;
         glBlendFuncSeparate(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                             GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, m.texture(b.texture));
+        glUniform1f(m.quad.at("uVScale"), m.bindTexture(b.texture));
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
                      b.vertices.data(), GL_STREAM_DRAW);
@@ -457,12 +510,8 @@ void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {
 bool GlBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!impl_) return false;
     Impl& m = *impl_;
-    if (!m.msFbo) return false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolveFbo);
-    glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
+    if (!m.resolveFbo) return false;
+    m.resolve();
     width = m.width;
     height = m.height;
     std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
@@ -474,23 +523,19 @@ bool GlBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
         std::copy_n(&rows[(height - 1 - y) * stride], stride, &rgba[y * stride]);
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
-    glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
     return true;
 }
 
 void GlBackend::present(int windowWidth, int windowHeight) {
     if (!impl_) return;
     Impl& m = *impl_;
-    if (!m.msFbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolveFbo);
-    glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
+    if (!m.resolveFbo) return;
+    m.resolve();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
 }
 
 } // namespace platform

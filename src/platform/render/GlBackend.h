@@ -8,12 +8,23 @@
 
 namespace platform {
 
+// What the GL back end's frame buffers cost. A software rasteriser pays for every sample and
+// shadow texel in CPU time and resident memory, so a window drawn by one gets the light set.
+struct GlTargets {
+    int samples = 4;       // at most; the context may offer fewer
+    int shadowSize = 2048; // texels along each side of the sun's shadow map
+};
+inline constexpr GlTargets kFullGlTargets{};
+inline constexpr GlTargets kLightGlTargets{1, 1024};
+
 // OpenGL 3.3 core (shaders also valid as GLES 3.0). Needs a current context; draws into its
-// own multisampled frame buffer and copies to the window (if any) at present().
+// own (multisampled) frame buffer and copies to the window (if any) at present().
 class GlBackend : public RenderBackend {
 public:
     // Null with `error` set when the context lacks what we need.
-    static std::unique_ptr<GlBackend> create(bool gles, std::string& error);
+    static std::unique_ptr<GlBackend> create(bool gles, GlTargets targets, std::string& error);
+    // True for a renderer string naming a rasteriser that runs on the CPU.
+    static bool isSoftwareRenderer(const std::string& renderer);
     ~GlBackend() override;
 
     void beginFrame(int width, int height) override;
@@ -30,6 +41,8 @@ public:
     void setDrawing(bool on) { drawing_ = on; }
     bool drawsOverlay() const override { return drawing_; }
     bool drawsScene() const override { return drawing_; }
+    int shadowMapSize() const override;
+    int samples() const;
 
 private:
     GlBackend() = default;

@@ -16,6 +16,7 @@ uniform mat3 uNormalMat;
 uniform mat4 uShadowVP;
 uniform vec2 uUvOffset;
 uniform vec2 uTiling;
+uniform float uVScale; // full height over the rows the texture holds
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -25,7 +26,7 @@ void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = normalize(uNormalMat * aNormal);
-    vUv = aUv * uTiling + uUvOffset;
+    vUv = (aUv * uTiling + uUvOffset) * vec2(1.0, uVScale);
     vColor = aColor;
     // Pushed out along the normal a little so lit faces do not shadow themselves.
     vShadow = uShadowVP * vec4(w.xyz + vNormal * 0.06, 1.0);
@@ -156,10 +157,11 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform float uVScale; // full height over the rows the texture holds
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vUv = aUv;
+    vUv = aUv * vec2(1.0, uVScale);
     vColor = aColor;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }

@@ -24,6 +24,9 @@ public:
     virtual bool drawsOverlay() const { return true; }
     // The same for the scene: false, no draw list is made (camera and lamps still are).
     virtual bool drawsScene() const { return true; }
+    // Texels along each side of the sun's shadow map: the render module snaps the shadow's
+    // centre to whole texels of it so shadow edges do not crawl as the camera moves.
+    virtual int shadowMapSize() const { return 2048; }
 };
 
 // Counts what it would draw. The scene's draw list and the UI's batches are only made when

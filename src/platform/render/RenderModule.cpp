@@ -116,7 +116,7 @@ void RenderModule::setupCamera(Engine& engine, Vec2 screen) {
     const Vec3 sideUp = std::abs(d.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 lv = glm::lookAtLH(focus - d * 80.0f, focus, sideUp);
     // Snap the centre to whole shadow texels so the edges do not crawl as the camera moves.
-    const float texel = 2 * r / 2048.0f;
+    const float texel = 2 * r / static_cast<float>(backend_->shadowMapSize());
     Vec4 c = lv * Vec4(focus, 1);
     lv = glm::translate(Mat4(1), Vec3(std::round(c.x / texel) * texel - c.x,
                                       std::round(c.y / texel) * texel - c.y, 0)) *

@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stb_image.h>
 
@@ -10,11 +11,27 @@ std::atomic<uint32_t> nextTextureId{1};
 }
 
 Texture::Texture(int width, int height)
-    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height), id_(nextTextureId++),
-      pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height), id_(nextTextureId++) {
+    storeRows(1);
+}
+
+void Texture::storeRows(int rows) {
+    if (rows <= storedRows_) return;
+    int n = 1;
+    while (n < rows && n < height_)
+        n *= 2;
+    storedRows_ = std::min(n, height_);
+    pixels_.resize(static_cast<size_t>(width_) * storedRows_ * 4, 0);
+}
+
+uint8_t* Texture::pixels() {
+    storeRows(height_);
+    return pixels_.data();
+}
 
 void Texture::setPixel(int x, int y, uint32_t rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    storeRows(y + 2); // the spare zero row keeps filtering at the edge as on the full picture
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = rgba >> 24;
     p[1] = (rgba >> 16) & 0xff;

@@ -8,6 +8,9 @@
 namespace platform {
 
 // RGBA8 pixels kept on the CPU; the GL back end uploads them and re-uploads after changes.
+// A new texture is transparent black, and only the rows from the top down to the lowest one
+// written are stored: an atlas fills from the top and mostly stays short, so most of it would
+// be zeros held twice (here and in the GPU copy).
 class Texture {
 public:
     Texture(int width, int height);
@@ -18,8 +21,12 @@ public:
     bool smooth = true; // linear filtering; pixel art and the placeholder turn it off
     bool repeat = false;
 
-    uint8_t* pixels() { return pixels_.data(); }
+    // Every row, made real: for writing the whole picture.
+    uint8_t* pixels();
+    // The stored rows (storedRows() of them); the rows below are all zeros.
     const uint8_t* pixels() const { return pixels_.data(); }
+    // A power of two with at least one zero row below the lowest row written, or the height.
+    int storedRows() const { return storedRows_; }
     void setPixel(int x, int y, uint32_t rgba);
     // Call after writing pixels so the GPU copy is refreshed.
     void touch() { ++version_; }
@@ -30,9 +37,11 @@ public:
     static std::shared_ptr<Texture> placeholder();
 
 private:
+    void storeRows(int rows);
     int width_, height_;
     uint32_t id_;
     uint32_t version_ = 1;
+    int storedRows_ = 0;
     std::vector<uint8_t> pixels_;
 };
 
