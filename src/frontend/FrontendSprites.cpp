@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -327,44 +328,82 @@ void cards(std::vector<Pixmap>& out, const TextPen& bold, const TextPen& regular
     }
 }
 
-const std::vector<Pixmap>& pictures(const std::string& fontsDir) {
-    static std::vector<Pixmap> all;
+// A finished picture as 0xRRGGBBAA: a quarter of the drawing's float colours, kept for the
+// whole run (every engine made in it registers the same pictures).
+struct Picture {
+    std::string name;
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgba;
+    platform::Vec4 border{0};
+};
+
+std::vector<Picture> packed(std::vector<Pixmap> drawn) {
+    auto byte = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    std::vector<Picture> out;
+    for (Pixmap& pm : drawn) {
+        Picture p{std::move(pm.name), pm.w, pm.h, {}, pm.border};
+        p.rgba.reserve(pm.px.size());
+        for (const Color& c : pm.px)
+            p.rgba.push_back(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a));
+        std::vector<Color>().swap(pm.px);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+const std::vector<Picture>& pictures(const std::string& fontsDir) {
+    static std::vector<Picture> all;
     static std::once_flag once;
     std::call_once(once, [&] {
-        icons(all);
-        cones(all);
+        // Three independent sets drawn side by side; joined in a fixed order.
+        auto drawnIcons = std::async(std::launch::async, [] {
+            std::vector<Pixmap> v;
+            icons(v);
+            return packed(std::move(v));
+        });
+        auto drawnCones = std::async(std::launch::async, [] {
+            std::vector<Pixmap> v;
+            cones(v);
+            return packed(std::move(v));
+        });
         // The build copies the system's DejaVu next to the game; runs from the source tree
         // find it where the system keeps it.
         namespace fs = std::filesystem;
         const std::string dir = fs::exists(fontsDir + "/DejaVuSans.ttf") ? fontsDir : kSystemFonts;
         const TextPen bold(dir + "/DejaVuSans-Bold.ttf"), regular(dir + "/DejaVuSans.ttf");
-        cards(all, bold, regular);
+        std::vector<Pixmap> drawnCards;
+        cards(drawnCards, bold, regular);
+        for (auto* set : {&drawnIcons, &drawnCones})
+            for (Picture& p : set->get())
+                all.push_back(std::move(p));
+        for (Picture& p : packed(std::move(drawnCards)))
+            all.push_back(std::move(p));
     });
     return all;
 }
 
 } // namespace
 
+void prepareFrontendSprites(const std::string& assetsDir) {
+    pictures(assetsDir + "/fonts");
+}
+
 void registerFrontendSprites(platform::Engine& engine) {
     const auto& all = pictures(engine.assetsDir() + "/fonts");
     // Each engine gets its own texture: textures belong to the renderer that draws them.
     auto atlas = std::make_shared<platform::Atlas>(1024);
-    for (const Pixmap& pm : all) {
+    for (const Picture& pm : all) {
         auto slot = atlas->allocate(pm.w, pm.h);
         if (!slot) {
             platform::Log::error("no room for the menu picture '" + pm.name + "'");
             continue;
         }
         for (int y = 0; y < pm.h; ++y)
-            for (int x = 0; x < pm.w; ++x) {
-                const Color c = pm.px[static_cast<size_t>(y) * pm.w + x];
-                auto byte = [](float v) {
-                    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-                };
+            for (int x = 0; x < pm.w; ++x)
                 atlas->texture()->setPixel(slot->x + x, slot->y + y,
-                                           byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 |
-                                               byte(c.a));
-            }
+                                           pm.rgba[static_cast<size_t>(y) * pm.w + x]);
         auto s = std::make_shared<platform::Sprite>();
         s->texture = atlas->texture();
         s->uv = slot->uv;
