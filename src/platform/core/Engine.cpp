@@ -12,6 +12,10 @@
 #include <iterator>
 #include <unordered_set>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 namespace platform {
 
 Engine::Engine(EngineConfig config)
@@ -54,6 +58,18 @@ SceneManager& Engine::scenes() {
     return *scenes_;
 }
 
+namespace {
+
+uint64_t costTicks() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+}
+
+} // namespace
+
 size_t Engine::nextModuleKey() {
     static std::atomic<size_t> next{0};
     return next++;
@@ -83,10 +99,12 @@ void Engine::frame(float frameTime) {
     time_.unscaledTime += frameTime;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
-    if (costs_) {
-        costMark_ = CostClock::now();
-        costs_->drawByModule.resize(modules_.size());
-        ++costs_->frames;
+    costsThisFrame_ = costs_ != nullptr;
+    if (costsThisFrame_) {
+        frameStart_ = CostClock::now();
+        frameStartTicks_ = costMark_ = costTicks();
+        phaseTicks_.fill(0);
+        drawTicks_.assign(modules_.size(), 0);
     }
 
     // 1. input
@@ -116,7 +134,8 @@ void Engine::frame(float frameTime) {
     // 5. drawing and the immediate-mode passes
     for (size_t i = 0; i < modules_.size(); ++i) {
         modules_[i]->draw(*this);
-        if (costs_) costs_->drawByModule[i] += charge(FrameCosts::Draw);
+        const uint64_t ticks = charge(FrameCosts::Draw);
+        if (i < drawTicks_.size()) drawTicks_[i] += ticks; // a module added meanwhile waits
     }
     runGui();
     charge(FrameCosts::Gui);
@@ -125,15 +144,28 @@ void Engine::frame(float frameTime) {
     for (auto& m : modules_)
         m->endFrame(*this);
     charge(FrameCosts::Destroy);
+    if (costsThisFrame_ && costs_) settleFrameCosts();
 }
 
-double Engine::charge(FrameCosts::Phase phase) {
-    if (!costs_) return 0;
-    const CostClock::time_point now = CostClock::now();
-    const double s = std::chrono::duration<double>(now - costMark_).count();
-    costs_->seconds[phase] += s;
+uint64_t Engine::charge(FrameCosts::Phase phase) {
+    if (!costsThisFrame_) return 0;
+    const uint64_t now = costTicks();
+    const uint64_t ticks = now - costMark_;
+    phaseTicks_[phase] += ticks;
     costMark_ = now;
-    return s;
+    return ticks;
+}
+
+void Engine::settleFrameCosts() {
+    const double seconds = std::chrono::duration<double>(CostClock::now() - frameStart_).count();
+    const uint64_t ticks = costMark_ - frameStartTicks_;
+    const double perTick = ticks > 0 ? seconds / static_cast<double>(ticks) : 0;
+    for (size_t p = 0; p < phaseTicks_.size(); ++p)
+        costs_->seconds[p] += static_cast<double>(phaseTicks_[p]) * perTick;
+    costs_->drawByModule.resize(drawTicks_.size());
+    for (size_t i = 0; i < drawTicks_.size(); ++i)
+        costs_->drawByModule[i] += static_cast<double>(drawTicks_[i]) * perTick;
+    ++costs_->frames;
 }
 
 void Engine::runFixedSteps() {

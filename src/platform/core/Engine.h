@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <iterator>
@@ -174,7 +175,8 @@ private:
     // Calls `fn` for every live, started, active and enabled component overriding the callback.
     template <class F> void forEachWithCallback(uint32_t callbackBit, F fn);
     // Adds the time since the last mark to `phase`; returns it (seconds).
-    double charge(FrameCosts::Phase phase);
+    uint64_t charge(FrameCosts::Phase phase);
+    void settleFrameCosts();
 
     EngineConfig config_;
     std::unique_ptr<TypeRegistry> types_;
@@ -221,9 +223,17 @@ private:
     bool quitRequested_ = false;
     bool liveDirty_ = false;
     std::function<void(const std::string&)> urlOpener_;
+    // A frame marks a phase's end twenty times or more. The marks read the processor's cycle
+    // counter where there is one (a third of the cost of reading the clock, which would
+    // otherwise be a measurable part of the frame it measures); the frame's counts are turned
+    // into the clock's seconds once, at its end.
     using CostClock = std::chrono::steady_clock;
     FrameCosts* costs_ = nullptr;
-    CostClock::time_point costMark_;
+    bool costsThisFrame_ = false; // costs_ was set when the frame began
+    uint64_t costMark_ = 0, frameStartTicks_ = 0;
+    CostClock::time_point frameStart_;
+    std::array<uint64_t, FrameCosts::kPhases> phaseTicks_{};
+    std::vector<uint64_t> drawTicks_; // by module
 };
 
 } // namespace platform

@@ -76,7 +76,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(&engine), bt_(std::make_unique<BulletParts>(engine.layers())),
-      contacts_(std::make_unique<ContactTracker>()) {
+      contacts_(std::make_unique<ContactTracker>()),
+      rays_(std::make_unique<WorldRays>(bt_->world)) {
     // Static colliders only move when game code moves them; we update those ourselves.
     bt_->world.setForceUpdateAllAabbs(false);
 }
@@ -147,6 +148,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
         b.pendingVelocity_ = b.velocity();
         b.pendingAngular_ = b.angularVelocity();
         bt_->world.removeRigidBody(b.body_.get());
+        rays_->invalidate();
     }
     for (Collider* t : b.triggers_)
         detachCollider(*t);
@@ -190,7 +192,10 @@ Rigidbody* PhysicsWorld::ownerBody(Collider& c) const {
 }
 
 void PhysicsWorld::detachCollider(Collider& c) {
-    if (c.object_) bt_->world.removeCollisionObject(c.object_.get());
+    if (c.object_) {
+        bt_->world.removeCollisionObject(c.object_.get());
+        rays_->invalidate();
+    }
     c.object_.reset();
     c.childIndex_ = -1;
 }
@@ -227,6 +232,7 @@ void PhysicsWorld::attachStatic(Collider& c) {
     c.shapeDirty_ = false;
     c.poseStamp_ = poseStamp(c.node());
     if (!c.shape_) return;
+    rays_->invalidate();
     c.shape_->setUserPointer(&c);
     c.object_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object_;
@@ -247,6 +253,7 @@ void PhysicsWorld::attachStatic(Collider& c) {
 
 void PhysicsWorld::rebuildBody(Rigidbody& b) {
     btDiscreteDynamicsWorld& w = bt_->world;
+    rays_->invalidate();
     if (b.body_) w.removeRigidBody(b.body_.get());
     for (Collider* t : b.triggers_)
         detachCollider(*t);
@@ -356,7 +363,10 @@ void PhysicsWorld::pullPoses() {
             body.setInterpolationWorldTransform(pose);
             b->seenChange_ = n.changeCount();
             b->hasPoses_ = false; // moved by the game: no drawing between old and new
-            if (b->isStatic()) w.updateSingleAabb(&body);
+            if (b->isStatic()) {
+                w.updateSingleAabb(&body);
+                rays_->moved(&body);
+            }
         }
         b->stepStartVelocity_ = fromBt(body.getLinearVelocity());
         if (!b->triggers_.empty()) {
@@ -379,6 +389,7 @@ void PhysicsWorld::pullPoses() {
         c->object_->setWorldTransform(
             poseOf(c->node().transformPoint(c->center()), c->node().rotation()));
         w.updateSingleAabb(c->object_.get());
+        rays_->moved(c->object_.get());
     }
 }
 
@@ -487,7 +498,7 @@ bool PhysicsWorld::castRay(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     cb.mask = mask;
     cb.hitTriggers = hitTriggers;
     cb.ignore = ignore;
-    castRayThroughWorld(bt_->world, from, to, cb);
+    rays_->cast(from, to, cb);
     if (!cb.collider) return false;
     hit.distance = cb.m_closestHitFraction * maxDistance;
     hit.point = origin + dir * hit.distance;

@@ -19,6 +19,7 @@ class Collider;
 class Rigidbody;
 class WheelContact;
 class ContactTracker;
+class WorldRays;
 struct BulletParts;
 
 // The physics scene: one Bullet world stepped exactly once per fixed step, the wheel contacts
@@ -84,6 +85,7 @@ private:
     Engine* engine_;
     std::unique_ptr<BulletParts> bt_;
     std::unique_ptr<ContactTracker> contacts_;
+    std::unique_ptr<WorldRays> rays_;
     ComponentList<Collider> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<WheelContact*> wheels_;

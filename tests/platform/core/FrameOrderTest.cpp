@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace platform;
 
 namespace {
@@ -131,6 +133,35 @@ TEST_F(FrameOrder, OnlyOverriddenCallbacksAreCalled) {
     u->setEnabled(false);
     world.step(3);
     EXPECT_EQ(u->updates, 3);
+}
+
+// Spends a known time in its update, by the clock.
+class BusyUpdate : public Behaviour {
+public:
+    static constexpr std::chrono::microseconds kBusy{500};
+    void update() override {
+        const auto until = std::chrono::steady_clock::now() + kBusy;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    }
+};
+
+TEST_F(FrameOrder, FrameCostsChargeEachPhaseInTheClocksSeconds) {
+    world.engine().createObject("B")->addComponent<BusyUpdate>();
+    world.step(1); // starts it
+    FrameCosts costs;
+    world.engine().reportFrameCosts(&costs);
+    const auto t0 = std::chrono::steady_clock::now();
+    world.step(8);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    world.engine().reportFrameCosts(nullptr);
+    world.step(2); // off: nothing more is added
+    EXPECT_EQ(costs.frames, 8);
+    EXPECT_EQ(costs.drawByModule.size(), world.engine().modules().size());
+    const double busy = 8 * std::chrono::duration<double>(BusyUpdate::kBusy).count();
+    EXPECT_GE(costs.seconds[FrameCosts::Update], busy);
+    EXPECT_LE(costs.total(), wall);
 }
 
 TEST_F(FrameOrder, ActivationCallsEnableAndDisableOnTheSubtree) {
