@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -279,92 +280,129 @@ std::string fixed(float v, int decimals) {
 
 // The stats card of each bicycle: name, top speed and how fast the ice cream warms,
 // each with a bar against the best of the five.
-void cards(std::vector<Pixmap>& out, const TextPen& bold, const TextPen& regular) {
+Pixmap card(int b, const TextPen& bold, const TextPen& regular) {
     const int W = 380, H = 230;
     const Color ink{0.16f, 0.18f, 0.26f, 1}, soft{0.45f, 0.48f, 0.56f, 1},
         track{0.88f, 0.9f, 0.94f, 1};
-    for (int b = 1; b <= frontend::kCardBicycles; ++b) {
-        Pixmap p("StatsCard" + std::to_string(b), W, H);
-        const float* fc = frontend::kFrameColour[b - 1];
-        const Color band{fc[0], fc[1], fc[2], 1};
-        p.fill(
-            [&](Vec2 q) {
-                return box(q, {0, -3}, {W / 2.0f - 4, H / 2.0f - 7}, 22);
-            },
-            {0, 0, 0, 0.18f});
-        p.fill([&](Vec2 q) { return box(q, {0, 0}, {W / 2.0f - 6, H / 2.0f - 6}, 22); }, kWhite);
-        p.fill(
-            [&](Vec2 q) {
-                return std::max(box(q, {0, 0}, {W / 2.0f - 6, H / 2.0f - 6}, 22),
-                                -(q.y - (H / 2.0f - 62)));
-            },
-            band);
-        bold.draw(p, frontend::kBicycleName[b - 1], 32, 24, 46, kWhite);
-        regular.draw(p, "BICYCLE " + std::to_string(b), 18, W - 24 - regular.width("BICYCLE 0", 18),
-                     42, {1, 1, 1, 0.9f});
-        struct Row {
-            std::string label, value;
-            float fraction;
-        };
-        const float kmh = frontend::TopSpeedKmh(b);
-        const float warm = frontend::kWarmInterval[b - 1];
-        const Row rows[2] = {
-            {"TOP SPEED", fixed(kmh, 0) + " km/h",
-             kmh / frontend::TopSpeedKmh(frontend::kCardBicycles)},
-            // A slower warming is better: the bar shows how long the ice cream keeps.
-            {"ICE CREAM WARMS", "1 point / " + fixed(warm, 1) + " s",
-             warm / frontend::kWarmInterval[frontend::kCardBicycles - 1]}};
-        for (int r = 0; r < 2; ++r) {
-            const float top = 92 + r * 68.0f;
-            bold.draw(p, rows[r].label, 16, 24, top, soft);
-            bold.draw(p, rows[r].value, 20, W - 24 - bold.width(rows[r].value, 20), top + 2, ink);
-            const float y = H / 2.0f - (top + 22), x0 = -W / 2.0f + 24, x1 = W / 2.0f - 24;
-            p.fill([&](Vec2 q) { return segment(q, {x0 + 6, y}, {x1 - 6, y}, 6); }, track);
-            const float xe = x0 + 6 + (x1 - x0 - 12) * std::clamp(rows[r].fraction, 0.05f, 1.0f);
-            p.fill([&](Vec2 q) { return segment(q, {x0 + 6, y}, {xe, y}, 6); }, band);
-        }
-        out.push_back(std::move(p));
+    Pixmap p("StatsCard" + std::to_string(b), W, H);
+    const float* fc = frontend::kFrameColour[b - 1];
+    const Color band{fc[0], fc[1], fc[2], 1};
+    p.fill(
+        [&](Vec2 q) {
+            return box(q, {0, -3}, {W / 2.0f - 4, H / 2.0f - 7}, 22);
+        },
+        {0, 0, 0, 0.18f});
+    p.fill([&](Vec2 q) { return box(q, {0, 0}, {W / 2.0f - 6, H / 2.0f - 6}, 22); }, kWhite);
+    p.fill(
+        [&](Vec2 q) {
+            return std::max(box(q, {0, 0}, {W / 2.0f - 6, H / 2.0f - 6}, 22),
+                            -(q.y - (H / 2.0f - 62)));
+        },
+        band);
+    bold.draw(p, frontend::kBicycleName[b - 1], 32, 24, 46, kWhite);
+    regular.draw(p, "BICYCLE " + std::to_string(b), 18, W - 24 - regular.width("BICYCLE 0", 18), 42,
+                 {1, 1, 1, 0.9f});
+    struct Row {
+        std::string label, value;
+        float fraction;
+    };
+    const float kmh = frontend::TopSpeedKmh(b);
+    const float warm = frontend::kWarmInterval[b - 1];
+    const Row rows[2] = {{"TOP SPEED", fixed(kmh, 0) + " km/h",
+                          kmh / frontend::TopSpeedKmh(frontend::kCardBicycles)},
+                         // A slower warming is better: the bar shows how long the ice cream keeps.
+                         {"ICE CREAM WARMS", "1 point / " + fixed(warm, 1) + " s",
+                          warm / frontend::kWarmInterval[frontend::kCardBicycles - 1]}};
+    for (int r = 0; r < 2; ++r) {
+        const float top = 92 + r * 68.0f;
+        bold.draw(p, rows[r].label, 16, 24, top, soft);
+        bold.draw(p, rows[r].value, 20, W - 24 - bold.width(rows[r].value, 20), top + 2, ink);
+        const float y = H / 2.0f - (top + 22), x0 = -W / 2.0f + 24, x1 = W / 2.0f - 24;
+        p.fill([&](Vec2 q) { return segment(q, {x0 + 6, y}, {x1 - 6, y}, 6); }, track);
+        const float xe = x0 + 6 + (x1 - x0 - 12) * std::clamp(rows[r].fraction, 0.05f, 1.0f);
+        p.fill([&](Vec2 q) { return segment(q, {x0 + 6, y}, {xe, y}, 6); }, band);
     }
+    return p;
 }
 
-const std::vector<Pixmap>& pictures(const std::string& fontsDir) {
-    static std::vector<Pixmap> all;
+std::vector<Pixmap> drawn(void (*draw)(std::vector<Pixmap>&)) {
+    std::vector<Pixmap> out;
+    draw(out);
+    return out;
+}
+
+// A finished picture as 0xRRGGBBAA: a quarter of the drawing's float colours, kept for the
+// whole run (every engine made in it registers the same pictures).
+struct Picture {
+    std::string name;
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgba;
+    platform::Vec4 border{0};
+};
+
+Picture packed(const Pixmap& pm) {
+    // Rounded half away from zero, as lround would, without its call per channel: in double,
+    // a float and a half add exactly.
+    auto byte = [](float v) {
+        return static_cast<uint32_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255) + 0.5);
+    };
+    Picture p{pm.name, pm.w, pm.h, {}, pm.border};
+    p.rgba.reserve(pm.px.size());
+    for (const Color& c : pm.px)
+        p.rgba.push_back(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a));
+    return p;
+}
+
+// Drawn once a process: the groups each on a thread of their own, since this is most of the
+// start-up's work, and put together in one fixed order, so the pictures are the same however
+// the threads run.
+const std::vector<Picture>& pictures(const std::string& fontsDir) {
+    static std::vector<Picture> packedAll;
     static std::once_flag once;
     std::call_once(once, [&] {
-        icons(all);
-        cones(all);
+        std::vector<Pixmap> all;
+        constexpr auto kEither = std::launch::async | std::launch::deferred;
+        auto iconJob = std::async(kEither, drawn, icons);
+        auto coneJob = std::async(kEither, drawn, cones);
         // The build copies the system's DejaVu next to the game; runs from the source tree
         // find it where the system keeps it.
         namespace fs = std::filesystem;
         const std::string dir = fs::exists(fontsDir + "/DejaVuSans.ttf") ? fontsDir : kSystemFonts;
         const TextPen bold(dir + "/DejaVuSans-Bold.ttf"), regular(dir + "/DejaVuSans.ttf");
-        cards(all, bold, regular);
+        std::vector<std::future<Pixmap>> cardJobs;
+        for (int b = 1; b <= frontend::kCardBicycles; ++b)
+            cardJobs.push_back(std::async(kEither, card, b, std::cref(bold), std::cref(regular)));
+        all = iconJob.get();
+        for (Pixmap& p : coneJob.get())
+            all.push_back(std::move(p));
+        for (auto& job : cardJobs)
+            all.push_back(job.get());
+        for (const Pixmap& pm : all)
+            packedAll.push_back(packed(pm));
     });
-    return all;
+    return packedAll;
 }
 
 } // namespace
+
+void prepareFrontendSprites(const std::string& assetsDir) {
+    pictures(assetsDir + "/fonts");
+}
 
 void registerFrontendSprites(platform::Engine& engine) {
     const auto& all = pictures(engine.assetsDir() + "/fonts");
     // Each engine gets its own texture: textures belong to the renderer that draws them.
     auto atlas = std::make_shared<platform::Atlas>(1024);
-    for (const Pixmap& pm : all) {
+    for (const Picture& pm : all) {
         auto slot = atlas->allocate(pm.w, pm.h);
         if (!slot) {
             platform::Log::error("no room for the menu picture '" + pm.name + "'");
             continue;
         }
         for (int y = 0; y < pm.h; ++y)
-            for (int x = 0; x < pm.w; ++x) {
-                const Color c = pm.px[static_cast<size_t>(y) * pm.w + x];
-                auto byte = [](float v) {
-                    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-                };
+            for (int x = 0; x < pm.w; ++x)
                 atlas->texture()->setPixel(slot->x + x, slot->y + y,
-                                           byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 |
-                                               byte(c.a));
-            }
+                                           pm.rgba[static_cast<size_t>(y) * pm.w + x]);
         auto s = std::make_shared<platform::Sprite>();
         s->texture = atlas->texture();
         s->uv = slot->uv;
