@@ -89,16 +89,17 @@ struct GlBackend::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 2048;
     // Frames are drawn into drawFbo(): the multisampled buffer, resolved into resolveFbo for
-    // reading and presenting, or without multisampling resolveFbo itself.
+    // reading and presenting; without multisampling resolveFbo itself, or the window.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+    bool toWindow = false; // or straight into the window's buffer (frame buffer 0)
     int width = 0, height = 0, samples = 4;
     GLuint white = 0;
     int frameNo = 0;
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
 
-    GLuint drawFbo() const { return samples > 1 ? msFbo : resolveFbo; }
+    GLuint drawFbo() const { return toWindow ? 0 : samples > 1 ? msFbo : resolveFbo; }
 
     void deleteTargets() {
         glDeleteFramebuffers(1, &msFbo);
@@ -111,10 +112,11 @@ struct GlBackend::Impl {
     }
 
     void makeTargets(int w, int h) {
-        if (w == width && h == height && resolveFbo) return;
+        if (w == width && h == height && (resolveFbo || toWindow)) return;
         width = w;
         height = h;
         deleteTargets();
+        if (toWindow) return;
         glGenTextures(1, &resolveColor);
         glBindTexture(GL_TEXTURE_2D, resolveColor);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -256,6 +258,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m.samples = std::clamp(maxSamples, 1, std::max(targets.samples, 1));
+    m.toWindow = targets.drawToWindow && m.samples == 1;
     glGenVertexArrays(1, &m.skyVao);
     glGenVertexArrays(1, &m.quadVao);
     glGenBuffers(1, &m.quadVbo);
@@ -530,7 +533,7 @@ bool GlBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
 void GlBackend::present(int windowWidth, int windowHeight) {
     if (!impl_) return;
     Impl& m = *impl_;
-    if (!m.resolveFbo) return;
+    if (!m.resolveFbo) return; // none made, or drawn straight into the window
     m.resolve();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
