@@ -16,9 +16,11 @@ struct GlTargets {
     // Frames go straight into the window's own buffer: no copy at present(), and no picture
     // kept for readPixels. Only without multisampling.
     bool drawToWindow = false;
+    // Shadow edges from one filtered comparison of 2x2 texels rather than nine of one.
+    bool filteredShadows = false;
 };
 inline constexpr GlTargets kFullGlTargets{};
-inline constexpr GlTargets kLightGlTargets{1, 1024, true};
+inline constexpr GlTargets kLightGlTargets{1, 1024, true, true};
 
 // OpenGL 3.3 core (shaders also valid as GLES 3.0). Needs a current context; draws into its
 // own (multisampled) frame buffer and copies to the window (if any) at present(), or draws
