@@ -288,8 +288,10 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
 
     glGenTextures(1, &m.shadowTex);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m.shadowSize, m.shadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    const GLint depthFormat =
+        targets.shadowDepthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+    glTexImage2D(GL_TEXTURE_2D, 0, depthFormat, m.shadowSize, m.shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     const GLint shadowFilter = m.filteredShadows ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowFilter);

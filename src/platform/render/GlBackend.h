@@ -18,9 +18,12 @@ struct GlTargets {
     bool drawToWindow = false;
     // Shadow edges from one filtered comparison of 2x2 texels rather than nine of one.
     bool filteredShadows = false;
+    // 16 halves the shadow map; its steps (1/65536 of the 199 m the sun's view spans, 3 mm)
+    // stay far below the comparison's bias.
+    int shadowDepthBits = 24;
 };
 inline constexpr GlTargets kFullGlTargets{};
-inline constexpr GlTargets kLightGlTargets{1, 1024, true, true};
+inline constexpr GlTargets kLightGlTargets{1, 1024, true, true, 16};
 
 // OpenGL 3.3 core (shaders also valid as GLES 3.0). Needs a current context; draws into its
 // own (multisampled) frame buffer and copies to the window (if any) at present(), or draws
