@@ -324,13 +324,36 @@ std::vector<Pixmap> drawn(void (*draw)(std::vector<Pixmap>&)) {
     return out;
 }
 
+// A finished picture as 0xRRGGBBAA: a quarter of the drawing's float colours, kept for the
+// whole run (every engine made in it registers the same pictures).
+struct Picture {
+    std::string name;
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgba;
+    platform::Vec4 border{0};
+};
+
+Picture packed(const Pixmap& pm) {
+    // Rounded half away from zero, as lround would, without its call per channel: in double,
+    // a float and a half add exactly.
+    auto byte = [](float v) {
+        return static_cast<uint32_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255) + 0.5);
+    };
+    Picture p{pm.name, pm.w, pm.h, {}, pm.border};
+    p.rgba.reserve(pm.px.size());
+    for (const Color& c : pm.px)
+        p.rgba.push_back(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a));
+    return p;
+}
+
 // Drawn once a process: the groups each on a thread of their own, since this is most of the
 // start-up's work, and put together in one fixed order, so the pictures are the same however
 // the threads run.
-const std::vector<Pixmap>& pictures(const std::string& fontsDir) {
-    static std::vector<Pixmap> all;
+const std::vector<Picture>& pictures(const std::string& fontsDir) {
+    static std::vector<Picture> packedAll;
     static std::once_flag once;
     std::call_once(once, [&] {
+        std::vector<Pixmap> all;
         constexpr auto kEither = std::launch::async | std::launch::deferred;
         auto iconJob = std::async(kEither, drawn, icons);
         std::vector<std::future<Pixmap>> coneJobs;
@@ -348,35 +371,32 @@ const std::vector<Pixmap>& pictures(const std::string& fontsDir) {
         for (auto* jobs : {&coneJobs, &cardJobs})
             for (auto& job : *jobs)
                 all.push_back(job.get());
+        for (const Pixmap& pm : all)
+            packedAll.push_back(packed(pm));
     });
-    return all;
+    return packedAll;
 }
 
 } // namespace
+
+void prepareFrontendSprites(const std::string& assetsDir) {
+    pictures(assetsDir + "/fonts");
+}
 
 void registerFrontendSprites(platform::Engine& engine) {
     const auto& all = pictures(engine.assetsDir() + "/fonts");
     // Each engine gets its own texture: textures belong to the renderer that draws them.
     auto atlas = std::make_shared<platform::Atlas>(1024);
-    for (const Pixmap& pm : all) {
+    for (const Picture& pm : all) {
         auto slot = atlas->allocate(pm.w, pm.h);
         if (!slot) {
             platform::Log::error("no room for the menu picture '" + pm.name + "'");
             continue;
         }
         for (int y = 0; y < pm.h; ++y)
-            for (int x = 0; x < pm.w; ++x) {
-                const Color c = pm.px[static_cast<size_t>(y) * pm.w + x];
-                // Rounded half away from zero, as lround would, without its call per channel:
-                // in double, a float and a half add exactly.
-                auto byte = [](float v) {
-                    return static_cast<uint32_t>(
-                        static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255) + 0.5);
-                };
+            for (int x = 0; x < pm.w; ++x)
                 atlas->texture()->setPixel(slot->x + x, slot->y + y,
-                                           byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 |
-                                               byte(c.a));
-            }
+                                           pm.rgba[static_cast<size_t>(y) * pm.w + x]);
         auto s = std::make_shared<platform::Sprite>();
         s->texture = atlas->texture();
         s->uv = slot->uv;

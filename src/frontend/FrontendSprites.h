@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 class Engine;
 }
@@ -9,3 +11,5 @@ class Engine;
 // "RoundArrowRight", "Spark", "CoinSpin1".."CoinSpin5"), and coloured ones ("Cone1".."Cone4",
 // "StatsCard1".."StatsCard5", the bicycles' stats cards).
 void registerFrontendSprites(platform::Engine& engine);
+// Draws the pictures ahead (once a run; any thread) so that registering them is a copy.
+void prepareFrontendSprites(const std::string& assetsDir);

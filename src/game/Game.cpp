@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "frontend/FrontendSprites.h"
 #include "game/GameComponents.h"
 #include "game/clips/GameClips.h"
 #include "game/showcase/GuiShowcase.h"
@@ -7,9 +8,17 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 
+#include <future>
+
 std::unique_ptr<platform::Host>
 installGame(platform::Engine& engine, const platform::AppOptions& options, std::string& error) {
+    // The menu pictures and the synthesised sounds need the CPU but no window: they are made
+    // while the window and its GL context open, which is mostly waiting on the driver.
+    auto pictures = std::async(std::launch::async, prepareFrontendSprites, engine.assetsDir());
+    auto sounds = std::async(std::launch::async, [] { game::gameClips(); });
     auto host = platform::installPlatform(engine, options, error);
+    pictures.get();
+    sounds.get();
     if (!host) return nullptr;
     addGame(engine);
     return host;

@@ -244,6 +244,11 @@ float CarControllerV2::dt() const {
     return engine().time().dt();
 }
 
+PhysicsWorld* CarControllerV2::physics() {
+    if (!physics_) physics_ = engine().module<PhysicsWorld>();
+    return physics_;
+}
+
 AudioSource* CarControllerV2::source(const Ref<Node>& n) const {
     return n ? n->object()->getComponent<AudioSource>() : nullptr;
 }

@@ -176,6 +176,9 @@ private:
                     int carColliderLayer);
     void applyFriction();
     float dt() const;
+    // The engine's physics world, looked up once (it lives as long as the engine).
+    platform::PhysicsWorld* physics();
 
     platform::Rigidbody* body_ = nullptr;
+    platform::PhysicsWorld* physics_ = nullptr;
 };

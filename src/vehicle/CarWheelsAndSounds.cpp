@@ -12,7 +12,7 @@ using namespace platform;
 void CarControllerV2::alignWheel(Wheel* c, Node* mesh, float& rotation, bool front, bool driven,
                                  int carColliderLayer) {
     if (!c || !mesh) return;
-    PhysicsWorld* world = engine().module<PhysicsWorld>();
+    PhysicsWorld* world = physics();
     Node& cn = c->node();
     const float h = node().localScale().y;
     const Vec3 up = cn.up();
@@ -49,7 +49,7 @@ void CarControllerV2::WheelAlign() {
     alignWheel(Wheel_RL.get(), RearLeftWheelT.get(), RotationValueRL, false, rwd, carLayer);
     alignWheel(Wheel_RR.get(), RearRightWheelT.get(), RotationValueRR, false, rwd, carLayer);
 
-    PhysicsWorld* world = engine().module<PhysicsWorld>();
+    PhysicsWorld* world = physics();
     const float h = node().localScale().y;
     const size_t extras =
         std::min({ExtraRearWheels.size(), ExtraRearWheelsT.size(), RotationValueExtra.size()});

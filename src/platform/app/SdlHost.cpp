@@ -115,10 +115,11 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     SDL_GL_MakeCurrent(m.window, m.context);
     if (!offscreen) m.vsync = SDL_GL_SetSwapInterval(1) == 0;
     // A window on a software rasteriser gets light frame buffers: it pays for every sample in
-    // start-up time and memory. Screenshots keep the full picture.
+    // start-up time and memory. Offscreen screenshots keep the full picture.
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const bool software = renderer && GlBackend::isSoftwareRenderer(renderer);
-    const GlTargets targets = software && !offscreen ? kLightGlTargets : kFullGlTargets;
+    GlTargets targets = software && !offscreen ? kLightGlTargets : kFullGlTargets;
+    targets.drawToWindow = targets.drawToWindow && o.screenshot.empty(); // one is read at exit
     std::string glError;
     std::unique_ptr<GlBackend> backend = GlBackend::create(gles, targets, glError);
     if (!backend) {

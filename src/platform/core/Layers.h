@@ -17,6 +17,10 @@ public:
     const std::string& nameOf(int layer) const;
     void setName(int layer, std::string name);
     bool collides(int a, int b) const;
+    // Every layer that `layer` collides with, one bit each (none for a layer out of range).
+    uint32_t collisionMask(int layer) const {
+        return layer >= 0 && layer < kCount ? collide_[layer] : 0u;
+    }
     void setCollides(int a, int b, bool on);
     uint32_t defaultRaycastMask() const { return raycastMask_; }
     void setIgnoredByRaycasts(int layer, bool ignored);

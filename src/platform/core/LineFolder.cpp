@@ -6,9 +6,10 @@
 namespace platform {
 
 void LineFolder::push(LogLevel level, std::string_view text, const Emit& emit) {
-    Entry e{level, std::string(text)};
+    // Compared in place: a repeat, the common case, makes no copy of its text.
+    auto same = [&](const Entry& e) { return e.level == level && e.text == text; };
     if (period_) {
-        if (recent_[recent_.size() - period_ + pos_] == e) {
+        if (same(recent_[recent_.size() - period_ + pos_])) {
             ++matched_;
             pos_ = (pos_ + 1) % period_;
             if (pos_ == 0 && matched_ / static_cast<long>(period_) >= kMaxGroups)
@@ -19,14 +20,14 @@ void LineFolder::push(LogLevel level, std::string_view text, const Emit& emit) {
     }
     // The shortest group that this line starts to repeat.
     for (size_t p = 1; p <= std::min(kMaxPeriod, recent_.size()); ++p) {
-        if (recent_[recent_.size() - p] == e) {
+        if (same(recent_[recent_.size() - p])) {
             period_ = p;
             pos_ = 1 % p;
             matched_ = 1;
             return;
         }
     }
-    writeLine(e, emit, false);
+    writeLine(Entry{level, std::string(text)}, emit, false);
 }
 
 void LineFolder::flush(const Emit& emit) {

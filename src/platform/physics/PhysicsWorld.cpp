@@ -137,6 +137,7 @@ void PhysicsWorld::colliderChanged(Collider& c) {
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
+    ++bodiesEpoch_;
     b.world_ = this;
     b.dirty_ = true;
     bodies_.push_back(&b);
@@ -144,6 +145,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
+    ++bodiesEpoch_;
     if (b.body_) {
         b.pendingVelocity_ = b.velocity();
         b.pendingAngular_ = b.angularVelocity();
@@ -413,11 +415,29 @@ void PhysicsWorld::pushPoses() {
     }
 }
 
+// The nearest body of this world above the wheel. The search looks at every component on the
+// way up, so its answer is kept while no body came or went, the body is not being destroyed
+// and the objects on the way are still the same.
+Rigidbody* PhysicsWorld::wheelBody(WheelContact& w) const {
+    if (w.body_ && w.bodyEpoch_ == bodiesEpoch_ && !w.body_->destroyRequested()) {
+        const SceneObject* o = w.object();
+        size_t i = 0;
+        for (; i < w.bodyPath_.size() && o == w.bodyPath_[i]; ++i)
+            o = o->parent();
+        if (i == w.bodyPath_.size()) return w.body_;
+    }
+    w.bodyPath_.clear();
+    w.bodyEpoch_ = bodiesEpoch_;
+    for (SceneObject* o = w.object(); o; o = o->parent()) {
+        w.bodyPath_.push_back(o);
+        if (auto* b = o->getComponent<Rigidbody>(); b && b->world_ == this) return b;
+    }
+    return nullptr;
+}
+
 void PhysicsWorld::stepWheels(float dt) {
     for (WheelContact* w : wheels_) {
-        w->body_ = nullptr;
-        for (SceneObject* o = w->object(); o && !w->body_; o = o->parent())
-            if (auto* b = o->getComponent<Rigidbody>(); b && b->world_ == this) w->body_ = b;
+        w->body_ = wheelBody(*w);
         if (!w->body_) {
             w->grounded_ = false;
             if (!w->bodyMissingLogged_)
@@ -468,10 +488,7 @@ void PhysicsWorld::fixedStep(Engine&, float dt) {
 // ---------------------------------------------------------------- queries
 
 uint32_t PhysicsWorld::collisionMask(int layer) const {
-    uint32_t m = 0;
-    for (int i = 0; i < Layers::kCount; ++i)
-        if (engine_->layers().collides(layer, i)) m |= 1u << i;
-    return m;
+    return engine_->layers().collisionMask(layer);
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,

@@ -78,6 +78,7 @@ private:
     void pullPoses();
     void pushPoses();
     void stepWheels(float dt);
+    Rigidbody* wheelBody(WheelContact& w) const;
     void printDebug() const;
     void printWheels() const;
     void retire(std::unique_ptr<btCollisionShape> shape);
@@ -94,6 +95,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> retired_;
     Vec3 gravity_{0, -9.81f, 0};
     bool structureDirty_ = false;
+    uint64_t bodiesEpoch_ = 1; // grows whenever a body joins or leaves
     bool debugPrint_ = false;
     uint64_t steps_ = 0;
 };

@@ -189,10 +189,10 @@ struct BroadphaseRay : btDbvt::ICollide {
     // convex cast answers a hit at the very start now and then, which would lift a wheel's
     // ground onto the wheel's centre. From inside a solid shape Bullet answers, as it always has.
     int answer(const btCollisionObject* object, int child, const btCollisionShape* shape,
-               const btTransform& pose) {
+               const btTransform& pose, const btTransform* inverse = nullptr) {
         const int type = shape->getShapeType();
         if (type != BOX_SHAPE_PROXYTYPE && !isRound(shape)) return -1;
-        const btTransform inv = pose.inverse();
+        const btTransform inv = inverse ? *inverse : pose.inverse();
         const btVector3 a = inv * from, b = inv * to;
         const bool trigger =
             object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -236,7 +236,8 @@ struct BroadphaseRay : btDbvt::ICollide {
         return btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax);
     }
 
-    void visit(btCollisionObject* object) {
+    // `inverse`, when known, is the inverse of the object's pose.
+    void visit(btCollisionObject* object, const btTransform* inverse = nullptr) {
         if (result.m_closestHitFraction == btScalar(0)) return; // nothing can be nearer
         if (!result.needsCollision(object->getBroadphaseHandle())) return;
         const btCollisionShape* shape = object->getCollisionShape();
@@ -245,7 +246,7 @@ struct BroadphaseRay : btDbvt::ICollide {
             compound(object, *static_cast<const btCompoundShape*>(shape), pose);
             return;
         }
-        if (answer(object, -1, shape, pose) >= 0) return;
+        if (answer(object, -1, shape, pose, inverse) >= 0) return;
         btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, result);
     }
 
@@ -298,6 +299,9 @@ void WorldRays::build() {
     walkTree_ = moving_.size() > kMaxMoving;
     seen_.assign(resting_.size(), 0);
     isLoose_.assign(resting_.size(), 0);
+    inverse_.resize(resting_.size());
+    for (size_t i = 0; i < resting_.size(); ++i)
+        inverse_[i] = resting_[i]->getWorldTransform().inverse();
     for (size_t i = 0; i < resting_.size(); ++i)
         restingIndex_[resting_[i]] = static_cast<int>(i);
     ray_ = 0;
@@ -319,9 +323,8 @@ void WorldRays::build() {
             hiX = std::max(hiX, p->m_aabbMax.x());
             hiZ = std::max(hiZ, p->m_aabbMax.z());
         }
-        if (loX > hiX) {
-            nx_ = nz_ = 0;
-            break;
+        if (loX > hiX) { // nothing small: one cell holds everything
+            loX = hiX = loZ = hiZ = 0;
         }
         minX_ = loX;
         minZ_ = loZ;
@@ -329,19 +332,20 @@ void WorldRays::build() {
         nz_ = static_cast<int>((hiZ - loZ) / cell_) + 1;
         if (static_cast<int64_t>(nx_) * nz_ <= kMaxCells) break;
     }
-    // Cell lists, each in the world's order, packed one after another.
+    // Cell lists, each in the world's order, packed one after another; the objects too large
+    // to place are in every cell.
     const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
     cellStart_.assign(cells + 1, 0);
     cellItems_.clear();
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0, e = 0; i < resting_.size(); ++i) {
+            int x0 = 0, x1 = nx_ - 1, z0 = 0, z1 = nz_ - 1;
             if (e < everywhere_.size() && everywhere_[e] == static_cast<int>(i)) {
                 ++e;
-                continue;
+            } else {
+                const btBroadphaseProxy* p = resting_[i]->getBroadphaseHandle();
+                cellRange(p->m_aabbMin, p->m_aabbMax, x0, x1, z0, z1);
             }
-            const btBroadphaseProxy* p = resting_[i]->getBroadphaseHandle();
-            int x0, x1, z0, z1;
-            cellRange(p->m_aabbMin, p->m_aabbMax, x0, x1, z0, z1);
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
                     const size_t c =
@@ -372,10 +376,12 @@ void WorldRays::moved(const btCollisionObject* object) {
         invalidate();
         return;
     }
-    char& loose = isLoose_[static_cast<size_t>(it->second)];
+    const size_t i = static_cast<size_t>(it->second);
+    inverse_[i] = object->getWorldTransform().inverse();
+    char& loose = isLoose_[i];
     if (loose) return;
     loose = 1;
-    loose_.push_back(it->second);
+    loose_.insert(std::lower_bound(loose_.begin(), loose_.end(), it->second), it->second);
     if (loose_.size() > kMaxMoving) invalidate(); // they are moving objects after all
 }
 
@@ -396,13 +402,11 @@ void WorldRays::cast(const btVector3& from, const btVector3& to,
     if (!built_) build();
     BroadphaseRay ray(from, to, result);
     auto& broadphase = *static_cast<btDbvtBroadphase*>(world_.getBroadphase());
-    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
-    if (nx_ > 0) {
-        btVector3 lo = from, hi = from;
-        lo.setMin(to);
-        hi.setMax(to);
-        cellRange(lo, hi, x0, x1, z0, z1);
-    }
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    int x0, x1, z0, z1;
+    cellRange(lo, hi, x0, x1, z0, z1);
     if (walkTree_ || (x1 - x0 + 1) * (z1 - z0 + 1) > kMaxRayCells) {
         walkTrees(broadphase, ray);
         return;
@@ -414,10 +418,36 @@ void WorldRays::cast(const btVector3& from, const btVector3& to,
         std::fill(seen_.begin(), seen_.end(), 0u);
         ray_ = 1;
     }
-    candidates_.assign(everywhere_.begin(), everywhere_.end());
+    // Each resting object once, in the world's order whatever cells the ray crossed, so that
+    // ties between objects resolve alike every time.
+    auto look = [&](int i) {
+        const size_t k = static_cast<size_t>(i);
+        if (ray.meets(resting_[k])) ray.visit(resting_[k], &inverse_[k]);
+    };
+    if (x0 == x1 && z0 == z1) {
+        // One cell (a wheel's ray): its list and the moved objects, merged.
+        const size_t c =
+            static_cast<size_t>(z0) * static_cast<size_t>(nx_) + static_cast<size_t>(x0);
+        const int* item = cellItems_.data() + cellStart_[c];
+        const int* end = cellItems_.data() + cellStart_[c + 1];
+        auto loose = loose_.begin();
+        while (item != end || loose != loose_.end()) {
+            if (loose == loose_.end() || (item != end && *item < *loose)) {
+                look(*item++);
+            } else {
+                if (item != end && *item == *loose) ++item;
+                look(*loose++);
+            }
+        }
+        return;
+    }
+    if (++ray_ == 0) { // the stamps wrapped round: start them again
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        ray_ = 1;
+    }
+    candidates_.assign(loose_.begin(), loose_.end());
     for (int i : loose_)
         seen_[static_cast<size_t>(i)] = ray_;
-    candidates_.insert(candidates_.end(), loose_.begin(), loose_.end());
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             const size_t c =
@@ -429,12 +459,9 @@ void WorldRays::cast(const btVector3& from, const btVector3& to,
                 candidates_.push_back(i);
             }
         }
-    // In the world's order whatever cells the ray crossed, so that ties always resolve alike.
     std::sort(candidates_.begin(), candidates_.end());
-    for (int i : candidates_) {
-        btCollisionObject* o = resting_[static_cast<size_t>(i)];
-        if (ray.meets(o)) ray.visit(o);
-    }
+    for (int i : candidates_)
+        look(i);
 }
 
 } // namespace platform

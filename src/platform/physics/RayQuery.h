@@ -56,7 +56,8 @@ private:
     std::vector<int> loose_;                  // resting objects moved since the build
     std::vector<char> isLoose_;
     std::unordered_map<const btCollisionObject*, int> restingIndex_;
-    std::vector<uint32_t> seen_; // per resting object: the last ray that saw it
+    std::vector<uint32_t> seen_;       // per resting object: the last ray that saw it
+    std::vector<btTransform> inverse_; // per resting object: the inverse of its pose
     std::vector<int> candidates_;
     uint32_t ray_ = 0;
 };

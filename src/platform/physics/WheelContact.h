@@ -5,6 +5,9 @@
 #include "platform/physics/FrictionCurve.h"
 #include "platform/physics/GroundHit.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace platform {
 
 class Rigidbody;
@@ -85,6 +88,10 @@ private:
     // State, owned by the world.
     PhysicsWorld* world_ = nullptr;
     Rigidbody* body_ = nullptr;
+    // The objects from this wheel's up to its body's when body_ was found, and the world's
+    // body count of changes then: while both hold, body_ still stands.
+    std::vector<SceneObject*> bodyPath_;
+    uint64_t bodyEpoch_ = 0;
     bool bodyMissingLogged_ = false;
     float spin_ = 0; // rad/s
     bool grounded_ = false;

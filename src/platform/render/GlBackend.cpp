@@ -13,10 +13,10 @@ namespace platform {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* body, bool gles, std::string& error) {
+GLuint compile(GLenum kind, const char* body, bool gles, const char* defines, std::string& error) {
     const std::string src =
         std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") +
-        body;
+        defines + body;
     GLuint s = glCreateShader(kind);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -33,9 +33,10 @@ GLuint compile(GLenum kind, const char* body, bool gles, std::string& error) {
     return s;
 }
 
-GLuint link(const char* vs, const char* fs, bool gles, std::string& error) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, gles, error);
-    GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, gles, error) : 0;
+GLuint link(const char* vs, const char* fs, bool gles, std::string& error,
+            const char* defines = "") {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, gles, defines, error);
+    GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, gles, defines, error) : 0;
     if (!f) {
         if (v) glDeleteShader(v);
         return 0;
@@ -89,16 +90,18 @@ struct GlBackend::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 2048;
     // Frames are drawn into drawFbo(): the multisampled buffer, resolved into resolveFbo for
-    // reading and presenting, or without multisampling resolveFbo itself.
+    // reading and presenting; without multisampling resolveFbo itself, or the window.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+    bool toWindow = false; // or straight into the window's buffer (frame buffer 0)
+    bool filteredShadows = false;
     int width = 0, height = 0, samples = 4;
     GLuint white = 0;
     int frameNo = 0;
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
 
-    GLuint drawFbo() const { return samples > 1 ? msFbo : resolveFbo; }
+    GLuint drawFbo() const { return toWindow ? 0 : samples > 1 ? msFbo : resolveFbo; }
 
     void deleteTargets() {
         glDeleteFramebuffers(1, &msFbo);
@@ -111,10 +114,11 @@ struct GlBackend::Impl {
     }
 
     void makeTargets(int w, int h) {
-        if (w == width && h == height && resolveFbo) return;
+        if (w == width && h == height && (resolveFbo || toWindow)) return;
         width = w;
         height = h;
         deleteTargets();
+        if (toWindow) return;
         glGenTextures(1, &resolveColor);
         glBindTexture(GL_TEXTURE_2D, resolveColor);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -248,7 +252,11 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     Impl& m = *b->impl_;
     m.gles = gles;
     m.shadowSize = std::max(targets.shadowSize, 1);
-    m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error);
+    // One filtered depth comparison instead of nine: a third of the mesh shader's code, which a
+    // software rasteriser compiles at the first draw and runs for every pixel.
+    m.filteredShadows = targets.filteredShadows;
+    m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error,
+                     m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "");
     m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
     m.sky.id = m.depth.id ? link(glsl::kSkyVertex, glsl::kSkyFragment, gles, error) : 0;
     m.quad.id = m.sky.id ? link(glsl::kQuadVertex, glsl::kQuadFragment, gles, error) : 0;
@@ -256,6 +264,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m.samples = std::clamp(maxSamples, 1, std::max(targets.samples, 1));
+    m.toWindow = targets.drawToWindow && m.samples == 1;
     glGenVertexArrays(1, &m.skyVao);
     glGenVertexArrays(1, &m.quadVao);
     glGenBuffers(1, &m.quadVbo);
@@ -279,12 +288,19 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
 
     glGenTextures(1, &m.shadowTex);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m.shadowSize, m.shadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLint depthFormat =
+        targets.shadowDepthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+    glTexImage2D(GL_TEXTURE_2D, 0, depthFormat, m.shadowSize, m.shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    const GLint shadowFilter = m.filteredShadows ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (m.filteredShadows) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
     glGenFramebuffers(1, &m.shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
@@ -530,7 +546,7 @@ bool GlBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
 void GlBackend::present(int windowWidth, int windowHeight) {
     if (!impl_) return;
     Impl& m = *impl_;
-    if (!m.resolveFbo) return;
+    if (!m.resolveFbo) return; // none made, or drawn straight into the window
     m.resolve();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,

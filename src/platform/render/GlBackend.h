@@ -13,12 +13,21 @@ namespace platform {
 struct GlTargets {
     int samples = 4;       // at most; the context may offer fewer
     int shadowSize = 2048; // texels along each side of the sun's shadow map
+    // Frames go straight into the window's own buffer: no copy at present(), and no picture
+    // kept for readPixels. Only without multisampling.
+    bool drawToWindow = false;
+    // Shadow edges from one filtered comparison of 2x2 texels rather than nine of one.
+    bool filteredShadows = false;
+    // 16 halves the shadow map; its steps (1/65536 of the 199 m the sun's view spans, 3 mm)
+    // stay far below the comparison's bias.
+    int shadowDepthBits = 24;
 };
 inline constexpr GlTargets kFullGlTargets{};
-inline constexpr GlTargets kLightGlTargets{1, 1024};
+inline constexpr GlTargets kLightGlTargets{1, 1024, true, true, 16};
 
 // OpenGL 3.3 core (shaders also valid as GLES 3.0). Needs a current context; draws into its
-// own (multisampled) frame buffer and copies to the window (if any) at present().
+// own (multisampled) frame buffer and copies to the window (if any) at present(), or draws
+// straight into the window.
 class GlBackend : public RenderBackend {
 public:
     // Null with `error` set when the context lacks what we need.

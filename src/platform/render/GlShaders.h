@@ -41,7 +41,11 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
 uniform sampler2D uTex;
+#ifdef FILTERED_SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+#else
 uniform sampler2D uShadowMap;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uUnlit;
@@ -67,6 +71,9 @@ float shadowFactor(vec3 n) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = 0.0008 + 0.002 * (1.0 - max(dot(n, -uSunDir), 0.0));
+#ifdef FILTERED_SHADOWS
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y)
@@ -75,6 +82,7 @@ float shadowFactor(vec3 n) {
             lit += (p.z - bias <= d) ? 1.0 : 0.0;
         }
     return lit / 9.0;
+#endif
 }
 
 void main() {

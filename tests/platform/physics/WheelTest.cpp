@@ -162,6 +162,32 @@ TEST_F(WheelTest, WheelWithoutBodyLogsOnceAndDoesNothing) {
     EXPECT_EQ(world.log().count("WheelContact has no Rigidbody", LogLevel::Error), 1);
 }
 
+// A wheel pushes the nearest body above it, whatever moved in between: re-parented, left
+// without a body, or given a nearer one.
+TEST_F(WheelTest, WheelPushesTheNearestBodyAboveItAsTheHierarchyChanges) {
+    ground();
+    Car c = car();
+    WheelContact* w = c.wheels[0];
+    Rigidbody* other = ball({5, 3, 0});
+    auto bodyAfterAStep = [&] {
+        runSteps(1);
+        return w->attachedRigidbody();
+    };
+    EXPECT_EQ(bodyAfterAStep(), c.body);
+    w->node().setParent(&other->node());
+    EXPECT_EQ(bodyAfterAStep(), other);
+    w->node().setParent(nullptr);
+    EXPECT_EQ(bodyAfterAStep(), nullptr);
+    EXPECT_EQ(world.log().count("WheelContact has no Rigidbody", LogLevel::Error), 1);
+    SceneObject* axle = engine().createObject("Axle", c.root);
+    w->node().setParent(&axle->node());
+    EXPECT_EQ(bodyAfterAStep(), c.body);
+    Rigidbody* nearer = axle->addComponent<Rigidbody>();
+    EXPECT_EQ(bodyAfterAStep(), nearer);
+    engine().destroy(nearer);
+    EXPECT_EQ(bodyAfterAStep(), c.body);
+}
+
 TEST_F(WheelTest, NonFiniteWheelInputIsRefused) {
     Car c = car();
     auto* w = c.wheels[0];

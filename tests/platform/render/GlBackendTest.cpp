@@ -96,4 +96,35 @@ TEST(GlBackend, ShortTextureDrawsLikeTheFullPicture) {
         EXPECT_EQ(rgb(px, y), rgb(clear, y)) << "row " << y;
 }
 
+// The light set (one sample, small shadow map, filtered shadow comparison) must build on both
+// contexts the game asks for, and leave a picture to read when not drawing into a window.
+TEST(GlBackend, LightTargetsBuildOnDesktopAndGles) {
+    test::pinGlDriver();
+    for (bool gles : {false, true}) {
+        platform::Log::Capture log;
+        platform::Engine engine;
+        platform::AppOptions options;
+        options.width = options.height = 32;
+        options.gles = gles;
+        std::string error;
+        auto host = platform::SdlHost::create(engine, options, true, error);
+        if (!host) GTEST_SKIP() << "no offscreen context here: " << error;
+        platform::GlTargets light = platform::kLightGlTargets;
+        light.drawToWindow = false;
+        auto gl = platform::GlBackend::create(gles, light, error);
+        ASSERT_NE(gl, nullptr) << (gles ? "GLES: " : "desktop: ") << error;
+        EXPECT_EQ(gl->samples(), 1);
+        EXPECT_EQ(gl->shadowMapSize(), 1024);
+        platform::SceneFrame frame;
+        frame.hasCamera = frame.hasSun = frame.sunShadows = true;
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        gl->beginFrame(32, 32);
+        gl->drawScene(frame);
+        EXPECT_TRUE(gl->readPixels(px, w, h));
+        EXPECT_EQ(w, 32);
+        gl->shutdown();
+    }
+}
+
 } // namespace
