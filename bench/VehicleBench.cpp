@@ -1,5 +1,7 @@
 #include "RideWorld.h"
+#include "platform/physics/RayQuery.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <chrono>
 
 using namespace platform;
@@ -54,5 +56,44 @@ void BM_RideTestFrame(benchmark::State& state) {
     w.checkSetUp(state, "after the frames");
 }
 BENCHMARK(BM_RideTestFrame)->Unit(benchmark::kMicrosecond);
+
+// The bicycle's four wheel rays on the course, as its alignment casts them every frame: through
+// the grid of scenery the world keeps, through a walk of Bullet's trees, and (the baseline in
+// the same run) through Bullet's own world ray test. Fails unless every ray finds the ground.
+enum class RayWay { Grid, TreeWalk, Bullet };
+void BM_WheelRays(benchmark::State& state, RayWay way) {
+    RideWorld w;
+    if (!w.checkSetUp(state, "before the rays")) return;
+    btCollisionWorld& bw = w.physics->bulletWorld();
+    auto& broadphase = *static_cast<btDbvtBroadphase*>(bw.getBroadphase());
+    WorldRays grid(bw);
+    struct Ray {
+        btVector3 from, to;
+    };
+    std::vector<Ray> rays;
+    for (auto* r : {&w.car->Wheel_FL, &w.car->Wheel_FR, &w.car->Wheel_RL, &w.car->Wheel_RR}) {
+        const WheelContact& c = *r->get();
+        const Vec3 o = c.node().transformPoint(c.center());
+        const float length = (c.suspensionDistance() + c.radius()) * c.node().lossyScale().y;
+        rays.push_back({toBt(o), toBt(o - c.node().up() * length)});
+    }
+    int64_t hits = 0;
+    for (auto _ : state)
+        for (const Ray& r : rays) {
+            btCollisionWorld::ClosestRayResultCallback cb(r.from, r.to);
+            cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            if (way == RayWay::Grid) grid.cast(r.from, r.to, cb);
+            if (way == RayWay::TreeWalk) castRayThroughWorld(broadphase, r.from, r.to, cb);
+            if (way == RayWay::Bullet) bw.rayTest(r.from, r.to, cb);
+            hits += cb.hasHit();
+        }
+    state.counters["rays_hit"] = static_cast<double>(hits) / static_cast<double>(rays.size()) /
+                                 static_cast<double>(state.iterations());
+    if (hits != static_cast<int64_t>(rays.size()) * state.iterations())
+        state.SkipWithError("a wheel ray missed the ground");
+}
+BENCHMARK_CAPTURE(BM_WheelRays, Grid, RayWay::Grid)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_WheelRays, TreeWalk, RayWay::TreeWalk)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_WheelRays, Bullet, RayWay::Bullet)->Unit(benchmark::kNanosecond);
 
 } // namespace

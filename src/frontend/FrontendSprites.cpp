@@ -157,12 +157,13 @@ void icons(std::vector<Pixmap>& out) {
         });
         out.push_back(std::move(p));
     }
+    // Shapes' corner lists are made once, not once a pixel.
+    const std::vector<Vec2> horn = {{-30, 14}, {-30, -14}, {-2, -36}, {-2, 36}};
     for (int on = 0; on < 2; ++on) {
         Pixmap p(on ? "SpeakerOn" : "SpeakerOff", 112, 96);
         p.fill(
-            [](Vec2 q) {
-                return std::min(box(q, {-32, 0}, {12, 14}, 3),
-                                polygon(q, {{-30, 14}, {-30, -14}, {-2, -36}, {-2, 36}}));
+            [&horn](Vec2 q) {
+                return std::min(box(q, {-32, 0}, {12, 14}, 3), polygon(q, horn));
             },
             kWhite);
         if (on) {
@@ -213,12 +214,9 @@ void icons(std::vector<Pixmap>& out) {
     }
     {
         Pixmap p("Spark", 64, 64);
-        p.fill(
-            [](Vec2 q) {
-                return polygon(
-                    q, {{0, 30}, {6, 6}, {30, 0}, {6, -6}, {0, -30}, {-6, -6}, {-30, 0}, {-6, 6}});
-            },
-            kWhite);
+        const std::vector<Vec2> star = {{0, 30},  {6, 6},   {30, 0},  {6, -6},
+                                        {0, -30}, {-6, -6}, {-30, 0}, {-6, 6}};
+        p.fill([&star](Vec2 q) { return polygon(q, star); }, kWhite);
         p.fill([](Vec2 q) { return circle(q, {0, 0}, 8); }, kWhite);
         out.push_back(std::move(p));
     }
@@ -241,35 +239,30 @@ void icons(std::vector<Pixmap>& out) {
     }
 }
 
-// An ice cream cone in four flavours.
-void cones(std::vector<Pixmap>& out) {
+// An ice cream cone in one of four flavours.
+Pixmap cone(int i) {
     const Color flavour[4] = {{0.98f, 0.62f, 0.75f, 1},
                               {0.55f, 0.35f, 0.22f, 1},
                               {0.6f, 0.88f, 0.62f, 1},
                               {0.98f, 0.95f, 0.85f, 1}};
-    for (int i = 0; i < 4; ++i) {
-        Pixmap p("Cone" + std::to_string(i + 1), 96, 160);
+    const std::vector<Vec2> wafer = {{-30, 18}, {0, -76}, {30, 18}}; // made once, not a pixel
+    Pixmap p("Cone" + std::to_string(i + 1), 96, 160);
+    p.fill([&wafer](Vec2 q) { return polygon(q, wafer); }, {0.9f, 0.66f, 0.36f, 1});
+    for (int l = -2; l <= 2; ++l)
         p.fill(
-            [](Vec2 q) {
-                return polygon(q, {{-30, 18}, {0, -76}, {30, 18}});
+            [l, &wafer](Vec2 q) {
+                return std::max(segment(q, {l * 14.0f - 20, 20}, {l * 14.0f + 20, -60}, 1.5f),
+                                polygon(q, wafer));
             },
-            {0.9f, 0.66f, 0.36f, 1});
-        for (int l = -2; l <= 2; ++l)
-            p.fill(
-                [l](Vec2 q) {
-                    return std::max(segment(q, {l * 14.0f - 20, 20}, {l * 14.0f + 20, -60}, 1.5f),
-                                    polygon(q, {{-30, 18}, {0, -76}, {30, 18}}));
-                },
-                {0.75f, 0.5f, 0.25f, 1});
-        p.fill(
-            [](Vec2 q) {
-                return std::min(circle(q, {0, 42}, 34), box(q, {0, 20}, {36, 8}, 8));
-            },
-            flavour[i]);
-        p.fill([](Vec2 q) { return circle(q, {-10, 54}, 8); }, {1, 1, 1, 0.5f});
-        p.fill([](Vec2 q) { return circle(q, {4, 78}, 7); }, {0.85f, 0.1f, 0.2f, 1});
-        out.push_back(std::move(p));
-    }
+            {0.75f, 0.5f, 0.25f, 1});
+    p.fill(
+        [](Vec2 q) {
+            return std::min(circle(q, {0, 42}, 34), box(q, {0, 20}, {36, 8}, 8));
+        },
+        flavour[i]);
+    p.fill([](Vec2 q) { return circle(q, {-10, 54}, 8); }, {1, 1, 1, 0.5f});
+    p.fill([](Vec2 q) { return circle(q, {4, 78}, 7); }, {0.85f, 0.1f, 0.2f, 1});
+    return p;
 }
 
 std::string fixed(float v, int decimals) {
@@ -363,7 +356,9 @@ const std::vector<Picture>& pictures(const std::string& fontsDir) {
         std::vector<Pixmap> all;
         constexpr auto kEither = std::launch::async | std::launch::deferred;
         auto iconJob = std::async(kEither, drawn, icons);
-        auto coneJob = std::async(kEither, drawn, cones);
+        std::vector<std::future<Pixmap>> coneJobs;
+        for (int i = 0; i < 4; ++i)
+            coneJobs.push_back(std::async(kEither, cone, i));
         // The build copies the system's DejaVu next to the game; runs from the source tree
         // find it where the system keeps it.
         namespace fs = std::filesystem;
@@ -373,10 +368,9 @@ const std::vector<Picture>& pictures(const std::string& fontsDir) {
         for (int b = 1; b <= frontend::kCardBicycles; ++b)
             cardJobs.push_back(std::async(kEither, card, b, std::cref(bold), std::cref(regular)));
         all = iconJob.get();
-        for (Pixmap& p : coneJob.get())
-            all.push_back(std::move(p));
-        for (auto& job : cardJobs)
-            all.push_back(job.get());
+        for (auto* jobs : {&coneJobs, &cardJobs})
+            for (auto& job : *jobs)
+                all.push_back(job.get());
         for (const Pixmap& pm : all)
             packedAll.push_back(packed(pm));
     });
