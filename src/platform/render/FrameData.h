@@ -14,8 +14,9 @@ struct DrawItem {
     uint32_t first = 0, count = 0; // vertex range of one sub-mesh
     Mat4 model{1};
     const Material* material = nullptr;
-    bool castShadows = true;
-    float viewDepth = 0; // for sorting blended items back to front
+    bool castShadows = true; // into this frame's shadow map
+    bool inView = true;      // false: outside the camera's view, listed for its shadow only
+    float viewDepth = 0;     // for sorting blended items back to front
 };
 
 struct LampData {

@@ -463,7 +463,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     };
     glDisable(GL_BLEND);
     for (const DrawItem& d : f.opaque)
-        drawItem(d);
+        if (d.inView) drawItem(d);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -63,4 +63,14 @@ Vec3 Mesh::boundsMax() const {
     return m;
 }
 
+const Mesh::Sphere& Mesh::boundingSphere() const {
+    if (!sphereKnown_) {
+        const Vec3 lo = boundsMin(), hi = boundsMax();
+        sphere_.centre = (lo + hi) * 0.5f;
+        sphere_.radius = glm::length(hi - lo) * 0.5f;
+        sphereKnown_ = true;
+    }
+    return sphere_;
+}
+
 } // namespace platform

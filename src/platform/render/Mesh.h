@@ -36,9 +36,18 @@ public:
     void paint(uint32_t color);
     Vec3 boundsMin() const;
     Vec3 boundsMax() const;
+    // A sphere around every vertex, in the mesh's own frame, for culling. Measured on first
+    // use and kept, like the GPU copy: a mesh is not edited once it is drawn.
+    struct Sphere {
+        Vec3 centre{0};
+        float radius = 0;
+    };
+    const Sphere& boundingSphere() const;
 
 private:
     uint32_t id_;
+    mutable Sphere sphere_;
+    mutable bool sphereKnown_ = false;
 };
 
 uint32_t packColor(const Color& c);

@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -161,10 +162,23 @@ void RenderModule::collectLights() {
 void RenderModule::collectMeshes() {
     frame_.opaque.clear();
     frame_.blended.clear();
+    // Only what the camera or the sun's shadow square can see is listed: the clipper would
+    // drop the rest anyway, but a software rasteriser still pays to transform and bin it.
+    const Frustum view(frame_.projection * frame_.view);
+    const bool shadowPass = frame_.hasSun && frame_.sunShadows;
+    const Frustum sun(frame_.sunViewProjection);
     for (MeshRenderer* r : meshes.items()) {
         const Mesh& m = r->drawnMesh();
         if (m.vertices.empty()) continue;
         const Mat4 model = r->node().drawMatrix();
+        const Mesh::Sphere& local = m.boundingSphere();
+        const Vec3 centre = Vec3(model * Vec4(local.centre, 1));
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                      glm::length(Vec3(model[2]))});
+        const float radius = local.radius * scale;
+        const bool inView = view.touches(centre, radius);
+        const bool inShadow = r->castShadows && shadowPass && sun.touches(centre, radius);
+        if (!inView && !inShadow) continue;
         const float depth = (frame_.view * model[3]).z;
         for (int s = 0; s < m.submeshCount(); ++s) {
             DrawItem item;
@@ -174,9 +188,12 @@ void RenderModule::collectMeshes() {
             if (!item.count) continue;
             item.model = model;
             item.material = &r->material(s);
-            item.castShadows = r->castShadows;
+            const bool blended = item.material->blended();
+            if (blended && !inView) continue; // blended meshes cast no shadow
+            item.castShadows = r->castShadows && (!shadowPass || inShadow);
+            item.inView = inView;
             item.viewDepth = depth;
-            (item.material->blended() ? frame_.blended : frame_.opaque).push_back(item);
+            (blended ? frame_.blended : frame_.opaque).push_back(item);
         }
     }
     std::sort(frame_.blended.begin(), frame_.blended.end(),

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(RenderModule, CameraKeepsPlusXOnTheRight) {
@@ -79,6 +81,56 @@ TEST(RenderModule, MissingPicturesAndShapesAreLoggedAndDrawnAsPlaceholders) {
     EXPECT_TRUE(world.logged("NoSuchSprite"));
     ASSERT_EQ(ui->lastBatches().size(), 1u);
     EXPECT_EQ(ui->lastBatches()[0].texture, &render->placeholderTexture());
+}
+
+// The camera sits at the origin looking along +z; the sun shines straight down and its shadow
+// square covers z -14..42 around the point 14 m ahead. Each ball is 1 m across, so its
+// bounding sphere (around the bounding box) is 0.87 m in radius.
+TEST(RenderModule, OnlyMeshesTheCameraOrTheSunCanSeeAreListed) {
+    const float halfWidth = std::atan(1280.0f / 720.0f * std::tan(30 * platform::kDeg2Rad));
+    // x at 10 m ahead where the centre lies `out` metres beyond the view's left edge.
+    const auto beyondLeft = [&](float out) {
+        return -(10 * std::tan(halfWidth) + out / std::cos(halfWidth));
+    };
+    struct Case {
+        const char* name;
+        platform::Vec3 at;
+        bool shadows;
+        int listed; // 0 not listed, 1 for its shadow only, 2 in view
+    } cases[] = {
+        {"Ahead", {0, 0, 10}, true, 2},
+        {"BehindNoShadow", {2, 0, -10}, false, 0},
+        {"BehindShadow", {0, 0, -10}, true, 1},
+        {"FarBehind", {0, 0, -100}, true, 0},
+        {"PokesIn", {beyondLeft(0.4f), 0, 10}, false, 2},
+        {"JustOut", {beyondLeft(1.0f), 0, 10}, false, 0},
+    };
+    std::string objs = R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Sun", "rotation": [90, 0, 0], "components": [{"type": "Light",
+       "lightType": "Directional", "shadows": true}]})";
+    for (const Case& c : cases)
+        objs += std::string(R"(, {"name": ")") + c.name + R"(", "position": [)" +
+                std::to_string(c.at.x) + ", " + std::to_string(c.at.y) + ", " +
+                std::to_string(c.at.z) + R"(], "components": [{"type": "MeshRenderer",
+                "shape": "sphere", "castShadows": )" +
+                (c.shadows ? "true" : "false") + "}]}";
+    test::TestWorld world(false);
+    ASSERT_EQ(world.loadSceneJson(R"({"objects": [)" + objs + "]}"), "");
+    auto* r = world.engine().module<platform::RenderModule>();
+    static_cast<platform::NullBackend&>(r->backend()).keepFrames = true;
+    world.step();
+    const auto& frame = r->lastFrame();
+    ASSERT_TRUE(frame.sunShadows);
+    for (const Case& c : cases) {
+        const platform::Mat4 model = world.find(c.name)->node().drawMatrix();
+        int listed = 0;
+        for (const auto& item : frame.opaque)
+            if (item.model == model) {
+                listed = item.inView ? 2 : 1;
+                EXPECT_EQ(item.castShadows, c.shadows) << c.name;
+            }
+        EXPECT_EQ(listed, c.listed) << c.name;
+    }
 }
 
 } // namespace
