@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
@@ -47,8 +48,8 @@ void Node::detach() {
 }
 
 void Node::invalidateWorld() {
-    if (worldStale_ && rotationStale_) return;
-    worldStale_ = rotationStale_ = true;
+    if (worldStale_ && rotationStale_ && positionStale_) return;
+    worldStale_ = rotationStale_ = positionStale_ = true;
     for (Node* c : children_)
         c->invalidateWorld();
 }
@@ -68,6 +69,7 @@ void Node::setParent(Node* parent, bool keepWorld) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                       ps.z != 0 ? ws.z / ps.z : ws.z);
+        noteLocalShape();
         invalidateWorld();
     }
     ++changes_;
@@ -98,15 +100,44 @@ void Node::setLocalPosition(Vec3 p) {
     invalidateWorld();
 }
 void Node::setLocalRotation(Quat q) {
-    rotation_ = glm::normalize(q);
+    // Already unit length (as most keyed and composed turns are), normalising multiplies by
+    // exactly 1: skip the square root and the division.
+    rotation_ = glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
+    inverseStale_ = true;
+    noteLocalShape();
     ++changes_;
     invalidateWorld();
 }
 void Node::setLocalScale(Vec3 s) {
     scale_ = s;
+    noteLocalShape();
     ++changes_;
     invalidateWorld();
 }
+
+void Node::noteLocalShape() {
+    unitScale_ = scale_.x == 1 && scale_.y == 1 && scale_.z == 1;
+    noTurn_ = rotation_.x == 0 && rotation_.y == 0 && rotation_.z == 0 &&
+              (rotation_.w == 1 || rotation_.w == -1);
+}
+
+const Quat& Node::inverseLocalRotation() const {
+    if (inverseStale_) {
+        inverseRotation_ = glm::inverse(rotation_);
+        inverseStale_ = false;
+    }
+    return inverseRotation_;
+}
+
+namespace {
+// A turn about no axis moves a point whose coordinates are all finite and non-zero by exactly
+// nothing: its cross products are signed zeros, and adding those leaves such a number as it is.
+// A zero coordinate could change its sign, a non-finite one makes NaNs: those take the full way.
+bool finiteNonZero(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.x != 0 && v.y != 0 &&
+           v.z != 0;
+}
+} // namespace
 
 Mat4 Node::localToWorld() const {
     if (worldStale_) {
@@ -123,7 +154,16 @@ Mat4 Node::worldToLocal() const {
 }
 
 Vec3 Node::position() const {
-    return parent_ ? parent_->transformPoint(position_) : position_;
+    if (positionStale_) {
+        if (parent_) {
+            parent_->position(); // keeps "fresh here, fresh above", which invalidation relies on
+            worldPosition_ = parent_->transformPoint(position_);
+        } else {
+            worldPosition_ = position_;
+        }
+        positionStale_ = false;
+    }
+    return worldPosition_;
 }
 
 Quat Node::rotation() const {
@@ -152,13 +192,18 @@ void Node::setPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Vec3 Node::transformPoint(Vec3 p) const {
-    const Vec3 local = position_ + rotation_ * (scale_ * p);
+    // Multiplying by a scale of exactly 1 and turning by no turn are skipped where exact.
+    const Vec3 scaled = unitScale_ ? p : scale_ * p;
+    const Vec3 local = position_ + (noTurn_ && finiteNonZero(scaled) ? scaled : rotation_ * scaled);
     return parent_ ? parent_->transformPoint(local) : local;
 }
 
 Vec3 Node::inverseTransformPoint(Vec3 p) const {
     const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(p) : p;
-    const Vec3 unrotated = glm::inverse(rotation_) * (inParent - position_);
+    const Vec3 offset = inParent - position_;
+    const Vec3 unrotated =
+        noTurn_ && finiteNonZero(offset) ? offset : inverseLocalRotation() * offset;
+    if (unitScale_) return unrotated; // dividing by exactly 1
     return {scale_.x != 0 ? unrotated.x / scale_.x : 0, scale_.y != 0 ? unrotated.y / scale_.y : 0,
             scale_.z != 0 ? unrotated.z / scale_.z : 0};
 }
