@@ -145,28 +145,7 @@ bool sameBits(Vec3 a, Vec3 b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool positiveZero(float f) {
-    return f == 0 && !std::signbit(f);
-}
-
 } // namespace
-
-Quat AnimationClip::keyRotation(Vec3 d) {
-    // With two angles +0 their turns are exact identities, and the products with them leave
-    // the third turn's cosine and sine as they are and +0 in the other places, whatever the
-    // signs. A zero or non-finite sine (a -0 or tiny angle, or none) takes the full way.
-    const bool zx = positiveZero(d.x), zy = positiveZero(d.y), zz = positiveZero(d.z);
-    if (zx + zy + zz == 2) {
-        const float angle = (!zx ? d.x : !zy ? d.y : d.z) * kDeg2Rad;
-        const float c = std::cos(angle * 0.5f), s = std::sin(angle * 0.5f);
-        if (s != 0 && std::isfinite(s) && std::isfinite(c)) {
-            if (!zx) return Quat(c, s, 0, 0);
-            if (!zy) return Quat(c, 0, s, 0);
-            return Quat(c, 0, 0, s);
-        }
-    }
-    return eulerToQuat(d);
-}
 
 void AnimationClip::apply(Node& root, float time, Binding& binding) const {
     auto& slots = binding.slots;
@@ -193,7 +172,7 @@ void AnimationClip::apply(Node& root, float time, Binding& binding) const {
             // A held or repeated angle converts to the same quaternion: convert it once.
             if (!slot.converted || !sameBits(v, slot.euler)) {
                 slot.euler = v;
-                slot.rotation = keyRotation(v);
+                slot.rotation = eulerToQuat(v);
                 slot.converted = true;
             }
             n->setLocalRotation(slot.rotation);

@@ -53,10 +53,6 @@ public:
     // moves on: a clip plays on a little each frame, so the search is a step or none.
     static Vec3 sampleTrack(const Track& track, float time, size_t& cursor);
 
-    // eulerToQuat(degrees), bit for bit, without its two quaternion products when the turn is
-    // about one axis only, as most keyed joints are (a wing about z, a leg about x).
-    static Quat keyRotation(Vec3 degrees);
-
     // What one player keeps per clip between frames, so that posing searches and converts
     // only what moved: each track's node (found on first use), key cursor and last rotation.
     struct Binding {

@@ -6,7 +6,27 @@
 
 namespace platform {
 
+namespace {
+bool positiveZero(float f) {
+    return f == 0 && !std::signbit(f);
+}
+} // namespace
+
 Quat eulerToQuat(Vec3 d) {
+    // Most turns are about one axis (a wheel's steer, a wing, a leg). With two angles +0 their
+    // turns are exact identities, and the products with them leave the third turn's cosine and
+    // sine as they are and +0 in the other places, whatever the signs: the same bits without
+    // the products. A zero or non-finite sine (a -0 or tiny angle, or none) takes the full way.
+    const bool zx = positiveZero(d.x), zy = positiveZero(d.y), zz = positiveZero(d.z);
+    if (zx + zy + zz == 2) {
+        const float angle = (!zx ? d.x : !zy ? d.y : d.z) * kDeg2Rad;
+        const float c = std::cos(angle * 0.5f), s = std::sin(angle * 0.5f);
+        if (s != 0 && std::isfinite(s) && std::isfinite(c)) {
+            if (!zx) return Quat(c, s, 0, 0);
+            if (!zy) return Quat(c, 0, s, 0);
+            return Quat(c, 0, 0, s);
+        }
+    }
     const Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
     const Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
     const Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));

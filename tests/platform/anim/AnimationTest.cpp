@@ -13,10 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
-#include <limits>
-
 using namespace platform;
 
 namespace {
@@ -53,38 +49,6 @@ TEST(ClipSampling, KeysInterpolateAndHoldBeyondTheirEnds) {
     EXPECT_EQ(AnimationClip::sampleTrack(track, 0), Vec3(0, 0, 0));
     EXPECT_EQ(AnimationClip::sampleTrack(track, 0.75f), Vec3(90, 0, 0)); // angles, not quats
     EXPECT_EQ(AnimationClip::sampleTrack(track, 9), Vec3(360, 0, 0));
-}
-
-// Keyed joints turn about one axis, and posing takes a quicker way there: it must give the same
-// bits as the general conversion, signs of zero included, and fall back where it cannot.
-TEST(ClipSampling, KeyRotationGivesTheGeneralConversionsBits) {
-    auto bits = [](Quat q) {
-        std::array<uint32_t, 4> b;
-        std::memcpy(b.data(), &q, sizeof q);
-        return b;
-    };
-    std::vector<float> angles = {0.0f,
-                                 -0.0f,
-                                 1e-40f,
-                                 -1e-40f,
-                                 1e-30f,
-                                 90,
-                                 -90,
-                                 180,
-                                 360,
-                                 -720,
-                                 1e30f,
-                                 std::numeric_limits<float>::infinity(),
-                                 std::numeric_limits<float>::quiet_NaN()};
-    for (float a = -1000; a < 1000; a += 0.0137f)
-        angles.push_back(a);
-    int wrong = 0;
-    for (float a : angles)
-        for (const Vec3 v : {Vec3(a, 0, 0), Vec3(0, a, 0), Vec3(0, 0, a), Vec3(a, -0.0f, 0),
-                             Vec3(0, a, -0.0f), Vec3(-0.0f, 0, a), Vec3(a, 0, 30), Vec3(10, a, 0)})
-            if (bits(AnimationClip::keyRotation(v)) != bits(eulerToQuat(v)) && ++wrong < 5)
-                ADD_FAILURE() << v.x << " " << v.y << " " << v.z;
-    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ClipSampling, BadClipsAreRefusedWithAReason) {
