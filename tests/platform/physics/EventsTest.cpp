@@ -2,6 +2,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,12 +99,26 @@ TEST_F(EventsTest, EventsOfOneStepGoOutByKindThenColliderOrder) {
     Rigidbody* b = ball({0, 0, 0});
     b->setUseGravity(false);
     b->setKinematic(true);
-    std::vector<std::string> names;
+    // Pairs go out by their (lower, higher) collider ids. Ids follow the order of making only in
+    // a fresh process (freed slots are reused), so the expected order is worked out from them.
+    using Pair = std::pair<std::pair<uint32_t, uint32_t>, std::pair<uint32_t, uint32_t>>;
+    const auto idOf = [](const Collider* c) {
+        return std::make_pair(c->id().index, c->id().generation);
+    };
+    const auto ballId = idOf(b->object()->getComponent<Collider>());
+    std::vector<std::pair<Pair, std::string>> byPair;
     for (int i = 0; i < 24; ++i) {
-        names.push_back("Zone" + std::to_string(i));
+        const std::string name = "Zone" + std::to_string(i);
         // Far ones first: the order of making must not be the order of places.
-        record(zone({static_cast<float>((i * 7) % 24) * 0.01f, 0, 0}, names.back()));
+        SceneObject* z = zone({static_cast<float>((i * 7) % 24) * 0.01f, 0, 0}, name);
+        record(z);
+        const auto zoneId = idOf(z->getComponent<Collider>());
+        byPair.push_back({{std::min(ballId, zoneId), std::max(ballId, zoneId)}, name});
     }
+    std::sort(byPair.begin(), byPair.end());
+    std::vector<std::string> names;
+    for (auto& [pair, name] : byPair)
+        names.push_back(name);
     runSteps(1);
     std::vector<std::string> enters;
     for (auto& l : journal)
