@@ -3,7 +3,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
@@ -69,7 +69,7 @@ void Node::setParent(Node* parent, bool keepWorld) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                       ps.z != 0 ? ws.z / ps.z : ws.z);
-        noteLocalShape();
+        unitScale_ = scale_ == Vec3(1);
         invalidateWorld();
     }
     ++changes_;
@@ -99,26 +99,45 @@ void Node::setLocalPosition(Vec3 p) {
     ++changes_;
     invalidateWorld();
 }
+namespace {
+
+uint32_t magnitudeBits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b & 0x7fffffffu;
+}
+
+// x, y and z all zero (of either sign) and w = +-1.
+bool turnsAboutNoAxis(const Quat& q) {
+    return (magnitudeBits(q.x) | magnitudeBits(q.y) | magnitudeBits(q.z)) == 0 &&
+           magnitudeBits(q.w) == 0x3f800000u;
+}
+
+// A turn about no axis moves a point whose coordinates are all finite and non-zero by exactly
+// nothing: its cross products are signed zeros, and adding those leaves such a number as it is.
+// A zero coordinate could change its sign, a non-finite one makes NaNs: those take the full way.
+bool finiteNonZero(Vec3 v) {
+    // Magnitude bits from 1 (the least denormal) to 0x7f7fffff (the greatest finite).
+    auto ok = [](float f) { return magnitudeBits(f) - 1u < 0x7f7fffffu; };
+    return ok(v.x) & ok(v.y) & ok(v.z);
+}
+
+} // namespace
+
 void Node::setLocalRotation(Quat q) {
     // Already unit length (as most keyed and composed turns are), normalising multiplies by
     // exactly 1: skip the square root and the division.
     rotation_ = glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
     inverseStale_ = true;
-    noteLocalShape();
+    noTurn_ = turnsAboutNoAxis(rotation_);
     ++changes_;
     invalidateWorld();
 }
 void Node::setLocalScale(Vec3 s) {
     scale_ = s;
-    noteLocalShape();
+    unitScale_ = scale_ == Vec3(1);
     ++changes_;
     invalidateWorld();
-}
-
-void Node::noteLocalShape() {
-    unitScale_ = scale_.x == 1 && scale_.y == 1 && scale_.z == 1;
-    noTurn_ = rotation_.x == 0 && rotation_.y == 0 && rotation_.z == 0 &&
-              (rotation_.w == 1 || rotation_.w == -1);
 }
 
 const Quat& Node::inverseLocalRotation() const {
@@ -128,16 +147,6 @@ const Quat& Node::inverseLocalRotation() const {
     }
     return inverseRotation_;
 }
-
-namespace {
-// A turn about no axis moves a point whose coordinates are all finite and non-zero by exactly
-// nothing: its cross products are signed zeros, and adding those leaves such a number as it is.
-// A zero coordinate could change its sign, a non-finite one makes NaNs: those take the full way.
-bool finiteNonZero(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.x != 0 && v.y != 0 &&
-           v.z != 0;
-}
-} // namespace
 
 Mat4 Node::localToWorld() const {
     if (worldStale_) {

@@ -90,8 +90,6 @@ private:
     Quat rotation_{1, 0, 0, 0};
     Vec3 scale_{1, 1, 1};
     uint32_t changes_ = 0;
-    // Kept facts about the local pose that let the point transforms skip exact no-ops.
-    void noteLocalShape();
     const Quat& inverseLocalRotation() const;
 
     // World matrix, rotation and position, worked out on demand and kept until a pose above
@@ -103,6 +101,7 @@ private:
     // glm::inverse(rotation_), kept until the local rotation changes.
     mutable Quat inverseRotation_{1, 0, 0, 0};
     mutable bool inverseStale_ = false;
+    // Facts about the local pose that let the point transforms skip exact no-ops.
     bool unitScale_ = true; // scale_ is exactly (1, 1, 1)
     bool noTurn_ = true;    // rotation_ turns about no axis (x, y, z all zero, w = +-1)
     bool hasDrawCorrection_ = false;
