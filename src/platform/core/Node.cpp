@@ -3,7 +3,6 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
@@ -48,8 +47,8 @@ void Node::detach() {
 }
 
 void Node::invalidateWorld() {
-    if (worldStale_ && rotationStale_ && positionStale_) return;
-    worldStale_ = rotationStale_ = positionStale_ = true;
+    if (worldStale_ && rotationStale_) return;
+    worldStale_ = rotationStale_ = true;
     for (Node* c : children_)
         c->invalidateWorld();
 }
@@ -69,7 +68,6 @@ void Node::setParent(Node* parent, bool keepWorld) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                       ps.z != 0 ? ws.z / ps.z : ws.z);
-        unitScale_ = scale_ == Vec3(1);
         invalidateWorld();
     }
     ++changes_;
@@ -99,53 +97,15 @@ void Node::setLocalPosition(Vec3 p) {
     ++changes_;
     invalidateWorld();
 }
-namespace {
-
-uint32_t magnitudeBits(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b & 0x7fffffffu;
-}
-
-// x, y and z all zero (of either sign) and w = +-1.
-bool turnsAboutNoAxis(const Quat& q) {
-    return (magnitudeBits(q.x) | magnitudeBits(q.y) | magnitudeBits(q.z)) == 0 &&
-           magnitudeBits(q.w) == 0x3f800000u;
-}
-
-// A turn about no axis moves a point whose coordinates are all finite and non-zero by exactly
-// nothing: its cross products are signed zeros, and adding those leaves such a number as it is.
-// A zero coordinate could change its sign, a non-finite one makes NaNs: those take the full way.
-bool finiteNonZero(Vec3 v) {
-    // Magnitude bits from 1 (the least denormal) to 0x7f7fffff (the greatest finite).
-    auto ok = [](float f) { return magnitudeBits(f) - 1u < 0x7f7fffffu; };
-    return ok(v.x) & ok(v.y) & ok(v.z);
-}
-
-} // namespace
-
 void Node::setLocalRotation(Quat q) {
-    // Already unit length (as most keyed and composed turns are), normalising multiplies by
-    // exactly 1: skip the square root and the division.
-    rotation_ = glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
-    inverseStale_ = true;
-    noTurn_ = turnsAboutNoAxis(rotation_);
+    rotation_ = glm::normalize(q);
     ++changes_;
     invalidateWorld();
 }
 void Node::setLocalScale(Vec3 s) {
     scale_ = s;
-    unitScale_ = scale_ == Vec3(1);
     ++changes_;
     invalidateWorld();
-}
-
-const Quat& Node::inverseLocalRotation() const {
-    if (inverseStale_) {
-        inverseRotation_ = glm::inverse(rotation_);
-        inverseStale_ = false;
-    }
-    return inverseRotation_;
 }
 
 Mat4 Node::localToWorld() const {
@@ -163,16 +123,7 @@ Mat4 Node::worldToLocal() const {
 }
 
 Vec3 Node::position() const {
-    if (positionStale_) {
-        if (parent_) {
-            parent_->position(); // keeps "fresh here, fresh above", which invalidation relies on
-            worldPosition_ = parent_->transformPoint(position_);
-        } else {
-            worldPosition_ = position_;
-        }
-        positionStale_ = false;
-    }
-    return worldPosition_;
+    return parent_ ? parent_->transformPoint(position_) : position_;
 }
 
 Quat Node::rotation() const {
@@ -201,18 +152,13 @@ void Node::setPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Vec3 Node::transformPoint(Vec3 p) const {
-    // Multiplying by a scale of exactly 1 and turning by no turn are skipped where exact.
-    const Vec3 scaled = unitScale_ ? p : scale_ * p;
-    const Vec3 local = position_ + (noTurn_ && finiteNonZero(scaled) ? scaled : rotation_ * scaled);
+    const Vec3 local = position_ + rotation_ * (scale_ * p);
     return parent_ ? parent_->transformPoint(local) : local;
 }
 
 Vec3 Node::inverseTransformPoint(Vec3 p) const {
     const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(p) : p;
-    const Vec3 offset = inParent - position_;
-    const Vec3 unrotated =
-        noTurn_ && finiteNonZero(offset) ? offset : inverseLocalRotation() * offset;
-    if (unitScale_) return unrotated; // dividing by exactly 1
+    const Vec3 unrotated = glm::inverse(rotation_) * (inParent - position_);
     return {scale_.x != 0 ? unrotated.x / scale_.x : 0, scale_.y != 0 ? unrotated.y / scale_.y : 0,
             scale_.z != 0 ? unrotated.z / scale_.z : 0};
 }

@@ -90,20 +90,10 @@ private:
     Quat rotation_{1, 0, 0, 0};
     Vec3 scale_{1, 1, 1};
     uint32_t changes_ = 0;
-    const Quat& inverseLocalRotation() const;
-
-    // World matrix, rotation and position, worked out on demand and kept until a pose above
-    // changes. Each is made fresh only after the same of every ancestor (see invalidateWorld).
+    // World matrix and rotation, worked out on demand and kept until a pose above changes.
     mutable Mat4 world_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
-    mutable Vec3 worldPosition_{0, 0, 0};
-    mutable bool worldStale_ = true, rotationStale_ = true, positionStale_ = true;
-    // glm::inverse(rotation_), kept until the local rotation changes.
-    mutable Quat inverseRotation_{1, 0, 0, 0};
-    mutable bool inverseStale_ = false;
-    // Facts about the local pose that let the point transforms skip exact no-ops.
-    bool unitScale_ = true; // scale_ is exactly (1, 1, 1)
-    bool noTurn_ = true;    // rotation_ turns about no axis (x, y, z all zero, w = +-1)
+    mutable bool worldStale_ = true, rotationStale_ = true;
     bool hasDrawCorrection_ = false;
     Mat4 drawCorrection_{1};
 };
