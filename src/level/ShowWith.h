@@ -4,13 +4,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
 
-#include <vector>
-
-namespace platform {
-class Image;
-class Text;
-} // namespace platform
-
 // Shows the texts and images of its own object only while `source` is shown, and fades them
 // with it: a label on an alert picture blinks and hides with the picture. It follows after
 // every frame's updates, so it sees what the level's logic set that frame.
@@ -24,15 +17,4 @@ public:
     static void describe(platform::TypeInfo<ShowWith>& t) {
         t.field("source", &ShowWith::source).field("followAlpha", &ShowWith::followAlpha);
     }
-
-private:
-    // The object's texts and images, sorted out once and again only when its components
-    // change: telling a component's type costs more than the rest of this every frame.
-    struct Seen {
-        platform::ObjectId id;
-        platform::Text* text;
-        platform::Image* image;
-    };
-    void refresh();
-    std::vector<Seen> seen_;
 };
