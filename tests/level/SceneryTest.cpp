@@ -7,6 +7,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Prefab.h"
 #include "support/TestWorld.h"
 #include "vehicle/CarControllerV2.h"
@@ -187,6 +188,52 @@ TEST(Scenery, AFlockCopiesItsBirdsAroundItAndBobs) {
     // The centre turned and carried the flock off its starting bearing.
     EXPECT_GT(std::abs(flock->node().position().x - 5) + std::abs(flock->node().position().z),
               0.1f);
+}
+
+// In a run that draws nothing, motion that is only ever drawn stands still: the bird prefab's
+// wing beats and bobbing, a flock's turning and bobbing, a decorative spinner, particles. The
+// bird's animator still plays and picks, drawing from the shared random stream as before; an
+// ordinary spinner still turns.
+TEST(Scenery, ARunThatDrawsNothingSkipsOnlyWhatIsDrawn) {
+    struct Seen {
+        bool wingPosed, birdMoved, flockMoved, beaconTurned, pivotTurned, particles, picked;
+        int nextRandom;
+    };
+    std::vector<Seen> seen;
+    for (bool nothingDrawn : {false, true}) {
+        test::TestWorld world;
+        world.engine().setNothingDrawn(nothingDrawn);
+        ASSERT_EQ(world.loadSceneJson(R"({"objects": [
+            {"prefab": "Bird", "name": "Bird", "position": [0, 5, 0]},
+            {"name": "Beacon", "components": [{"type": "Spinner", "decorative": true}]},
+            {"name": "Pivot", "components": [{"type": "Spinner"}]},
+            {"name": "Leaves", "components": [{"type": "ParticleSystem", "rate": 30}]},
+            {"name": "Center", "components": [{"type": "SwarmCenter", "speed": 30}],
+             "children": [{"name": "Flock", "position": [5, 0, 0], "components": [
+                {"type": "Swarm", "bird": "Bird", "birdsCount": 2, "amplitude": 0.5,
+                 "speed": 90}]}]}]})"),
+                  "");
+        const Vec3 flockAt = world.find("Center/Flock")->node().position();
+        world.stepSeconds(5); // past the first flapping spell, into a pick
+        const auto turned = [&](const char* name) {
+            return world.find(name)->node().localRotation() != Quat(1, 0, 0, 0);
+        };
+        seen.push_back({turned("Bird/WingL"),
+                        glm::length(world.find("Bird")->node().position() - Vec3(0, 5, 0)) > 1e-3f,
+                        world.find("Center/Flock")->node().position() != flockAt, turned("Beacon"),
+                        turned("Pivot"),
+                        !world.find("Leaves")->getComponent<ParticleSystem>()->particles().empty(),
+                        world.logged("Bird anim: "), world.engine().random().range(0, 1 << 30)});
+        SCOPED_TRACE(nothingDrawn ? "nothing drawn" : "drawn");
+        EXPECT_EQ(seen.back().wingPosed, !nothingDrawn);
+        EXPECT_EQ(seen.back().birdMoved, !nothingDrawn);
+        EXPECT_EQ(seen.back().flockMoved, !nothingDrawn);
+        EXPECT_EQ(seen.back().beaconTurned, !nothingDrawn);
+        EXPECT_EQ(seen.back().particles, !nothingDrawn);
+        EXPECT_TRUE(seen.back().pivotTurned);
+        EXPECT_TRUE(seen.back().picked);
+    }
+    EXPECT_EQ(seen[0].nextRandom, seen[1].nextRandom);
 }
 
 TEST(Scenery, ScrollingTexturesFollowTheRateWhileTheRendererIsOn) {
