@@ -191,49 +191,49 @@ TEST(Scenery, AFlockCopiesItsBirdsAroundItAndBobs) {
 }
 
 // In a run that draws nothing, motion that is only ever drawn stands still: the bird prefab's
-// wing beats and bobbing, a flock's turning and bobbing, a decorative spinner, particles. The
-// bird's animator still plays and picks, drawing from the shared random stream as before; an
-// ordinary spinner still turns.
+// wing beats and bobbing, a flock's turning and bobbing, a prop's turning, a decorative
+// spinner, particles. The bird's animator still plays and picks, drawing from the shared random
+// stream as before; an ordinary spinner still turns.
 TEST(Scenery, ARunThatDrawsNothingSkipsOnlyWhatIsDrawn) {
-    struct Seen {
-        bool wingPosed, birdMoved, flockMoved, beaconTurned, pivotTurned, particles, picked;
-        int nextRandom;
+    struct Case {
+        const char* object;
+        bool onlyDrawn; // stands still when nothing is drawn
     };
-    std::vector<Seen> seen;
+    const Case cases[] = {{"Bird/WingL", true}, {"Bird", true},   {"Center/Flock", true},
+                          {"Prop", true},       {"Beacon", true}, {"Pivot", false}};
+    std::vector<int> nextRandom;
     for (bool nothingDrawn : {false, true}) {
+        SCOPED_TRACE(nothingDrawn ? "nothing drawn" : "drawn");
         test::TestWorld world;
         world.engine().setNothingDrawn(nothingDrawn);
         ASSERT_EQ(world.loadSceneJson(R"({"objects": [
             {"prefab": "Bird", "name": "Bird", "position": [0, 5, 0]},
-            {"name": "Beacon", "components": [{"type": "Spinner", "decorative": true}]},
-            {"name": "Pivot", "components": [{"type": "Spinner"}]},
-            {"name": "Leaves", "components": [{"type": "ParticleSystem", "rate": 30}]},
             {"name": "Center", "components": [{"type": "SwarmCenter", "speed": 30}],
              "children": [{"name": "Flock", "position": [5, 0, 0], "components": [
                 {"type": "Swarm", "bird": "Bird", "birdsCount": 2, "amplitude": 0.5,
-                 "speed": 90}]}]}]})"),
+                 "speed": 90}]}]},
+            {"name": "Prop", "components": [{"type": "Rotate"}]},
+            {"name": "Beacon", "components": [{"type": "Spinner", "decorative": true}]},
+            {"name": "Pivot", "components": [{"type": "Spinner"}]},
+            {"name": "Leaves", "components": [{"type": "ParticleSystem", "rate": 30}]}]})"),
                   "");
-        const Vec3 flockAt = world.find("Center/Flock")->node().position();
-        world.stepSeconds(5); // past the first flapping spell, into a pick
-        const auto turned = [&](const char* name) {
-            return world.find(name)->node().localRotation() != Quat(1, 0, 0, 0);
+        const auto pose = [&](const char* name) {
+            const Node& n = world.find(name)->node();
+            return std::pair(n.position(), n.rotation());
         };
-        seen.push_back({turned("Bird/WingL"),
-                        glm::length(world.find("Bird")->node().position() - Vec3(0, 5, 0)) > 1e-3f,
-                        world.find("Center/Flock")->node().position() != flockAt, turned("Beacon"),
-                        turned("Pivot"),
-                        !world.find("Leaves")->getComponent<ParticleSystem>()->particles().empty(),
-                        world.logged("Bird anim: "), world.engine().random().range(0, 1 << 30)});
-        SCOPED_TRACE(nothingDrawn ? "nothing drawn" : "drawn");
-        EXPECT_EQ(seen.back().wingPosed, !nothingDrawn);
-        EXPECT_EQ(seen.back().birdMoved, !nothingDrawn);
-        EXPECT_EQ(seen.back().flockMoved, !nothingDrawn);
-        EXPECT_EQ(seen.back().beaconTurned, !nothingDrawn);
-        EXPECT_EQ(seen.back().particles, !nothingDrawn);
-        EXPECT_TRUE(seen.back().pivotTurned);
-        EXPECT_TRUE(seen.back().picked);
+        std::vector<std::pair<Vec3, Quat>> before;
+        for (const Case& c : cases)
+            before.push_back(pose(c.object));
+        world.stepSeconds(5); // past the first flapping spell, into a pick
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(pose(cases[i].object) != before[i], !(cases[i].onlyDrawn && nothingDrawn))
+                << cases[i].object;
+        EXPECT_EQ(world.find("Leaves")->getComponent<ParticleSystem>()->particles().empty(),
+                  nothingDrawn);
+        EXPECT_TRUE(world.logged("Bird anim: "));
+        nextRandom.push_back(world.engine().random().range(0, 1 << 30));
     }
-    EXPECT_EQ(seen[0].nextRandom, seen[1].nextRandom);
+    EXPECT_EQ(nextRandom[0], nextRandom[1]);
 }
 
 TEST(Scenery, ScrollingTexturesFollowTheRateWhileTheRendererIsOn) {

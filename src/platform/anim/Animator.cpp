@@ -141,7 +141,7 @@ void Animator::advance(float dt) {
     const auto& states = prepared_->states();
     time_ += dt * speed * states[static_cast<size_t>(state_)].speed;
     for (const auto& t : prepared_->transitions()) {
-        if (!holds(t)) continue;
+        if ((t.from >= 0 && t.from != state_) || !holds(t)) continue; // most leave other states
         // The first transition that holds decides; from "any" into the current state it keeps
         // the state as it is (no restart, and no flicker between two that both hold).
         if (t.from < 0 && t.to == state_) break;
