@@ -38,6 +38,7 @@ struct LevelWorld {
         options.headless = true;
         std::string error;
         host = installGame(*engine, options, error);
+        engine->setNothingDrawn(drawsNothing(options)); // as the app does: a headless run
         if (autopilot) engine->addModule<AutopilotModule>();
     }
     // Builds the scene, makes it live and starts its components: what a level switch costs.

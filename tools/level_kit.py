@@ -392,7 +392,7 @@ def delivery_point():
                 {"type": "MeshRenderer", "shape": "torus", "size": [RING_RADIUS * 2, 0.25, RING_RADIUS * 2],
                  "detail": 40, "castShadows": False,
                  "materials": [{"color": [1.0, 0.85, 0.15], "emission": [0.5, 0.4, 0.05, 1]}]}]},
-            {"name": "Beacon", "position": [0, 3.4, 0], "components": [{"type": "Spinner", "degreesPerSecond": 90}],
+            {"name": "Beacon", "position": [0, 3.4, 0], "components": [{"type": "Spinner", "degreesPerSecond": 90, "decorative": True}],
              "children": [{"name": "Arrow", "rotation": [180, 0, 0], "components": [
                  {"type": "MeshRenderer", "shape": "cone", "size": [0.7, 0.9, 0.7], "detail": 4,
                   "materials": [{"color": [1.0, 0.8, 0.1], "emission": [0.45, 0.35, 0.0, 1]}]}]}]},

@@ -393,10 +393,7 @@ void registerFrontendSprites(platform::Engine& engine) {
             platform::Log::error("no room for the menu picture '" + pm.name + "'");
             continue;
         }
-        for (int y = 0; y < pm.h; ++y)
-            for (int x = 0; x < pm.w; ++x)
-                atlas->texture()->setPixel(slot->x + x, slot->y + y,
-                                           pm.rgba[static_cast<size_t>(y) * pm.w + x]);
+        atlas->texture()->setPixels(slot->x, slot->y, pm.w, pm.h, pm.rgba.data(), pm.w);
         auto s = std::make_shared<platform::Sprite>();
         s->texture = atlas->texture();
         s->uv = slot->uv;

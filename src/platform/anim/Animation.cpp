@@ -42,6 +42,11 @@ void Animation::collect() {
     for (const auto& a : clips)
         addClip(a);
     addClip(clip);
+    if (order_.size() != states_.size()) {
+        order_.clear();
+        for (auto& entry : states_)
+            order_.push_back(&entry);
+    }
 }
 
 void Animation::awake() {
@@ -85,19 +90,20 @@ bool Animation::play(const std::string& name) {
     return true;
 }
 
-bool Animation::isPlaying(const std::string& name) const {
+bool Animation::isPlaying(std::string_view name) const {
     // Asked every frame of a few clips, mostly none playing: those that play are looked at
     // first, and their names only then.
-    for (const auto& [key, s] : states_)
-        if (s.playing && key.size() == name.size() && !NoCaseLess()(key, name) &&
-            !NoCaseLess()(name, key))
+    for (const auto* entry : order_)
+        if (entry->second.playing && entry->first.size() == name.size() &&
+            std::equal(name.begin(), name.end(), entry->first.begin(),
+                       [](char a, char b) { return fold(a) == fold(b); }))
             return true;
     return false;
 }
 
 bool Animation::isPlaying() const {
-    for (const auto& [key, s] : states_)
-        if (s.playing) return true;
+    for (const auto* entry : order_)
+        if (entry->second.playing) return true;
     return false;
 }
 
@@ -123,7 +129,8 @@ float Animation::speed(const std::string& name) const {
 }
 
 void Animation::advance(float dt) {
-    for (auto& [key, s] : states_) {
+    for (auto* entry : order_) {
+        AnimationState& s = entry->second;
         if (!s.playing) continue;
         s.time += dt * s.speed;
         const auto w = AnimationClip::wrapTime(s.clip->wrap(), s.time, s.clip->length());

@@ -32,7 +32,7 @@ public:
     // Plays the named clip from its start, stopping the others; a clip that is already playing
     // just continues. False (logged) when the player has no such clip.
     bool play(const std::string& name);
-    bool isPlaying(const std::string& name) const;
+    bool isPlaying(std::string_view name) const;
     bool isPlaying() const;
     void stop();
     void stop(const std::string& name);
@@ -59,6 +59,9 @@ private:
         bool operator()(std::string_view a, std::string_view b) const;
     };
     std::map<std::string, AnimationState, NoCaseLess> states_;
+    // The same entries in the same order, for the walks made every frame (advancing, asking
+    // what plays): a vector is cheaper to walk than the map's tree. Entries are never removed.
+    std::vector<std::pair<const std::string, AnimationState>*> order_;
 };
 
 } // namespace platform

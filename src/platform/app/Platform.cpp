@@ -19,12 +19,19 @@
 #include "platform/tween/Install.h"
 #include "platform/ui/FpsMeter.h"
 #include "platform/ui/Install.h"
+#include "platform/ui/UiSprites.h"
+
+#include <future>
 
 namespace platform {
 
+bool drawsNothing(const AppOptions& options) {
+    return options.headless && options.screenshot.empty();
+}
+
 std::unique_ptr<Host> makeHost(Engine& engine, const AppOptions& options,
                                std::shared_ptr<RenderBackend>& backend, std::string& error) {
-    if (options.headless && options.screenshot.empty()) {
+    if (drawsNothing(options)) {
         backend = std::make_shared<NullBackend>();
         return std::make_unique<HeadlessHost>();
     }
@@ -43,8 +50,11 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     // An engine made without them gets the scene library and progress kept in memory.
     if (!engine.hasScenes()) installScenes(engine);
     if (!engine.hasPrefs()) engine.setPrefs(Prefs::open(""));
+    // The UI's code-drawn sprites need no window: they are drawn while it opens.
+    auto uiSprites = std::async(std::launch::async, prepareUiSprites);
     std::shared_ptr<RenderBackend> backend;
     auto host = makeHost(engine, options, backend, error);
+    uiSprites.get();
     if (!host) return nullptr;
     // Input and presentation first: physics events and sound follow what the frame shows.
     installInput(engine);

@@ -74,7 +74,16 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphasePro
     return layers_.collides(layerOf(a), layerOf(b));
 }
 
-BulletParts::BulletParts(const Layers& layers) : filter(layers) {
+// Bullet's default pools hold 4096 contact manifolds and collision algorithms (about 4.4 MB);
+// our scenes touch a few dozen at once, and a full pool falls back to the heap.
+static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+BulletParts::BulletParts(const Layers& layers) : config(poolSizes()), filter(layers) {
     gContactAddedCallback = combineMaterials;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity({0, -9.81f, 0});

@@ -1,6 +1,7 @@
 #include "platform/render/Atlas.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -32,9 +33,12 @@ std::optional<Atlas::Slot> Atlas::allocate(int w, int h) {
 }
 
 void Atlas::writeAlpha(const Slot& slot, const uint8_t* alpha, int stride) {
-    for (int y = 0; y < slot.h; ++y)
+    std::vector<uint32_t> row(slot.w);
+    for (int y = 0; y < slot.h; ++y) {
         for (int x = 0; x < slot.w; ++x)
-            texture_->setPixel(slot.x + x, slot.y + y, 0xffffff00u | alpha[y * stride + x]);
+            row[x] = 0xffffff00u | alpha[y * stride + x];
+        texture_->setPixels(slot.x, slot.y + y, slot.w, 1, row.data(), slot.w);
+    }
     texture_->touch();
 }
 

@@ -39,6 +39,24 @@ void Texture::setPixel(int x, int y, uint32_t rgba) {
     p[3] = rgba & 0xff;
 }
 
+void Texture::setPixels(int x, int y, int w, int h, const uint32_t* rgba, int stride) {
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
+    const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    storeRows(y1 + 1);
+    for (int row = y0; row < y1; ++row) {
+        const uint32_t* from = rgba + static_cast<size_t>(row - y) * stride + (x0 - x);
+        uint8_t* p = &pixels_[(static_cast<size_t>(row) * width_ + x0) * 4];
+        for (int col = x0; col < x1; ++col, p += 4) {
+            const uint32_t c = *from++;
+            p[0] = c >> 24;
+            p[1] = (c >> 16) & 0xff;
+            p[2] = (c >> 8) & 0xff;
+            p[3] = c & 0xff;
+        }
+    }
+}
+
 std::shared_ptr<Texture> Texture::load(const std::string& path, std::string& error) {
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);

@@ -28,6 +28,9 @@ public:
     // A power of two with at least one zero row below the lowest row written, or the height.
     int storedRows() const { return storedRows_; }
     void setPixel(int x, int y, uint32_t rgba);
+    // A w x h block of 0xRRGGBBAA pixels, `stride` apart, with its top left at (x, y); what
+    // falls outside the texture is dropped.
+    void setPixels(int x, int y, int w, int h, const uint32_t* rgba, int stride);
     // Call after writing pixels so the GPU copy is refreshed.
     void touch() { ++version_; }
 

@@ -37,10 +37,15 @@ float polygon(Vec2 p, const std::vector<Vec2>& v) {
     return inside ? -d : d;
 }
 
-void add(Resources& res, Atlas& atlas, const std::string& name, int w, int h, const Shape& f,
+struct Mask {
+    std::string name;
+    int w, h;
+    std::vector<uint8_t> alpha;
+    Vec4 border;
+};
+
+void add(std::vector<Mask>& masks, const std::string& name, int w, int h, const Shape& f,
          Vec4 border = Vec4(0)) {
-    auto slot = atlas.allocate(w, h);
-    if (!slot) return;
     std::vector<uint8_t> a(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -48,13 +53,7 @@ void add(Resources& res, Atlas& atlas, const std::string& name, int w, int h, co
             const Vec2 p{x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)};
             a[y * w + x] = static_cast<uint8_t>(std::clamp(0.5f - f(p), 0.0f, 1.0f) * 255);
         }
-    atlas.writeAlpha(*slot, a.data(), w);
-    auto s = std::make_shared<Sprite>();
-    s->texture = atlas.texture();
-    s->uv = slot->uv;
-    s->size = {static_cast<float>(w), static_cast<float>(h)};
-    s->border = border;
-    res.add<Sprite>(name, s);
+    masks.push_back({name, w, h, std::move(a), border});
 }
 
 std::vector<Vec2> star(float outer, float inner) {
@@ -67,73 +66,62 @@ std::vector<Vec2> star(float outer, float inner) {
     return v;
 }
 
-} // namespace
-
-void registerUiSprites(Resources& res, Atlas& atlas) {
-    add(res, atlas, "RoundedRect", 48, 48,
+std::vector<Mask> drawMasks() {
+    std::vector<Mask> res;
+    add(res, "RoundedRect", 48, 48,
         [](Vec2 p) {
             return roundedBox(p, {23, 23}, 12);
         },
         {16, 16, 16, 16});
-    add(res, atlas, "Panel", 96, 96,
-        [](Vec2 p) {
-            return roundedBox(p, {47, 47}, 26);
-        },
-        {32, 32, 32, 32});
-    add(res, atlas, "Pill", 64, 32,
-        [](Vec2 p) {
-            return roundedBox(p, {31, 15}, 15);
-        },
-        {16, 15, 16, 15});
-    add(res, atlas, "Shadow", 64, 64,
+    add(res, "Panel", 96, 96, [](Vec2 p) { return roundedBox(p, {47, 47}, 26); }, {32, 32, 32, 32});
+    add(res, "Pill", 64, 32, [](Vec2 p) { return roundedBox(p, {31, 15}, 15); }, {16, 15, 16, 15});
+    add(res, "Shadow", 64, 64,
         [](Vec2 p) {
             return (roundedBox(p, {16, 16}, 10) - 4) * 0.12f;
         },
         {28, 28, 28, 28});
-    add(res, atlas, "Circle", 64, 64, [](Vec2 p) { return glm::length(p) - 31; });
-    add(res, atlas, "Ring", 64, 64, [](Vec2 p) { return std::abs(glm::length(p) - 26) - 5; });
+    add(res, "Circle", 64, 64, [](Vec2 p) { return glm::length(p) - 31; });
+    add(res, "Ring", 64, 64, [](Vec2 p) { return std::abs(glm::length(p) - 26) - 5; });
     auto arrow = [](Vec2 p) {
         // Pointing right: a head and a shaft.
         const float head = polygon(p, {{2, 24}, {2, -24}, {28, 0}});
         const float shaft = roundedBox(p - Vec2(-12, 0), {16, 8}, 2);
         return std::min(head, shaft);
     };
-    add(res, atlas, "ArrowRight", 64, 64, arrow);
-    add(res, atlas, "ArrowLeft", 64, 64, [=](Vec2 p) { return arrow({-p.x, p.y}); });
-    add(res, atlas, "ArrowUp", 64, 64, [=](Vec2 p) { return arrow({p.y, p.x}); });
-    add(res, atlas, "ArrowDown", 64, 64, [=](Vec2 p) { return arrow({-p.y, p.x}); });
-    add(res, atlas, "Triangle", 64, 64, [](Vec2 p) {
+    add(res, "ArrowRight", 64, 64, arrow);
+    add(res, "ArrowLeft", 64, 64, [=](Vec2 p) { return arrow({-p.x, p.y}); });
+    add(res, "ArrowUp", 64, 64, [=](Vec2 p) { return arrow({p.y, p.x}); });
+    add(res, "ArrowDown", 64, 64, [=](Vec2 p) { return arrow({-p.y, p.x}); });
+    add(res, "Triangle", 64, 64, [](Vec2 p) {
         return polygon(p, {{-26, -22}, {26, -22}, {0, 26}});
     });
-    add(res, atlas, "Play", 64, 64, [](Vec2 p) {
-        return polygon(p, {{-18, 24}, {-18, -24}, {24, 0}});
-    });
-    add(res, atlas, "Pause", 64, 64, [](Vec2 p) {
+    add(res, "Play", 64, 64, [](Vec2 p) { return polygon(p, {{-18, 24}, {-18, -24}, {24, 0}}); });
+    add(res, "Pause", 64, 64, [](Vec2 p) {
         return std::min(roundedBox(p - Vec2(-11, 0), {7, 24}, 3),
                         roundedBox(p - Vec2(11, 0), {7, 24}, 3));
     });
-    add(res, atlas, "Check", 64, 64, [](Vec2 p) {
+    add(res, "Check", 64, 64, [](Vec2 p) {
         return std::min(segment(p, {-22, 2}, {-6, -16}), segment(p, {-6, -16}, {24, 18})) - 6;
     });
-    add(res, atlas, "Cross", 64, 64, [](Vec2 p) {
+    add(res, "Cross", 64, 64, [](Vec2 p) {
         return std::min(segment(p, {-20, -20}, {20, 20}), segment(p, {-20, 20}, {20, -20})) - 6;
     });
-    add(res, atlas, "Plus", 64, 64, [](Vec2 p) {
+    add(res, "Plus", 64, 64, [](Vec2 p) {
         return std::min(roundedBox(p, {24, 6}, 3), roundedBox(p, {6, 24}, 3));
     });
-    add(res, atlas, "Coin", 64, 64, [](Vec2 p) {
+    add(res, "Coin", 64, 64, [](Vec2 p) {
         const float outer = glm::length(p) - 30;
         const float groove = std::abs(glm::length(p) - 22) - 2;
         return std::max(outer, -groove);
     });
-    add(res, atlas, "Heart", 64, 64, [](Vec2 p) {
+    add(res, "Heart", 64, 64, [](Vec2 p) {
         const float l = glm::length(p - Vec2(-11, 8)) - 14, r = glm::length(p - Vec2(11, 8)) - 14;
         const float v = polygon(p, {{-24, 1}, {0, -26}, {24, 1}, {0, 12}});
         return std::min({l, r, v});
     });
     // Non-convex star: union of a pentagon-ish core and five tips.
     const auto pts = star(30, 13);
-    add(res, atlas, "Star", 64, 64, [pts](Vec2 p) {
+    add(res, "Star", 64, 64, [pts](Vec2 p) {
         float d = 1e9f;
         for (int i = 0; i < 10; i += 2) {
             const Vec2 tip = pts[i], l = pts[(i + 9) % 10], r = pts[(i + 1) % 10];
@@ -145,7 +133,34 @@ void registerUiSprites(Resources& res, Atlas& atlas) {
         return std::min(d, polygon(p, core));
     });
     // A vertical gradient: opaque at the bottom, clear at the top.
-    add(res, atlas, "Gradient", 8, 64, [](Vec2 p) { return (p.y / 64.0f) - 0.0f; });
+    add(res, "Gradient", 8, 64, [](Vec2 p) { return (p.y / 64.0f) - 0.0f; });
+    return res;
+}
+
+// Drawn once per process, on whichever thread asks first.
+const std::vector<Mask>& masks() {
+    static const std::vector<Mask> all = drawMasks();
+    return all;
+}
+
+} // namespace
+
+void prepareUiSprites() {
+    masks();
+}
+
+void registerUiSprites(Resources& res, Atlas& atlas) {
+    for (const Mask& m : masks()) {
+        auto slot = atlas.allocate(m.w, m.h);
+        if (!slot) continue;
+        atlas.writeAlpha(*slot, m.alpha.data(), m.w);
+        auto s = std::make_shared<Sprite>();
+        s->texture = atlas.texture();
+        s->uv = slot->uv;
+        s->size = {static_cast<float>(m.w), static_cast<float>(m.h)};
+        s->border = m.border;
+        res.add<Sprite>(m.name, s);
+    }
 }
 
 } // namespace platform

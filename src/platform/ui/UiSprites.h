@@ -10,5 +10,7 @@ namespace platform {
 // "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Triangle", "Star", "Pause", "Play",
 // "Check", "Cross", "Plus", "Coin", "Heart", "Gradient", "Shadow".
 void registerUiSprites(Resources& resources, Atlas& atlas);
+// Draws them ahead, on any thread: they need no engine, and registering them is then a copy.
+void prepareUiSprites();
 
 } // namespace platform

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using platform::Texture;
@@ -38,6 +41,25 @@ TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
     EXPECT_EQ(read.pixels()[(9 * 4 + 2) * 4], 0x05);
     t.pixels(); // writing the whole picture makes every row real
     EXPECT_EQ(t.storedRows(), 64);
+}
+
+// A block write is the same as writing its pixels one by one, clipped at every edge.
+TEST(Texture, BlockWriteMatchesPixelWrites) {
+    std::vector<uint32_t> block(5 * 3);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = 0x01020304u * static_cast<uint32_t>(i + 1);
+    const std::pair<int, int> corners[] = {{2, 3}, {-2, -1}, {6, 14}, {-9, 0}, {0, 20}};
+    for (auto [x, y] : corners) {
+        Texture one(8, 16), each(8, 16);
+        one.setPixels(x, y, 5, 3, block.data(), 5);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 5; ++c)
+                each.setPixel(x + c, y + r, block[r * 5 + c]);
+        ASSERT_EQ(one.storedRows(), each.storedRows()) << x << "," << y;
+        const Texture &a = one, &b = each;
+        EXPECT_TRUE(std::equal(a.pixels(), a.pixels() + 8 * a.storedRows() * 4, b.pixels()))
+            << x << "," << y;
+    }
 }
 
 TEST(GlBackend, SoftwareRenderersAreRecognised) {
