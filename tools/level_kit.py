@@ -359,7 +359,8 @@ def customer_figure(name, skin, shirt, trousers, hair, pos, active=True):
     ]
     o = {"name": name, "tag": "Customer", "position": list(pos), "components": [
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
-        {"type": "Animation", "clips": ["Call", "CycleHit", "Reject", "Appreciate"], "playAutomatically": False}],
+        {"type": "Animation", "clips": ["Call", "CycleHit", "Reject", "Appreciate"], "playAutomatically": False,
+         "decorative": True}],
         "children": [{"name": "Figure", "children": body}]}
     if not active:
         o["active"] = False

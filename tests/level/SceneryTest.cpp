@@ -4,6 +4,7 @@
 #include "level/Rotate.h"
 #include "level/ScrollingUVs.h"
 #include "level/Swarm.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -192,15 +193,16 @@ TEST(Scenery, AFlockCopiesItsBirdsAroundItAndBobs) {
 
 // In a run that draws nothing, motion that is only ever drawn stands still: the bird prefab's
 // wing beats and bobbing, a flock's turning and bobbing, a prop's turning, a decorative
-// spinner, particles. The bird's animator still plays and picks, drawing from the shared random
-// stream as before; an ordinary spinner still turns.
+// spinner and clip player, particles. The bird's animator still plays and picks, drawing from
+// the shared random stream as before, the clip still plays; an ordinary spinner still turns.
 TEST(Scenery, ARunThatDrawsNothingSkipsOnlyWhatIsDrawn) {
     struct Case {
         const char* object;
         bool onlyDrawn; // stands still when nothing is drawn
     };
-    const Case cases[] = {{"Bird/WingL", true}, {"Bird", true},   {"Center/Flock", true},
-                          {"Prop", true},       {"Beacon", true}, {"Pivot", false}};
+    const Case cases[] = {
+        {"Bird/WingL", true}, {"Bird", true},   {"Center/Flock", true},     {"Prop", true},
+        {"Beacon", true},     {"Pivot", false}, {"Waver/Figure/ArmR", true}};
     std::vector<int> nextRandom;
     for (bool nothingDrawn : {false, true}) {
         SCOPED_TRACE(nothingDrawn ? "nothing drawn" : "drawn");
@@ -215,6 +217,9 @@ TEST(Scenery, ARunThatDrawsNothingSkipsOnlyWhatIsDrawn) {
             {"name": "Prop", "components": [{"type": "Rotate"}]},
             {"name": "Beacon", "components": [{"type": "Spinner", "decorative": true}]},
             {"name": "Pivot", "components": [{"type": "Spinner"}]},
+            {"name": "Waver", "components": [{"type": "Animation", "clip": "Call",
+                "decorative": true}], "children": [{"name": "Figure", "children": [
+                {"name": "ArmR"}, {"name": "Head"}]}]},
             {"name": "Leaves", "components": [{"type": "ParticleSystem", "rate": 30}]}]})"),
                   "");
         const auto pose = [&](const char* name) {
@@ -231,6 +236,7 @@ TEST(Scenery, ARunThatDrawsNothingSkipsOnlyWhatIsDrawn) {
         EXPECT_EQ(world.find("Leaves")->getComponent<ParticleSystem>()->particles().empty(),
                   nothingDrawn);
         EXPECT_TRUE(world.logged("Bird anim: "));
+        EXPECT_TRUE(world.find("Waver")->getComponent<Animation>()->isPlaying("Call"));
         nextRandom.push_back(world.engine().random().range(0, 1 << 30));
     }
     EXPECT_EQ(nextRandom[0], nextRandom[1]);

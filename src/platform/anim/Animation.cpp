@@ -29,6 +29,7 @@ void Animation::describe(TypeInfo<Animation>& t) {
     t.field("clips", &Animation::clips)
         .field("clip", &Animation::clip)
         .field("playAutomatically", &Animation::playAutomatically)
+        .field("decorative", &Animation::decorative)
         .method("Stop", static_cast<void (Animation::*)()>(&Animation::stop));
 }
 
@@ -84,9 +85,7 @@ bool Animation::play(const std::string& name) {
         other.playing = false;
     s->playing = true;
     s->time = s->speed < 0 ? s->clip->length() : 0;
-    s->clip->apply(node(),
-                   AnimationClip::wrapTime(s->clip->wrap(), s->time, s->clip->length()).time,
-                   s->bound);
+    pose(*s, AnimationClip::wrapTime(s->clip->wrap(), s->time, s->clip->length()).time);
     return true;
 }
 
@@ -128,13 +127,17 @@ float Animation::speed(const std::string& name) const {
     return s ? s->speed : 0.0f;
 }
 
+void Animation::pose(AnimationState& s, float time) {
+    if (!decorative || !engine().nothingDrawn()) s.clip->apply(node(), time, s.bound);
+}
+
 void Animation::advance(float dt) {
     for (auto* entry : order_) {
         AnimationState& s = entry->second;
         if (!s.playing) continue;
         s.time += dt * s.speed;
         const auto w = AnimationClip::wrapTime(s.clip->wrap(), s.time, s.clip->length());
-        s.clip->apply(node(), w.time, s.bound);
+        pose(s, w.time);
         if (!w.playing) s.playing = false;
     }
 }

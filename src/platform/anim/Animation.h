@@ -28,6 +28,9 @@ public:
     std::vector<Asset<AnimationClip>> clips;
     Asset<AnimationClip> clip; // played on enable when playAutomatically is set
     bool playAutomatically = true;
+    // Its clips move only what is drawn (no collider, nothing game code reads): in a run that
+    // draws nothing they still play, stop and report playing, but pose nothing.
+    bool decorative = false;
 
     // Plays the named clip from its start, stopping the others; a clip that is already playing
     // just continues. False (logged) when the player has no such clip.
@@ -51,6 +54,7 @@ public:
 
 private:
     void collect();
+    void pose(AnimationState& s, float time);
     const AnimationState* find(const std::string& name) const;
     // Clip names compare ignoring case, without making a lower-case copy of each name asked
     // for: the game asks every frame whether a clip is playing.
