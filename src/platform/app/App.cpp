@@ -20,6 +20,10 @@
 #include <iostream>
 #include <iterator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -191,6 +195,11 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         opt.scene.empty() ? engine.scenes().loadScene(0) : engine.scenes().loadScene(opt.scene);
     if (!started) return 2;
     if (!engine.scenes().applyPending()) return 2;
+#ifdef __GLIBC__
+    // Start-up's worker threads leave what they freed in heaps of their own; hand it back
+    // before the first frame, when the graphics driver's memory peaks.
+    malloc_trim(0);
+#endif
 
     // Headless runs without a limit are a short demo, not an endless loop.
     if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
