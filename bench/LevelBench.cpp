@@ -38,6 +38,7 @@ struct LevelWorld {
         options.headless = true;
         std::string error;
         host = installGame(*engine, options, error);
+        engine->setNothingDrawn(drawsNothing(options)); // as the app does: a headless run
         if (autopilot) engine->addModule<AutopilotModule>();
     }
     // Builds the scene, makes it live and starts its components: what a level switch costs.
@@ -69,11 +70,14 @@ BENCHMARK_CAPTURE(BM_LoadScene, Level14, std::string("Level14"))->Unit(benchmark
 
 // A whole level ridden by the autopilot at the headless frame time of 1/60 s, from the load to
 // the sales target. Reports simulated seconds per wall second; fails unless the level is won.
-void BM_AutopilotRidesLevel(benchmark::State& state, const std::string& scene) {
+// `asIfDrawn` also does the work whose only effect is the picture (particles, decorative
+// motion), which a headless run skips: the two side by side show what skipping it saves.
+void BM_AutopilotRidesLevel(benchmark::State& state, const std::string& scene, bool asIfDrawn) {
     double simulated = 0, wall = 0, cpu = 0;
     FrameCosts costs;
     for (auto _ : state) {
         LevelWorld w(true);
+        if (asIfDrawn) w.engine->setNothingDrawn(false);
         if (!w.load(scene)) {
             state.SkipWithError("the scene did not load");
             return;
@@ -108,7 +112,10 @@ void BM_AutopilotRidesLevel(benchmark::State& state, const std::string& scene) {
     LevelWorld split(false); // the split names modules by type; any engine with the game's serves
     reportFrameCosts(state, *split.engine, costs);
 }
-BENCHMARK_CAPTURE(BM_AutopilotRidesLevel, Level7, std::string("Level7"))
+BENCHMARK_CAPTURE(BM_AutopilotRidesLevel, Level7, std::string("Level7"), false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutopilotRidesLevel, Level7_asIfDrawn, std::string("Level7"), true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -58,9 +58,11 @@ void BM_RideTestFrame(benchmark::State& state) {
 BENCHMARK(BM_RideTestFrame)->Unit(benchmark::kMicrosecond);
 
 // The bicycle's four wheel rays on the course, as its alignment casts them every frame: through
-// the grid of scenery the world keeps, through a walk of Bullet's trees, and (the baseline in
-// the same run) through Bullet's own world ray test. Fails unless every ray finds the ground.
-enum class RayWay { Grid, TreeWalk, Bullet };
+// the grid of scenery the world keeps, the same again answered from the hits the grid kept (as
+// the wheel contacts' rays of the next step are), through a walk of Bullet's trees, and (the
+// baseline in the same run) through Bullet's own world ray test. Fails unless every ray finds
+// the ground, and the kept way unless it answered from the kept hits.
+enum class RayWay { Grid, Kept, TreeWalk, Bullet };
 void BM_WheelRays(benchmark::State& state, RayWay way) {
     RideWorld w;
     if (!w.checkSetUp(state, "before the rays")) return;
@@ -78,21 +80,26 @@ void BM_WheelRays(benchmark::State& state, RayWay way) {
         rays.push_back({toBt(o), toBt(o - c.node().up() * length)});
     }
     int64_t hits = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (way == RayWay::Grid) grid.changed(); // as after a step: every ray cast anew
         for (const Ray& r : rays) {
             btCollisionWorld::ClosestRayResultCallback cb(r.from, r.to);
             cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-            if (way == RayWay::Grid) grid.cast(r.from, r.to, cb);
+            if (way == RayWay::Grid || way == RayWay::Kept) grid.cast(r.from, r.to, cb);
             if (way == RayWay::TreeWalk) castRayThroughWorld(broadphase, r.from, r.to, cb);
             if (way == RayWay::Bullet) bw.rayTest(r.from, r.to, cb);
             hits += cb.hasHit();
         }
+    }
     state.counters["rays_hit"] = static_cast<double>(hits) / static_cast<double>(rays.size()) /
                                  static_cast<double>(state.iterations());
     if (hits != static_cast<int64_t>(rays.size()) * state.iterations())
         state.SkipWithError("a wheel ray missed the ground");
+    const bool kept = grid.reuses() + rays.size() >= rays.size() * state.iterations();
+    if (way == RayWay::Kept && !kept) state.SkipWithError("the kept hits were not used");
 }
 BENCHMARK_CAPTURE(BM_WheelRays, Grid, RayWay::Grid)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_WheelRays, Kept, RayWay::Kept)->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(BM_WheelRays, TreeWalk, RayWay::TreeWalk)->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(BM_WheelRays, Bullet, RayWay::Bullet)->Unit(benchmark::kNanosecond);
 

@@ -359,7 +359,8 @@ def customer_figure(name, skin, shirt, trousers, hair, pos, active=True):
     ]
     o = {"name": name, "tag": "Customer", "position": list(pos), "components": [
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
-        {"type": "Animation", "clips": ["Call", "CycleHit", "Reject", "Appreciate"], "playAutomatically": False}],
+        {"type": "Animation", "clips": ["Call", "CycleHit", "Reject", "Appreciate"], "playAutomatically": False,
+         "decorative": True}],
         "children": [{"name": "Figure", "children": body}]}
     if not active:
         o["active"] = False
@@ -392,7 +393,7 @@ def delivery_point():
                 {"type": "MeshRenderer", "shape": "torus", "size": [RING_RADIUS * 2, 0.25, RING_RADIUS * 2],
                  "detail": 40, "castShadows": False,
                  "materials": [{"color": [1.0, 0.85, 0.15], "emission": [0.5, 0.4, 0.05, 1]}]}]},
-            {"name": "Beacon", "position": [0, 3.4, 0], "components": [{"type": "Spinner", "degreesPerSecond": 90}],
+            {"name": "Beacon", "position": [0, 3.4, 0], "components": [{"type": "Spinner", "degreesPerSecond": 90, "decorative": True}],
              "children": [{"name": "Arrow", "rotation": [180, 0, 0], "components": [
                  {"type": "MeshRenderer", "shape": "cone", "size": [0.7, 0.9, 0.7], "detail": 4,
                   "materials": [{"color": [1.0, 0.8, 0.1], "emission": [0.45, 0.35, 0.0, 1]}]}]}]},

@@ -23,7 +23,7 @@ def bird_prefab():
             part("Feathers", (0.32 * side, 0, 0), "box", (0.62, 0.03, 0.22), grey)]}
 
     return {"name": "Bird", "components": [
-        {"type": "Animator", "controller": "Bird"},
+        {"type": "Animator", "controller": "Bird", "decorative": True},
         {"type": "Bird", "animCount": 2, "speedX": 40, "speedY": 70, "speedZ": 30,
          "amplitudeX": 0.6, "amplitudeY": 0.4, "amplitudeZ": 0.6}],
         "children": [

@@ -48,6 +48,7 @@ void Bird::onAnimatorMove() {
             Log::info("Bird anim: " + std::to_string(n));
         }
     }
+    if (engine().nothingDrawn()) return; // the bobbing moves only what is drawn
     const Vec3 now = offset();
     node().translate(now - lastPosition);
     lastPosition = now;

@@ -14,6 +14,8 @@ public:
 
     void start() override { angle = node().eulerAngles(); }
     void update() override {
+        // The turning parts of the props are only drawn: their colliders sit on the fixed part.
+        if (engine().nothingDrawn()) return;
         angle.y += kDegreesPerSecond * engine().time().deltaTime;
         node().setEulerAngles(angle);
     }

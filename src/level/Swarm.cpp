@@ -36,6 +36,7 @@ void Swarm::start() {
 }
 
 void Swarm::fixedUpdate() {
+    if (engine().nothingDrawn()) return; // the bobbing moves only birds, which are only drawn
     const Vec3 now{0, amplitude * std::sin(angle * kDeg2Rad), 0};
     node().translate(now - lastPosition);
     lastPosition = now;

@@ -10,7 +10,10 @@ public:
     float speed = 0; // degrees per second
 
     void start() override { node().rotateLocal({0, 1, 0}, engine().random().range(0.0f, 360.0f)); }
-    void update() override { node().rotateLocal({0, 1, 0}, speed * engine().time().deltaTime); }
+    void update() override {
+        if (engine().nothingDrawn()) return; // it carries only birds, which are only drawn
+        node().rotateLocal({0, 1, 0}, speed * engine().time().deltaTime);
+    }
 
     static void describe(platform::TypeInfo<SwarmCenter>& t) {
         t.field("speed", &SwarmCenter::speed);

@@ -4,9 +4,11 @@
 #include "level/Rotate.h"
 #include "level/ScrollingUVs.h"
 #include "level/Swarm.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Prefab.h"
 #include "support/TestWorld.h"
 #include "vehicle/CarControllerV2.h"
@@ -187,6 +189,57 @@ TEST(Scenery, AFlockCopiesItsBirdsAroundItAndBobs) {
     // The centre turned and carried the flock off its starting bearing.
     EXPECT_GT(std::abs(flock->node().position().x - 5) + std::abs(flock->node().position().z),
               0.1f);
+}
+
+// In a run that draws nothing, motion that is only ever drawn stands still: the bird prefab's
+// wing beats and bobbing, a flock's turning and bobbing, a prop's turning, a decorative
+// spinner and clip player, particles. The bird's animator still plays and picks, drawing from
+// the shared random stream as before, the clip still plays; an ordinary spinner still turns.
+TEST(Scenery, ARunThatDrawsNothingSkipsOnlyWhatIsDrawn) {
+    struct Case {
+        const char* object;
+        bool onlyDrawn; // stands still when nothing is drawn
+    };
+    const Case cases[] = {
+        {"Bird/WingL", true}, {"Bird", true},   {"Center/Flock", true},     {"Prop", true},
+        {"Beacon", true},     {"Pivot", false}, {"Waver/Figure/ArmR", true}};
+    std::vector<int> nextRandom;
+    for (bool nothingDrawn : {false, true}) {
+        SCOPED_TRACE(nothingDrawn ? "nothing drawn" : "drawn");
+        test::TestWorld world;
+        world.engine().setNothingDrawn(nothingDrawn);
+        ASSERT_EQ(world.loadSceneJson(R"({"objects": [
+            {"prefab": "Bird", "name": "Bird", "position": [0, 5, 0]},
+            {"name": "Center", "components": [{"type": "SwarmCenter", "speed": 30}],
+             "children": [{"name": "Flock", "position": [5, 0, 0], "components": [
+                {"type": "Swarm", "bird": "Bird", "birdsCount": 2, "amplitude": 0.5,
+                 "speed": 90}]}]},
+            {"name": "Prop", "components": [{"type": "Rotate"}]},
+            {"name": "Beacon", "components": [{"type": "Spinner", "decorative": true}]},
+            {"name": "Pivot", "components": [{"type": "Spinner"}]},
+            {"name": "Waver", "components": [{"type": "Animation", "clip": "Call",
+                "decorative": true}], "children": [{"name": "Figure", "children": [
+                {"name": "ArmR"}, {"name": "Head"}]}]},
+            {"name": "Leaves", "components": [{"type": "ParticleSystem", "rate": 30}]}]})"),
+                  "");
+        const auto pose = [&](const char* name) {
+            const Node& n = world.find(name)->node();
+            return std::pair(n.position(), n.rotation());
+        };
+        std::vector<std::pair<Vec3, Quat>> before;
+        for (const Case& c : cases)
+            before.push_back(pose(c.object));
+        world.stepSeconds(5); // past the first flapping spell, into a pick
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(pose(cases[i].object) != before[i], !(cases[i].onlyDrawn && nothingDrawn))
+                << cases[i].object;
+        EXPECT_EQ(world.find("Leaves")->getComponent<ParticleSystem>()->particles().empty(),
+                  nothingDrawn);
+        EXPECT_TRUE(world.logged("Bird anim: "));
+        EXPECT_TRUE(world.find("Waver")->getComponent<Animation>()->isPlaying("Call"));
+        nextRandom.push_back(world.engine().random().range(0, 1 << 30));
+    }
+    EXPECT_EQ(nextRandom[0], nextRandom[1]);
 }
 
 TEST(Scenery, ScrollingTexturesFollowTheRateWhileTheRendererIsOn) {

@@ -29,6 +29,7 @@ void Animation::describe(TypeInfo<Animation>& t) {
     t.field("clips", &Animation::clips)
         .field("clip", &Animation::clip)
         .field("playAutomatically", &Animation::playAutomatically)
+        .field("decorative", &Animation::decorative)
         .method("Stop", static_cast<void (Animation::*)()>(&Animation::stop));
 }
 
@@ -42,6 +43,11 @@ void Animation::collect() {
     for (const auto& a : clips)
         addClip(a);
     addClip(clip);
+    if (order_.size() != states_.size()) {
+        order_.clear();
+        for (auto& entry : states_)
+            order_.push_back(&entry);
+    }
 }
 
 void Animation::awake() {
@@ -79,25 +85,24 @@ bool Animation::play(const std::string& name) {
         other.playing = false;
     s->playing = true;
     s->time = s->speed < 0 ? s->clip->length() : 0;
-    s->clip->apply(node(),
-                   AnimationClip::wrapTime(s->clip->wrap(), s->time, s->clip->length()).time,
-                   s->bound);
+    pose(*s, AnimationClip::wrapTime(s->clip->wrap(), s->time, s->clip->length()).time);
     return true;
 }
 
-bool Animation::isPlaying(const std::string& name) const {
+bool Animation::isPlaying(std::string_view name) const {
     // Asked every frame of a few clips, mostly none playing: those that play are looked at
     // first, and their names only then.
-    for (const auto& [key, s] : states_)
-        if (s.playing && key.size() == name.size() && !NoCaseLess()(key, name) &&
-            !NoCaseLess()(name, key))
+    for (const auto* entry : order_)
+        if (entry->second.playing && entry->first.size() == name.size() &&
+            std::equal(name.begin(), name.end(), entry->first.begin(),
+                       [](char a, char b) { return fold(a) == fold(b); }))
             return true;
     return false;
 }
 
 bool Animation::isPlaying() const {
-    for (const auto& [key, s] : states_)
-        if (s.playing) return true;
+    for (const auto* entry : order_)
+        if (entry->second.playing) return true;
     return false;
 }
 
@@ -122,12 +127,17 @@ float Animation::speed(const std::string& name) const {
     return s ? s->speed : 0.0f;
 }
 
+void Animation::pose(AnimationState& s, float time) {
+    if (!decorative || !engine().nothingDrawn()) s.clip->apply(node(), time, s.bound);
+}
+
 void Animation::advance(float dt) {
-    for (auto& [key, s] : states_) {
+    for (auto* entry : order_) {
+        AnimationState& s = entry->second;
         if (!s.playing) continue;
         s.time += dt * s.speed;
         const auto w = AnimationClip::wrapTime(s.clip->wrap(), s.time, s.clip->length());
-        s.clip->apply(node(), w.time, s.bound);
+        pose(s, w.time);
         if (!w.playing) s.playing = false;
     }
 }

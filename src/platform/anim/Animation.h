@@ -28,11 +28,14 @@ public:
     std::vector<Asset<AnimationClip>> clips;
     Asset<AnimationClip> clip; // played on enable when playAutomatically is set
     bool playAutomatically = true;
+    // Its clips move only what is drawn (no collider, nothing game code reads): in a run that
+    // draws nothing they still play, stop and report playing, but pose nothing.
+    bool decorative = false;
 
     // Plays the named clip from its start, stopping the others; a clip that is already playing
     // just continues. False (logged) when the player has no such clip.
     bool play(const std::string& name);
-    bool isPlaying(const std::string& name) const;
+    bool isPlaying(std::string_view name) const;
     bool isPlaying() const;
     void stop();
     void stop(const std::string& name);
@@ -51,6 +54,7 @@ public:
 
 private:
     void collect();
+    void pose(AnimationState& s, float time);
     const AnimationState* find(const std::string& name) const;
     // Clip names compare ignoring case, without making a lower-case copy of each name asked
     // for: the game asks every frame whether a clip is playing.
@@ -59,6 +63,9 @@ private:
         bool operator()(std::string_view a, std::string_view b) const;
     };
     std::map<std::string, AnimationState, NoCaseLess> states_;
+    // The same entries in the same order, for the walks made every frame (advancing, asking
+    // what plays): a vector is cheaper to walk than the map's tree. Entries are never removed.
+    std::vector<std::pair<const std::string, AnimationState>*> order_;
 };
 
 } // namespace platform

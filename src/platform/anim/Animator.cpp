@@ -15,7 +15,9 @@ using Type = AnimatorController::ParamType;
 using Test = AnimatorController::Test;
 
 void Animator::describe(TypeInfo<Animator>& t) {
-    t.field("controller", &Animator::controller).field("speed", &Animator::speed);
+    t.field("controller", &Animator::controller)
+        .field("speed", &Animator::speed)
+        .field("decorative", &Animator::decorative);
 }
 
 void Animator::onEnable() {
@@ -81,7 +83,7 @@ std::string Animator::currentState() const {
     return state_ >= 0 ? prepared_->states()[static_cast<size_t>(state_)].name : "";
 }
 
-bool Animator::isTag(const std::string& tag) const {
+bool Animator::isTag(std::string_view tag) const {
     const_cast<Animator*>(this)->prepare();
     if (state_ < 0) return false;
     const auto& tags = prepared_->states()[static_cast<size_t>(state_)].tags;
@@ -139,7 +141,7 @@ void Animator::advance(float dt) {
     const auto& states = prepared_->states();
     time_ += dt * speed * states[static_cast<size_t>(state_)].speed;
     for (const auto& t : prepared_->transitions()) {
-        if (!holds(t)) continue;
+        if ((t.from >= 0 && t.from != state_) || !holds(t)) continue; // most leave other states
         // The first transition that holds decides; from "any" into the current state it keeps
         // the state as it is (no restart, and no flicker between two that both hold).
         if (t.from < 0 && t.to == state_) break;
@@ -154,7 +156,8 @@ void Animator::advance(float dt) {
         const WrapMode mode = st.clip->wrap() == WrapMode::Loop ? WrapMode::Loop : WrapMode::Hold;
         const float t = AnimationClip::wrapTime(mode, time_, st.clip->length()).time;
         if (mode == WrapMode::Hold) time_ = t;
-        st.clip->apply(node(), t, bound_[static_cast<size_t>(state_)]);
+        if (!decorative || !engine().nothingDrawn())
+            st.clip->apply(node(), t, bound_[static_cast<size_t>(state_)]);
     }
     for (const auto& c : object()->components())
         if ((c->callbacks() & kCbAnimatorMove) && c->isActiveAndEnabled()) c->onAnimatorMove();

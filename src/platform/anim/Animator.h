@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,6 +21,9 @@ class Animator : public Behaviour {
 public:
     Asset<AnimatorController> controller;
     float speed = 1; // negative plays the clips backwards
+    // Its clips move only what is drawn (no collider, nothing game code reads): in a run that
+    // draws nothing the states still play, change and call onAnimatorMove, but pose nothing.
+    bool decorative = false;
 
     void setBool(const std::string& name, bool value);
     bool getBool(const std::string& name) const;
@@ -32,7 +36,7 @@ public:
 
     // The current state: its name, whether it carries a tag, and its clip's normalised time.
     std::string currentState() const;
-    bool isTag(const std::string& tag) const;
+    bool isTag(std::string_view tag) const;
     float normalizedTime() const;
 
     void advance(float dt); // called by the animation module

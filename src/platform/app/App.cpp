@@ -175,6 +175,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         std::cerr << "cone-courier: " << hostError << "\n";
         return 2;
     }
+    engine.setNothingDrawn(drawsNothing(opt));
 
     std::vector<ScriptEvent> script;
     if (!opt.inputFile.empty()) {

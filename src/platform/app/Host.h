@@ -26,6 +26,9 @@ public:
 
 class RenderBackend;
 
+// Whether these options draw no frame at all: headless with no screenshot to keep.
+bool drawsNothing(const AppOptions& options);
+
 // Makes the window host (or an offscreen one for --screenshot, or none when headless) and the
 // render back end it draws with. Null with `error` set when no window can be made.
 std::unique_ptr<Host> makeHost(Engine& engine, const AppOptions& options,

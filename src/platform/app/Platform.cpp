@@ -25,9 +25,13 @@
 
 namespace platform {
 
+bool drawsNothing(const AppOptions& options) {
+    return options.headless && options.screenshot.empty();
+}
+
 std::unique_ptr<Host> makeHost(Engine& engine, const AppOptions& options,
                                std::shared_ptr<RenderBackend>& backend, std::string& error) {
-    if (options.headless && options.screenshot.empty()) {
+    if (drawsNothing(options)) {
         backend = std::make_shared<NullBackend>();
         return std::make_unique<HeadlessHost>();
     }

@@ -147,6 +147,11 @@ public:
     // --- the application
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // True in a run that draws no frame at all (headless, keeping no picture): work whose only
+    // effect is the picture may then be skipped. Set by the app; off by default, so tests and
+    // tools run everything.
+    bool nothingDrawn() const { return nothingDrawn_; }
+    void setNothingDrawn(bool nothing) { nothingDrawn_ = nothing; }
     // Handed to the system by the host; headless runs only log it.
     void openUrl(const std::string& url);
     void setUrlOpener(std::function<void(const std::string&)> opener) {
@@ -221,6 +226,7 @@ private:
     GuiPass guiPass_ = GuiPass::Repaint;
     int guiEventIndex_ = -1;
     bool quitRequested_ = false;
+    bool nothingDrawn_ = false;
     bool liveDirty_ = false;
     std::function<void(const std::string&)> urlOpener_;
     // A frame marks a phase's end twenty times or more. The marks read the processor's cycle

@@ -92,6 +92,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+    rays_->changed(); // the caller may move things
     return bt_->world;
 }
 
@@ -361,6 +362,7 @@ void PhysicsWorld::pullPoses() {
         if (n.changeCount() != b->seenChange_ || b->kinematic_) {
             const Quat q = n.rotation();
             const btTransform pose = poseOf(n.position() + q * b->centerOfMass_, q);
+            if (!sameBits(pose, body.getWorldTransform())) rays_->changed();
             body.setCenterOfMassTransform(pose);
             body.setInterpolationWorldTransform(pose);
             b->seenChange_ = n.changeCount();
@@ -374,7 +376,9 @@ void PhysicsWorld::pullPoses() {
         if (!b->triggers_.empty()) {
             const btTransform frame = poseOf(n.position(), n.rotation());
             for (Collider* t : b->triggers_) {
-                t->object_->setWorldTransform(frame * poseOf(t->offsetPos_, t->offsetRot_));
+                const btTransform pose = frame * poseOf(t->offsetPos_, t->offsetRot_);
+                if (!sameBits(pose, t->object_->getWorldTransform())) rays_->changed();
+                t->object_->setWorldTransform(pose);
                 w.updateSingleAabb(t->object_.get());
             }
         }
@@ -478,6 +482,7 @@ void PhysicsWorld::fixedStep(Engine&, float dt) {
     pullPoses();
     stepWheels(dt);
     bt_->world.stepSimulation(dt, 0, dt);
+    rays_->changed();
     ++steps_;
     pushPoses();
     contacts_->collect(bt_->dispatcher);

@@ -1,6 +1,7 @@
 #include "platform/physics/RayQuery.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace platform {
@@ -150,6 +151,18 @@ bool rayMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo
     return true;
 }
 
+// Hands one hit to the callback unless it has a nearer one already.
+void report(btCollisionWorld::RayResultCallback& result, const btCollisionObject* object, int child,
+            btScalar fraction, const btVector3& worldNormal) {
+    if (fraction >= result.m_closestHitFraction) return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult hit(object, child >= 0 ? &info : nullptr, worldNormal,
+                                         fraction);
+    result.addSingleResult(hit, true);
+}
+
 struct BroadphaseRay : btDbvt::ICollide {
     btTransform fromPose, toPose;
     btVector3 from, to;
@@ -157,6 +170,12 @@ struct BroadphaseRay : btDbvt::ICollide {
     unsigned int signs[3];
     btScalar lambdaMax;
     btCollisionWorld::RayResultCallback& result;
+    // When set, every object the ray meets is answered and each hit kept here, whether the
+    // callback wants the object or not; `complete` ends false if Bullet had to answer one.
+    std::vector<WorldRays::Hit>* keep = nullptr;
+    std::vector<const btCollisionObject*>* met = nullptr; // with keep: the objects visited
+    bool complete = true;
+    bool live = true; // the callback wants the object being visited
 
     BroadphaseRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
         : from(f), to(t), result(r) {
@@ -173,22 +192,22 @@ struct BroadphaseRay : btDbvt::ICollide {
         lambdaMax = dir.dot(to - from);
     }
 
-    void report(const btCollisionObject* object, int child, btScalar fraction,
-                const btVector3& worldNormal) {
-        if (fraction >= result.m_closestHitFraction) return;
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = -1;
-        info.m_triangleIndex = child;
-        btCollisionWorld::LocalRayResult hit(object, child >= 0 ? &info : nullptr, worldNormal,
-                                             fraction);
-        result.addSingleResult(hit, true);
+    void found(btCollisionObject* object, int child, btScalar fraction,
+               const btVector3& worldNormal) {
+        if (keep) keep->push_back({object, child, fraction, worldNormal});
+        if (live) report(result, object, child, fraction, worldNormal);
+    }
+    // Bullet answers this one: only for the callback, and the kept hits lack it.
+    bool askBullet() {
+        complete = false;
+        return live;
     }
 
     // Our own answer for a box (1 hit, 0 miss) or a sphere or capsule (0 for a sure miss);
     // -1 hands the shape to Bullet. A ray from inside a trigger does not hit it: Bullet's
     // convex cast answers a hit at the very start now and then, which would lift a wheel's
     // ground onto the wheel's centre. From inside a solid shape Bullet answers, as it always has.
-    int answer(const btCollisionObject* object, int child, const btCollisionShape* shape,
+    int answer(btCollisionObject* object, int child, const btCollisionShape* shape,
                const btTransform& pose, const btTransform* inverse = nullptr) {
         const int type = shape->getShapeType();
         if (type != BOX_SHAPE_PROXYTYPE && !isRound(shape)) return -1;
@@ -204,11 +223,11 @@ struct BroadphaseRay : btDbvt::ICollide {
                              shape->getMargin(), a, b, fraction, normal)
                 : roundRay(shape, a, b);
         if (r == 2) return trigger ? 0 : -1;
-        if (r == 1) report(object, child, fraction, pose.getBasis() * normal);
+        if (r == 1) found(object, child, fraction, pose.getBasis() * normal);
         return r;
     }
 
-    void compound(const btCollisionObject* object, const btCompoundShape& shape,
+    void compound(btCollisionObject* object, const btCompoundShape& shape,
                   const btTransform& pose) {
         // Children are tested one by one; those the ray's line cannot reach are skipped, as
         // Bullet's own compound test skips them by their bounds.
@@ -221,7 +240,7 @@ struct BroadphaseRay : btDbvt::ICollide {
             child->getAabb(local, lo, hi);
             if (!rayMeetsBox(a, b, lo, hi)) continue;
             const btTransform childPose = pose * local;
-            if (answer(object, i, child, childPose) >= 0) continue;
+            if (answer(object, i, child, childPose) >= 0 || !askBullet()) continue;
             btCollisionObjectWrapper wrap(nullptr, child, object, childPose, -1, i);
             ChildHits hits(result, i);
             btCollisionWorld::rayTestSingleInternal(fromPose, toPose, &wrap, hits);
@@ -238,15 +257,18 @@ struct BroadphaseRay : btDbvt::ICollide {
 
     // `inverse`, when known, is the inverse of the object's pose.
     void visit(btCollisionObject* object, const btTransform* inverse = nullptr) {
-        if (result.m_closestHitFraction == btScalar(0)) return; // nothing can be nearer
-        if (!result.needsCollision(object->getBroadphaseHandle())) return;
+        // At a hit at the very start nothing can be nearer.
+        live = result.m_closestHitFraction != btScalar(0) &&
+               result.needsCollision(object->getBroadphaseHandle());
+        if (!live && !keep) return;
+        if (met) met->push_back(object);
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
         if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
             compound(object, *static_cast<const btCompoundShape*>(shape), pose);
             return;
         }
-        if (answer(object, -1, shape, pose, inverse) >= 0) return;
+        if (answer(object, -1, shape, pose, inverse) >= 0 || !askBullet()) return;
         btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, result);
     }
 
@@ -370,6 +392,7 @@ void WorldRays::build() {
 }
 
 void WorldRays::moved(const btCollisionObject* object) {
+    forget(object);
     if (!built_) return;
     const auto it = restingIndex_.find(object);
     if (it == restingIndex_.end()) {
@@ -385,6 +408,22 @@ void WorldRays::moved(const btCollisionObject* object) {
     if (loose_.size() > kMaxMoving) invalidate(); // they are moving objects after all
 }
 
+void WorldRays::forget(const btCollisionObject* object) {
+    // Beyond rounding: a segment this far from an object's bounds cannot meet them.
+    const btVector3 slack(kRoundSlack, kRoundSlack, kRoundSlack);
+    const btBroadphaseProxy* p = object->getBroadphaseHandle();
+    for (Kept& k : kept_) {
+        if (k.generation != generation_) continue;
+        btVector3 lo = k.from, hi = k.from;
+        lo.setMin(k.to);
+        hi.setMax(k.to);
+        const bool metBefore = std::find(k.met.begin(), k.met.end(), object) != k.met.end();
+        if (metBefore || !p ||
+            TestAabbAgainstAabb2(lo - slack, hi + slack, p->m_aabbMin, p->m_aabbMax))
+            k.generation = 0;
+    }
+}
+
 void WorldRays::cellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
                           int& z1) const {
     auto at = [&](btScalar v, btScalar origin, int n) {
@@ -397,9 +436,36 @@ void WorldRays::cellRange(const btVector3& lo, const btVector3& hi, int& x0, int
     z1 = at(hi.z(), minZ_, nz_);
 }
 
+namespace {} // namespace
+
+bool sameBits(const btVector3& a, const btVector3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    return true;
+}
+
+bool sameBits(const btTransform& a, const btTransform& b) {
+    for (int i = 0; i < 3; ++i)
+        if (!sameBits(a.getBasis()[i], b.getBasis()[i])) return false;
+    return sameBits(a.getOrigin(), b.getOrigin());
+}
+
+WorldRays::Kept* WorldRays::keptFor(const btVector3& from, const btVector3& to) {
+    for (Kept& k : kept_)
+        if (k.generation == generation_ && sameBits(k.from, from) && sameBits(k.to, to)) return &k;
+    return nullptr;
+}
+
 void WorldRays::cast(const btVector3& from, const btVector3& to,
                      btCollisionWorld::RayResultCallback& result) {
     if (!built_) build();
+    if (const Kept* k = keptFor(from, to)) {
+        ++reuses_;
+        for (const Hit& h : k->hits)
+            if (result.needsCollision(h.object->getBroadphaseHandle()))
+                report(result, h.object, h.child, h.fraction, h.normal);
+        return;
+    }
     BroadphaseRay ray(from, to, result);
     auto& broadphase = *static_cast<btDbvtBroadphase*>(world_.getBroadphase());
     btVector3 lo = from, hi = from;
@@ -411,6 +477,15 @@ void WorldRays::cast(const btVector3& from, const btVector3& to,
         walkTrees(broadphase, ray);
         return;
     }
+    Kept& keep = kept_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % std::size(kept_);
+    keep.from = from;
+    keep.to = to;
+    keep.generation = 0;
+    keep.hits.clear();
+    keep.met.clear();
+    ray.keep = &keep.hits;
+    ray.met = &keep.met;
     // Moving objects first, as Bullet walks its tree of moving objects first.
     for (btCollisionObject* o : moving_)
         if (ray.meets(o)) ray.visit(o);
@@ -439,29 +514,30 @@ void WorldRays::cast(const btVector3& from, const btVector3& to,
                 look(*loose++);
             }
         }
-        return;
-    }
-    if (++ray_ == 0) { // the stamps wrapped round: start them again
-        std::fill(seen_.begin(), seen_.end(), 0u);
-        ray_ = 1;
-    }
-    candidates_.assign(loose_.begin(), loose_.end());
-    for (int i : loose_)
-        seen_[static_cast<size_t>(i)] = ray_;
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t c =
-                static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
-            for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-                const int i = cellItems_[static_cast<size_t>(k)];
-                if (seen_[static_cast<size_t>(i)] == ray_) continue;
-                seen_[static_cast<size_t>(i)] = ray_;
-                candidates_.push_back(i);
-            }
+    } else {
+        if (++ray_ == 0) { // the stamps wrapped round: start them again
+            std::fill(seen_.begin(), seen_.end(), 0u);
+            ray_ = 1;
         }
-    std::sort(candidates_.begin(), candidates_.end());
-    for (int i : candidates_)
-        look(i);
+        candidates_.assign(loose_.begin(), loose_.end());
+        for (int i : loose_)
+            seen_[static_cast<size_t>(i)] = ray_;
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const size_t c =
+                    static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
+                for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                    const int i = cellItems_[static_cast<size_t>(k)];
+                    if (seen_[static_cast<size_t>(i)] == ray_) continue;
+                    seen_[static_cast<size_t>(i)] = ray_;
+                    candidates_.push_back(i);
+                }
+            }
+        std::sort(candidates_.begin(), candidates_.end());
+        for (int i : candidates_)
+            look(i);
+    }
+    if (ray.complete) keep.generation = generation_;
 }
 
 } // namespace platform

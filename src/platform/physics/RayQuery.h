@@ -25,18 +25,48 @@ void castRayThroughWorld(btDbvtBroadphase& broadphase, const btVector3& from, co
 // instead of walking Bullet's whole tree from the top; the moving ones are tested directly.
 // Each object is answered exactly as castRayThroughWorld answers it. Long rays, and worlds
 // with many moving objects, walk the tree.
+//
+// The same short segment is often asked again before anything moved, with another filter: the
+// visible wheels' rays after a step are the wheel contacts' rays of the next. So the last few
+// segments keep every hit they found, whatever their callback wanted, in the order the cast
+// met them; asked again, a segment hands its kept hits to the new callback, which picks its
+// own nearest exactly as a cast would. Any change rays could see forgets them all, but a resting
+// object moved by game code only those segments it could touch, before its move or after.
 class WorldRays {
 public:
     explicit WorldRays(btCollisionWorld& world) : world_(world) {}
     // Something was added, removed or moved that rays must see; the grid is rebuilt on demand.
-    void invalidate() { built_ = false; }
+    void invalidate() {
+        built_ = false;
+        changed();
+    }
     // A resting object moved: until the next rebuild every ray looks at it wherever it is.
     void moved(const btCollisionObject* object);
+    // A pose, bound or shape that rays see changed (a step, a body put somewhere).
+    void changed() { ++generation_; }
     void cast(const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result);
     uint64_t rebuilds() const { return rebuilds_; }
+    uint64_t reuses() const { return reuses_; }
+
+    // One object a kept segment hit (child: within a compound, else -1).
+    struct Hit {
+        btCollisionObject* object;
+        int child;
+        btScalar fraction;
+        btVector3 normal; // in the world
+    };
 
 private:
+    struct Kept {
+        btVector3 from, to;
+        uint64_t generation = 0; // 0: empty
+        std::vector<Hit> hits;
+        std::vector<const btCollisionObject*> met; // every object whose bounds it met
+    };
+    Kept* keptFor(const btVector3& from, const btVector3& to);
+    // Drops the kept segments a resting object's move could change (call after the move).
+    void forget(const btCollisionObject* object);
     void build();
     void cellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
                    int& z1) const;
@@ -60,6 +90,10 @@ private:
     std::vector<btTransform> inverse_; // per resting object: the inverse of its pose
     std::vector<int> candidates_;
     uint32_t ray_ = 0;
+    uint64_t generation_ = 1;
+    Kept kept_[8]; // a ring: four wheels, twice over, and a few others
+    size_t nextKept_ = 0;
+    uint64_t reuses_ = 0;
 };
 
 // The face of a box (half extents `half`, its margin rounding the edges by `margin`) that a
@@ -68,6 +102,10 @@ private:
 // -1 when the answer needs the rounded edges (the caller asks Bullet).
 int rayBoxFace(const btVector3& half, btScalar margin, const btVector3& from, const btVector3& to,
                btScalar& fraction, btVector3& normal);
+
+// Whether two vectors (x, y, z) or poses are the same to the bit (+0 and -0 differ).
+bool sameBits(const btVector3& a, const btVector3& b);
+bool sameBits(const btTransform& a, const btTransform& b);
 
 // The squared distance between segments p0-p1 and q0-q1 (either may be a point).
 btScalar segmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0,

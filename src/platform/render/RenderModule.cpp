@@ -78,6 +78,7 @@ void RenderModule::componentDestroyed(Component& c) {
 }
 
 void RenderModule::animate(Engine& engine, float) {
+    if (engine.nothingDrawn()) return; // particles are only ever drawn
     const float dt = engine.time().deltaTime;
     for (ParticleSystem* p : particles.items())
         p->simulate(dt);

@@ -2,6 +2,7 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +105,28 @@ TEST(BadData, InspectOfAPathThatIsNotUtf8) {
     EXPECT_NE(r.out.find("\"path\":\"Player1/\xef\xbf\xbd\xef\xbf\xbd\""), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\"path\":\"Player1\""), std::string::npos);
+}
+
+// A headless run that keeps no picture leaves decorative motion standing (a delivery point's
+// beacon turns only to be seen); a run that keeps a screenshot plays it.
+TEST(Drawing, OnlyARunThatDrawsNothingSkipsDecorativeMotion) {
+    struct Case {
+        std::vector<std::string> extra;
+        bool turns;
+    };
+    test::TempDir dir;
+    for (const Case& c : {Case{{}, false}, Case{{"--screenshot", dir.file("shot.png")}, true}}) {
+        std::vector<std::string> args = {"--scene", "Level1",    "--frames",
+                                         "30",      "--inspect", "DeliveryPoint1/Beacon"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const GameRun r = runGame(dir, args);
+        if (c.turns && r.code != 0 && r.err.find("cannot draw offscreen") != std::string::npos)
+            GTEST_SKIP() << "no offscreen drawing here: " << r.err;
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto rotation = nlohmann::json::parse(r.out)["rotation"];
+        SCOPED_TRACE(r.out);
+        EXPECT_EQ(rotation != nlohmann::json::array({0.0, 0.0, 0.0}), c.turns);
+    }
 }
 
 // The same scene, seed, frame time and input script print the same state, bit for bit.

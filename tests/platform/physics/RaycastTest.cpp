@@ -45,6 +45,16 @@ protected:
                             toBt(to), a.ours);
         return a;
     }
+    // The nearest hit that is not a trigger, as a wheel's ray asks.
+    struct SolidOnly : btCollisionWorld::ClosestRayResultCallback {
+        SolidOnly(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
+            m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        }
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        }
+    };
     std::string firstHit(uint32_t mask) {
         RaycastHit hit;
         if (!physics().raycast({0, 10, 0}, {0, -1, 0}, 20, hit, mask)) return "";
@@ -300,9 +310,18 @@ TEST_F(RaycastTest, SceneryGridAnswersAsTheTreeWalk) {
             ASSERT_EQ(grid.m_collisionObject, walked.m_collisionObject) << at;
             EXPECT_EQ(grid.m_closestHitFraction, walked.m_closestHitFraction) << at;
             EXPECT_EQ(grid.m_hitNormalWorld, walked.m_hitNormalWorld) << at;
+            // The same segment again, asked with another filter, is answered from the hits
+            // the first cast kept.
+            SolidOnly solidWalked(toBt(from), toBt(to)), solidGrid(toBt(from), toBt(to));
+            castRayThroughWorld(broadphase, toBt(from), toBt(to), solidWalked);
+            rays.cast(toBt(from), toBt(to), solidGrid);
+            ASSERT_EQ(solidGrid.m_collisionObject, solidWalked.m_collisionObject) << at;
+            EXPECT_EQ(solidGrid.m_closestHitFraction, solidWalked.m_closestHitFraction) << at;
         }
     };
+    const uint64_t reuses = rays.reuses();
     compare("built");
+    EXPECT_GT(rays.reuses(), reuses);
     // Moved scenery is tracked without a rebuild; added and removed scenery rebuilds.
     for (int i = 0; i < 5; ++i) {
         SceneObject* o = scenery[static_cast<size_t>(i * 7)];
@@ -327,6 +346,61 @@ TEST_F(RaycastTest, SceneryGridAnswersAsTheTreeWalk) {
     runSteps(1);
     rays.invalidate();
     compare("changed");
+}
+
+// A kept segment is forgotten when a resting object moves onto it or off it, and kept when one
+// moves elsewhere.
+TEST_F(RaycastTest, KeptSegmentsForgetOnlyWhatAMoveCouldChange) {
+    ground();
+    auto post = [&](const char* name, Vec3 at) {
+        SceneObject* o = engine().createObject(name);
+        o->node().setPosition(at);
+        o->addComponent<BoxCollider>()->setSize({1, 1, 1});
+        return o;
+    };
+    SceneObject* near = post("Near", {10, 0.5f, 0});
+    SceneObject* far = post("Far", {-30, 0.5f, 0});
+    runSteps(1);
+    btCollisionWorld& bw = physics().bulletWorld();
+    WorldRays rays(bw);
+    auto objectOf = [&](SceneObject* o) {
+        for (int k = 0; k < bw.getCollisionObjectArray().size(); ++k)
+            if (bw.getCollisionObjectArray()[k]->getUserPointer() == o->getComponent<Collider>())
+                return bw.getCollisionObjectArray()[k];
+        return static_cast<btCollisionObject*>(nullptr);
+    };
+    auto moveTo = [&](SceneObject* o, Vec3 at) {
+        btCollisionObject* obj = objectOf(o);
+        obj->getWorldTransform().setOrigin(toBt(at));
+        bw.updateSingleAabb(obj);
+        rays.moved(obj);
+    };
+    const btVector3 from(0, 2, 0), to(0, -0.5f, 0);
+    auto hitName = [&] {
+        btCollisionWorld::ClosestRayResultCallback r(from, to);
+        r.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        rays.cast(from, to, r);
+        auto* c =
+            r.hasHit() ? static_cast<Collider*>(r.m_collisionObject->getUserPointer()) : nullptr;
+        return c ? c->object()->name() : std::string();
+    };
+    ASSERT_EQ(hitName(), "GroundBox");
+    const struct {
+        SceneObject* moved;
+        Vec3 to;
+        const char* expect;
+        bool reused;
+    } cases[] = {
+        {near, {0, 0.5f, 0}, "Near", false},       // onto the segment
+        {far, {-20, 0.5f, 5}, "Near", true},       // elsewhere: the kept hits stand
+        {near, {10, 0.5f, 0}, "GroundBox", false}, // off it again
+    };
+    for (const auto& c : cases) {
+        moveTo(c.moved, c.to);
+        const uint64_t before = rays.reuses();
+        EXPECT_EQ(hitName(), c.expect) << c.moved->name();
+        EXPECT_EQ(rays.reuses() > before, c.reused) << c.moved->name();
+    }
 }
 
 // The world's own rays see scenery as it is now: moved, added and removed.
