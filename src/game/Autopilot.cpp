@@ -68,7 +68,9 @@ void Autopilot::start() {
         if (auto* g = o->getComponent<RoadGraph>(); g && o->activeInHierarchy()) graph_ = g;
     if (!graph_) Log::error("autopilot: this scene has no road graph; it will not ride");
     for (SceneObject* o : engine().findAllWithTag("Tree"))
-        trees_.push_back(flat(o->node().position()));
+        trees_.push_back({flat(o->node().position()), trees_.size()});
+    std::sort(trees_.begin(), trees_.end(),
+              [](const Tree& a, const Tree& b) { return a.at.x < b.at.x; });
 }
 
 bool Autopilot::findCar() {
@@ -352,22 +354,36 @@ void Autopilot::avoidObstacles(Vec3 pos, Vec3& aim) const {
     const Vec3 dir = toAim / reach;
     const Vec3 side{dir.z, 0, -dir.x}; // to the right of the way ahead
     const Vec3 end = route_.empty() ? aim : route_.back();
+    // The nearest obstacle in the way; of two as near, the later one in the order trees,
+    // customers, blocked spots (and trees in the order they were found).
     float nearest = std::numeric_limits<float>::infinity();
+    size_t nearestOrder = 0;
     Vec3 push{0};
-    for (const std::vector<Vec3>* list : {&trees_, &customers_, &blocked_})
-        for (const Vec3& o : *list) {
-            const Vec3 rel = flat(o) - pos;
-            const float ahead = glm::dot(rel, dir);
-            if (ahead < 0.2f || ahead > reach + 1.5f || ahead > nearest) continue;
-            // Something beyond the stop (the customer waiting there) is not in the way.
-            if (groundDistance(flat(o), end) < 3.0f && ahead > groundDistance(pos, end) - 0.5f)
-                continue;
-            const float lateral = glm::dot(rel, side);
-            if (std::abs(lateral) >= kClearance) continue;
-            nearest = ahead;
-            const float away = lateral > 0 ? -1.0f : 1.0f;
-            push = side * (away * (kClearance - std::abs(lateral)) * 1.3f);
-        }
+    auto consider = [&](Vec3 o, size_t order) {
+        const Vec3 rel = flat(o) - pos;
+        const float ahead = glm::dot(rel, dir);
+        if (ahead < 0.2f || ahead > reach + 1.5f || ahead > nearest) return;
+        if (ahead == nearest && order < nearestOrder) return;
+        // Something beyond the stop (the customer waiting there) is not in the way.
+        if (groundDistance(flat(o), end) < 3.0f && ahead > groundDistance(pos, end) - 0.5f) return;
+        const float lateral = glm::dot(rel, side);
+        if (std::abs(lateral) >= kClearance) return;
+        nearest = ahead;
+        nearestOrder = order;
+        const float away = lateral > 0 ? -1.0f : 1.0f;
+        push = side * (away * (kClearance - std::abs(lateral)) * 1.3f);
+    };
+    // Only a tree this close along x can be both within reach ahead and beside the way (a
+    // metre spare for rounding): of the trees, sorted by x, only that stretch is looked at.
+    const float span = reach + 1.5f + kClearance + 1.0f;
+    auto tree = std::lower_bound(trees_.begin(), trees_.end(), pos.x - span,
+                                 [](const Tree& t, float x) { return t.at.x < x; });
+    for (; tree != trees_.end() && tree->at.x <= pos.x + span; ++tree)
+        consider(tree->at, tree->order);
+    size_t order = trees_.size();
+    for (const std::vector<Vec3>* list : {&customers_, &blocked_})
+        for (const Vec3& o : *list)
+            consider(o, order++);
     aim += push;
 }
 

@@ -84,7 +84,11 @@ private:
     mutable platform::Ref<GameManager> level_; // the car's level controller, read every frame
     platform::Ref<RoadGraph> graph_;
     std::vector<Stop> stops_;
-    std::vector<platform::Vec3> trees_;     // ground positions, fixed for the level
+    struct Tree {
+        platform::Vec3 at; // on the ground
+        size_t order;      // as found
+    };
+    std::vector<Tree> trees_;               // fixed for the level, sorted by x
     std::vector<platform::Vec3> customers_; // of the unserved points, found at each plan
     std::vector<platform::Vec3> blocked_;   // where the bicycle got stuck
     std::vector<RouteLeg> plan_;

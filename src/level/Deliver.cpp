@@ -52,12 +52,19 @@ void Deliver::start() {
 void Deliver::update() {
     SceneObject* customer = Customer.get();
     if (!customer) return;
+    SceneObject* player = Player.get();
+    const bool calling =
+        player && !Delivered &&
+        glm::distance(node().position(), player->node().position()) < kCallDistance;
+    const bool thanking = Delivered && TriggerDelivery;
+    // What the customer plays matters only to a rider in reach or a thank-you due: most points
+    // are far away most of the time, and are not asked.
+    if (!calling && !thanking) return;
+    static const std::string kCycleHit = "CycleHit", kReject = "Reject";
     Animation* anim = customerAnimation();
-    const bool hit = anim && anim->isPlaying("CycleHit");
+    const bool hit = anim && anim->isPlaying(kCycleHit);
 
-    if (SceneObject* player = Player.get();
-        player && !Delivered && !hit && !(anim && anim->isPlaying("Reject")) &&
-        glm::distance(node().position(), player->node().position()) < kCallDistance) {
+    if (calling && !hit && !(anim && anim->isPlaying(kReject))) {
         if (anim) anim->play("Call");
         const Vec3 p = player->node().position();
         LookAt = Vec3(p.x, customer->node().position().y, p.z);
@@ -67,7 +74,7 @@ void Deliver::update() {
             customer->node().setRotation(lookRotation(glm::normalize(toward)));
     }
 
-    if (Delivered && TriggerDelivery && !hit) {
+    if (thanking && !hit) {
         engine().invoke(*this, "ImDone", 0.6f);
         if (anim) anim->play("Appreciate");
         TriggerDelivery = false;

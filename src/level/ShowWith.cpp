@@ -8,10 +8,16 @@ using namespace platform;
 
 namespace {
 
+// Walks the object's own list by index rather than asking for a copy of the texts: this runs
+// every frame, and switching a text on or off adds or removes no component.
 template <class T> void follow(SceneObject& self, bool shown, const Fadeable* fade) {
-    for (T* c : self.getComponents<T>()) {
-        c->setEnabled(shown);
-        if (fade) c->setAlpha(fade->alpha());
+    const auto& all = self.components();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->destroyRequested()) continue;
+        if (T* c = componentCast<T>(all[i].get())) {
+            c->setEnabled(shown);
+            if (fade) c->setAlpha(fade->alpha());
+        }
     }
 }
 
@@ -20,7 +26,7 @@ template <class T> void follow(SceneObject& self, bool shown, const Fadeable* fa
 void ShowWith::lateUpdate() {
     Behaviour* s = source.get();
     const bool shown = s && s->isActiveAndEnabled();
-    const Fadeable* fade = followAlpha ? dynamic_cast<const Fadeable*>(s) : nullptr;
+    const Fadeable* fade = followAlpha ? componentCast<Fadeable>(s) : nullptr;
     follow<Text>(*object(), shown, fade);
     follow<Image>(*object(), shown, fade);
 }

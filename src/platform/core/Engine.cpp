@@ -26,6 +26,8 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     destroyNow(rootObjects());
     objects_.clear();
+    for (auto& list : hooked_)
+        list.clear();
     // One at a time, forgetting the kept look-ups first: a module going may still ask for the
     // others, and must never be handed one already gone.
     for (auto& m : modules_) {
@@ -108,7 +110,7 @@ void Engine::frame(float frameTime) {
     }
 
     // 1. input
-    for (auto& m : modules_)
+    for (Module* m : hooked_[kPollInput])
         m->pollInput(*this);
     charge(FrameCosts::Input);
     // 2. scene switch, then starts
@@ -123,12 +125,12 @@ void Engine::frame(float frameTime) {
     forEachWithCallback(kCbUpdate, [](Component& c) { c.update(); });
     if (time_.deltaTime > 0) scheduler_.advance(time_.time);
     charge(FrameCosts::Update);
-    for (auto& m : modules_)
+    for (Module* m : hooked_[kAnimate])
         m->animate(*this, time_.deltaTime);
     charge(FrameCosts::Animate);
     forEachWithCallback(kCbLateUpdate, [](Component& c) { c.lateUpdate(); });
     charge(FrameCosts::Update);
-    for (auto& m : modules_)
+    for (Module* m : hooked_[kAfterLateUpdate])
         m->afterLateUpdate(*this, time_.deltaTime);
     charge(FrameCosts::Animate);
     // 5. drawing and the immediate-mode passes
@@ -141,7 +143,7 @@ void Engine::frame(float frameTime) {
     charge(FrameCosts::Gui);
     // 6. destruction
     processDestroys();
-    for (auto& m : modules_)
+    for (Module* m : hooked_[kEndFrame])
         m->endFrame(*this);
     charge(FrameCosts::Destroy);
     if (costsThisFrame_ && costs_) settleFrameCosts();
@@ -179,7 +181,7 @@ void Engine::runFixedSteps() {
         time_.inFixedStep = true;
         forEachWithCallback(kCbFixedUpdate, [](Component& c) { c.fixedUpdate(); });
         charge(FrameCosts::FixedUpdate);
-        for (auto& m : modules_)
+        for (Module* m : hooked_[kFixedStep])
             m->fixedStep(*this, step);
         charge(FrameCosts::PhysicsStep);
         time_.inFixedStep = false;
@@ -191,14 +193,14 @@ void Engine::runGui() {
     auto pass = [&](GuiPass kind, int index) {
         guiPass_ = kind;
         guiEventIndex_ = index;
-        for (auto& m : modules_)
+        for (Module* m : hooked_[kBeginGuiPass])
             m->beginGuiPass(*this, kind, index);
         forEachWithCallback(kCbImmediateGui, [](Component& c) { c.onImmediateGui(); });
-        for (auto& m : modules_)
+        for (Module* m : hooked_[kEndGuiPass])
             m->endGuiPass(*this, kind);
     };
     int events = 0;
-    for (auto& m : modules_)
+    for (Module* m : hooked_[kPendingGuiEvents])
         events += m->pendingGuiEvents(*this);
     pass(GuiPass::Layout, -1);
     for (int i = 0; i < events; ++i)

@@ -70,6 +70,7 @@ public:
         auto m = std::make_unique<M>(std::forward<Args>(args)...);
         M& ref = *m;
         modules_.push_back(std::move(m));
+        listHooks<M>(ref);
         return ref;
     }
     // The first module that is an M. Asked many times a frame: the answer is kept per type
@@ -194,6 +195,34 @@ private:
     Layers layers_;
     std::shared_ptr<Prefs> prefs_;
     std::vector<std::unique_ptr<Module>> modules_;
+    // The modules that override each hook the frame calls, in the order they were added: a
+    // module uses two or three of them, and a frame would otherwise make a hundred empty calls.
+    enum Hook {
+        kPollInput,
+        kFixedStep,
+        kAnimate,
+        kAfterLateUpdate,
+        kPendingGuiEvents,
+        kBeginGuiPass,
+        kEndGuiPass,
+        kEndFrame,
+        kHookCount
+    };
+    std::array<std::vector<Module*>, kHookCount> hooked_;
+    template <class M> void listHooks(M& m) {
+#define CC_HOOK(fn, hook)                                                                          \
+    if constexpr (!std::is_same_v<decltype(&M::fn), decltype(&Module::fn)>)                        \
+        hooked_[hook].push_back(&m);
+        CC_HOOK(pollInput, kPollInput)
+        CC_HOOK(fixedStep, kFixedStep)
+        CC_HOOK(animate, kAnimate)
+        CC_HOOK(afterLateUpdate, kAfterLateUpdate)
+        CC_HOOK(pendingGuiEvents, kPendingGuiEvents)
+        CC_HOOK(beginGuiPass, kBeginGuiPass)
+        CC_HOOK(endGuiPass, kEndGuiPass)
+        CC_HOOK(endFrame, kEndFrame)
+#undef CC_HOOK
+    }
     struct ModuleCacheEntry {
         Module* module = nullptr;
         size_t known = 0; // modules_.size() when `module` was found; 0: not yet

@@ -41,13 +41,17 @@ void LineFolder::writeLine(const Entry& e, const Emit& emit, bool repeat) {
 }
 
 void LineFolder::endFold(const Emit& emit, bool keepFolding) {
-    const std::vector<Entry> group(recent_.end() - static_cast<long>(period_), recent_.end());
     const long groups = matched_ / static_cast<long>(period_);
     const size_t rest = static_cast<size_t>(matched_ % static_cast<long>(period_));
     const size_t period = period_;
     period_ = 0;
     matched_ = 0;
     pos_ = 0;
+    // The group is the last lines written. Writing some of them again adds to that list, so
+    // they are copied first; a count alone (the common end of a fold) reads them in place.
+    const auto first = recent_.end() - static_cast<long>(period);
+    const std::vector<Entry> group =
+        groups == 1 || rest > 0 ? std::vector<Entry>(first, recent_.end()) : std::vector<Entry>();
     if (groups == 1) {
         // Once more reads better as itself.
         for (const Entry& e : group)
@@ -55,11 +59,11 @@ void LineFolder::endFold(const Emit& emit, bool keepFolding) {
     } else if (groups > 1) {
         const std::string count = std::to_string(groups) + " more times";
         if (period == 1) {
-            emit(group[0].level, group[0].text + " [repeated " + count + "]", true);
+            emit(first->level, first->text + " [repeated " + count + "]", true);
         } else {
             LogLevel level = LogLevel::Info;
-            for (const Entry& e : group)
-                if (e.level == LogLevel::Error) level = LogLevel::Error;
+            for (auto e = first; e != recent_.end(); ++e)
+                if (e->level == LogLevel::Error) level = LogLevel::Error;
             emit(level, "[the last " + std::to_string(period) + " lines repeated " + count + "]",
                  true);
         }

@@ -57,9 +57,11 @@ struct LogState {
     const LineFolder::Emit toFile = [this](LogLevel level, std::string_view text, bool repeat) {
         if (file && fileBytes >= fileLimit) rotate();
         if (!file) return;
-        const int n = std::fprintf(file, "%s%.*s\n", prefixOf(level), static_cast<int>(text.size()),
-                                   text.data());
-        if (n > 0) fileBytes += static_cast<uint64_t>(n);
+        // Put together by hand: formatting a line costs more than the rest of its way here.
+        const std::string_view prefix = prefixOf(level);
+        fileBytes += std::fwrite(prefix.data(), 1, prefix.size(), file);
+        fileBytes += std::fwrite(text.data(), 1, text.size(), file);
+        fileBytes += std::fputc('\n', file) == '\n' ? 1 : 0;
         fileUnflushed = true;
         const LogClock::time_point now = LogClock::now();
         if (level == LogLevel::Error && !repeat && !errorFlushedSince(text, now - kFlushEvery)) {

@@ -29,9 +29,10 @@ bool ended(TouchPhase p) {
 
 } // namespace
 
-// Key names are nearly always asked in lower case already (every frame, by every binding):
-// those are looked up as they are, without a copy.
+// Asked every frame by every binding, mostly with no key down at all and of a name in lower
+// case already: those are answered without a look-up or a copy.
 bool Input::hasKey(const KeySet& set, const std::string& key) {
+    if (set.empty()) return false;
     const bool lowerAlready =
         std::none_of(key.begin(), key.end(), [](unsigned char c) { return std::isupper(c); });
     return lowerAlready ? set.count(key) != 0 : set.count(lower(key)) != 0;
@@ -164,17 +165,20 @@ void Input::pollInput(Engine& engine) {
     pressed_.clear();
     released_.clear();
     uiEvents_.clear();
-    // Events that collide with an edge of this frame wait; their order is kept.
-    std::deque<Raw> later;
-    while (!queue_.empty()) {
-        Raw r = std::move(queue_.front());
-        queue_.pop_front();
-        const bool blocked = std::any_of(later.begin(), later.end(), [&](const Raw& w) {
-            return w.kind == r.kind && w.fingerId == r.fingerId && w.key == r.key;
-        });
-        if (blocked || !applyRaw(r)) later.push_back(std::move(r));
+    // Events that collide with an edge of this frame wait; their order is kept. (Most frames
+    // bring none: then no queue is made.)
+    if (!queue_.empty()) {
+        std::deque<Raw> later;
+        while (!queue_.empty()) {
+            Raw r = std::move(queue_.front());
+            queue_.pop_front();
+            const bool blocked = std::any_of(later.begin(), later.end(), [&](const Raw& w) {
+                return w.kind == r.kind && w.fingerId == r.fingerId && w.key == r.key;
+            });
+            if (blocked || !applyRaw(r)) later.push_back(std::move(r));
+        }
+        queue_ = std::move(later);
     }
-    queue_ = std::move(later);
 
     const bool wasHeld = pointerHeld_;
     pointerPressed_ = !beganThisFrame_.empty();

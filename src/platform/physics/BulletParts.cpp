@@ -5,6 +5,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -81,6 +83,94 @@ static btDefaultCollisionConstructionInfo poolSizes() {
     info.m_defaultMaxPersistentManifoldPoolSize = 256;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
+}
+
+// Bullet's two island passes, over the awake objects once the world has listed them.
+class SteppedWorld::Islands : public btSimulationIslandManager {
+public:
+    explicit Islands(SteppedWorld& world) : world_(world) {}
+
+    void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
+        if (world_.islandsSeeAll_) {
+            btSimulationIslandManager::updateActivationState(colWorld, dispatcher);
+            return;
+        }
+        const btCollisionObjectArray& all = colWorld->getCollisionObjectArray();
+        int index = 0;
+        for (int i : world_.awake()) {
+            btCollisionObject* o = all[i];
+            if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+            o->setCompanionId(-1);
+            o->setHitFraction(btScalar(1));
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, colWorld);
+    }
+
+    void storeIslandActivationState(btCollisionWorld* colWorld) override {
+        if (world_.islandsSeeAll_) {
+            btSimulationIslandManager::storeIslandActivationState(colWorld);
+            world_.islandsSeeAll_ = false;
+            return;
+        }
+        const btCollisionObjectArray& all = colWorld->getCollisionObjectArray();
+        int index = 0;
+        for (int i : world_.awake()) {
+            btCollisionObject* o = all[i];
+            if (!o->isStaticOrKinematicObject()) {
+                o->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = i;
+                o->setCompanionId(-1);
+                ++index;
+            } else {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    SteppedWorld& world_;
+};
+
+SteppedWorld::SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                           btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // Allocated and freed as the base class does its own.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(Islands), 16)) Islands(*this);
+}
+
+const std::vector<int>& SteppedWorld::awake() {
+    if (listed_) return awake_;
+    listed_ = true;
+    islandsSeeAll_ = true;
+    awake_.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject* o = m_collisionObjects[i];
+        if (!o->isStaticObject() || o->isActive()) awake_.push_back(i);
+    }
+    return awake_;
+}
+
+void SteppedWorld::updateAabbs() {
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    for (int i : awake()) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (o->isActive()) updateSingleAabb(o);
+    }
+}
+
+void SteppedWorld::saveKinematicState(btScalar timeStep) {
+    for (int i : awake()) {
+        btRigidBody* b = btRigidBody::upcast(m_collisionObjects[i]);
+        if (b && b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject())
+            b->saveKinematicState(timeStep);
+    }
 }
 
 BulletParts::BulletParts(const Layers& layers) : config(poolSizes()), filter(layers) {

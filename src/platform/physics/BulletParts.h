@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -43,6 +44,54 @@ private:
     const Layers& layers_;
 };
 
+// Bullet's world, stepped without walking the resting scenery. Each step Bullet walks every
+// object four times (bounds, kinematic velocities, two island passes) only to pass over the
+// static ones, which sleep for good and whose island fields each pass sets to the same values.
+// Here those walks go over the other objects alone, in the same order, with the same effect;
+// the step after objects came or went walks them all once, so new ones get their fields.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                 btConstraintSolver* solver, btCollisionConfiguration* config);
+    // Objects may have changed behind the world's back (their flags or activation).
+    void restless() { listed_ = false; }
+
+    // Objects coming or going move the others in the object array: list them again.
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        restless();
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        restless();
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void addRigidBody(btRigidBody* b) override {
+        restless();
+        btDiscreteDynamicsWorld::addRigidBody(b);
+    }
+    void addRigidBody(btRigidBody* b, int group, int mask) override {
+        restless();
+        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        restless();
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
+    void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    class Islands;
+    // Indices into the object array of every object but the sleeping static ones, ascending.
+    const std::vector<int>& awake();
+
+    std::vector<int> awake_;
+    bool listed_ = false;
+    bool islandsSeeAll_ = true; // the next island passes walk every object
+};
+
 struct BulletParts {
     explicit BulletParts(const Layers& layers);
     ~BulletParts();
@@ -51,7 +100,7 @@ struct BulletParts {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     LayerFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 int layerOf(const btCollisionObject* o);

@@ -92,7 +92,9 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
-    rays_->changed(); // the caller may move things
+    // The caller may move things, or wake them.
+    rays_->changed();
+    bt_->world.restless();
     return bt_->world;
 }
 

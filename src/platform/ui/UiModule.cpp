@@ -176,6 +176,10 @@ void UiModule::pollInput(Engine& engine) {
     keyBindings_ = in->keyBindings.items();
     for (KeyBinding* kb : keyBindings_) {
         if (!in->keyBindings.contains(kb)) continue;
+        const bool held = std::any_of(kb->keys.begin(), kb->keys.end(),
+                                      [&](const std::string& k) { return in->keyHeld(k); });
+        // Most frames, for most bindings: numbered, shown, and neither pressed nor let go.
+        if (!held && !kb->down && kb->fingerId != 0 && kb->isActiveAndEnabled()) continue;
         SceneObject* o = kb->object();
         if (o->getComponent<KeyBinding>() != kb) continue;
         const bool live = kb->isActiveAndEnabled();
@@ -184,8 +188,6 @@ void UiModule::pollInput(Engine& engine) {
             continue;
         }
         if (kb->fingerId == 0) kb->fingerId = nextKeyFinger_--;
-        const bool held = std::any_of(kb->keys.begin(), kb->keys.end(),
-                                      [&](const std::string& k) { return in->keyHeld(k); });
         if (held == kb->down) continue;
         Vec2 centre{0};
         if (auto* rt = o->getComponent<ScreenRect>()) {

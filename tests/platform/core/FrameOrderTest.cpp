@@ -135,6 +135,46 @@ TEST_F(FrameOrder, OnlyOverriddenCallbacksAreCalled) {
     EXPECT_EQ(u->updates, 3);
 }
 
+// Notes every frame hook it receives. A module that inherits its hooks from another module must
+// still get them; one that overrides none is never asked.
+class HookRecorder : public Module {
+public:
+    explicit HookRecorder(std::string name) : name_(std::move(name)) {}
+    void pollInput(Engine&) override { note("pollInput"); }
+    void fixedStep(Engine&, float) override { note("fixedStep"); }
+    void animate(Engine&, float) override { note("animate"); }
+    void afterLateUpdate(Engine&, float) override { note("afterLateUpdate"); }
+    int pendingGuiEvents(Engine&) override { return note("pendingGuiEvents"), 0; }
+    void beginGuiPass(Engine&, GuiPass, int) override { note("beginGuiPass"); }
+    void endGuiPass(Engine&, GuiPass) override { note("endGuiPass"); }
+    void endFrame(Engine&) override { note("endFrame"); }
+
+private:
+    void note(const char* hook) {
+        if (gTrace) gTrace->push_back(name_ + "." + hook);
+    }
+    std::string name_;
+};
+class InheritsHooks : public HookRecorder {
+public:
+    using HookRecorder::HookRecorder;
+};
+class NoHooks : public Module {};
+
+TEST_F(FrameOrder, ModuleHooksRunInTheOrderTheModulesWereAdded) {
+    world.engine().addModule<HookRecorder>("A");
+    world.engine().addModule<NoHooks>();
+    world.engine().addModule<InheritsHooks>("B");
+    world.step(1, 0.025f); // one fixed step of 0.02 s
+    std::vector<std::string> expected;
+    for (const char* hook :
+         {"pollInput", "fixedStep", "animate", "afterLateUpdate", "pendingGuiEvents",
+          "beginGuiPass", "endGuiPass", "beginGuiPass", "endGuiPass", "endFrame"})
+        for (const char* module : {"A", "B"})
+            expected.push_back(std::string(module) + "." + hook);
+    EXPECT_EQ(trace, expected);
+}
+
 // Spends a known time in its update, by the clock.
 class BusyUpdate : public Behaviour {
 public:
