@@ -24,9 +24,8 @@ void Animator::onEnable() {
     if (AnimModule* m = AnimModule::of(engine())) m->add(this);
 }
 
-void Animator::prepare() {
+void Animator::bind() {
     const AnimatorController* c = controller.get();
-    if (c == prepared_) return;
     prepared_ = c;
     values_.clear();
     bound_.clear();
