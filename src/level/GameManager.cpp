@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 using namespace platform;
 
@@ -37,6 +39,16 @@ template <class T> bool isOn(const Ref<T>& c) {
 }
 void setText(const Ref<Text>& t, const std::string& s) {
     if (Text* p = t.get()) p->text = s;
+}
+// A HUD figure, set every frame: "95%", "2/5". Written into a buffer, with no strings made.
+void setFigure(const Ref<Text>& t, int value, char mark, std::optional<int> after = {}) {
+    Text* p = t.get();
+    if (!p) return;
+    char buf[32];
+    char* end = std::to_chars(buf, buf + 12, value).ptr;
+    *end++ = mark;
+    if (after) end = std::to_chars(end, buf + sizeof buf, *after).ptr;
+    p->text.assign(buf, end);
 }
 
 } // namespace
@@ -201,8 +213,8 @@ void GameManager::HideTask() {
 
 void GameManager::update() {
     if (Image* bar = CoolBar.get()) bar->setFillAmount(ColdLevel / 100.0f);
-    setText(ColdLevelText, std::to_string(ColdLevel) + "%");
-    setText(SalesText, std::to_string(SalesFinihed) + "/" + std::to_string(TargetSale));
+    setFigure(ColdLevelText, ColdLevel, '%');
+    setFigure(SalesText, SalesFinihed, '/', TargetSale);
 
     // At exactly 50 the alert keeps whatever state it had.
     const bool cooling = isOn(CoolingDown);

@@ -139,7 +139,12 @@ void AdNetwork::tick() {
     updateCountdown();
 
     // Events raised before this point (also by the timers above) run now; events they raise
-    // wait for the next frame, so a handler never re-enters the queue.
+    // wait for the next frame, so a handler never re-enters the queue. Most frames raise none,
+    // and then no queue is made for them.
+    {
+        std::lock_guard lock(queueMutex_);
+        if (queue_.empty()) return;
+    }
     std::deque<std::function<void()>> events;
     {
         std::lock_guard lock(queueMutex_);

@@ -24,6 +24,27 @@ constexpr float kMaxSpin = 500.0f; // rad/s
 // Rolling resistance: resisting torque = coefficient * load * radius, like a light brake.
 constexpr float kRollingResistance = 0.015f;
 
+// Three floats side by side in one register (the fourth lane stays 0), so that each vector sum
+// of the solver's turns is one instruction rather than three. Every lane does the very float
+// operation glm's Vec3 does, and a dot adds x, y and z in glm's order: the same bits.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes lanes(Vec3 v) {
+    return Lanes{v.x, v.y, v.z, 0};
+}
+Vec3 vec3(Lanes l) {
+    return {l[0], l[1], l[2]};
+}
+float dot(Lanes a, Lanes b) {
+    const Lanes p = a * b;
+    return p[0] + p[1] + p[2];
+}
+
+// One direction an impulse acts in at a contact: d, r x d, and the spin one unit adds.
+struct Axis {
+    Lanes d, rd, ad;
+};
+
 struct Contact {
     WheelContact* wheel = nullptr;
     Vec3 r{0}, f{0}, s{0};
@@ -32,8 +53,7 @@ struct Contact {
     float mNormal = 0, mLong = 0, mLat = 0; // body's effective mass at the contact
     float muX = 0, muY = 0;
     float jn = 0, jx = 0, jy = 0; // impulses so far
-    // Per direction (normal, forward, side): r x d, and the spin one unit of impulse adds.
-    Vec3 rn{0}, rf{0}, rs{0}, an{0}, af{0}, as{0};
+    Axis normal, forward, side;
 };
 
 glm::mat3 toGlm(const btMatrix3x3& m) {
@@ -161,46 +181,50 @@ void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
         contacts.push_back(c);
     }
 
-    for (Contact& c : contacts) {
-        c.rn = glm::cross(c.r, c.wheel->hit_.normal);
-        c.rf = glm::cross(c.r, c.f);
-        c.rs = glm::cross(c.r, c.s);
-        c.an = invI * c.rn;
-        c.af = invI * c.rf;
-        c.as = invI * c.rs;
-    }
-    // Impulse j along d at the contact, with rd = r x d and ad = invI * rd precomputed.
-    auto push = [&](Vec3 d, Vec3 rd, Vec3 ad, float j) {
-        v += d * (j * invMass);
-        w += ad * j;
-        impulse += d * j;
-        angular += rd * j;
+    auto axis = [&](Vec3 r, Vec3 d) {
+        const Vec3 rd = glm::cross(r, d);
+        return Axis{lanes(d), lanes(rd), lanes(invI * rd)};
     };
-    auto speedAlong = [&](Vec3 d, Vec3 rd) { return glm::dot(v, d) + glm::dot(w, rd); };
+    for (Contact& c : contacts) {
+        c.normal = axis(c.r, c.wheel->hit_.normal);
+        c.forward = axis(c.r, c.f);
+        c.side = axis(c.r, c.s);
+    }
+    // The body's motion and the impulse so far, in lanes while the solver turns.
+    Lanes vLanes = lanes(v), wLanes = lanes(w), impulseLanes = lanes(impulse),
+          angularLanes = lanes(angular);
+    auto push = [&](const Axis& a, float j) {
+        vLanes += a.d * (j * invMass);
+        wLanes += a.ad * j;
+        impulseLanes += a.d * j;
+        angularLanes += a.rd * j;
+    };
+    auto speedAlong = [&](const Axis& a) { return dot(vLanes, a.d) + dot(wLanes, a.rd); };
 
     // Suspension, tyre and brake impulses, solved in turns until the wheels agree. Friction is
     // limited by the suspension load found so far.
     for (int it = 0; it < kIterations && !contacts.empty(); ++it) {
         for (Contact& c : contacts) {
-            const Vec3 nrm = c.wheel->hit_.normal;
-            const float u = speedAlong(nrm, c.rn) - c.jn / c.mNormal;
+            const float u = speedAlong(c.normal) - c.jn / c.mNormal;
             const float jn =
                 std::max(0.0f, (c.springForce - c.kd * u) / (1.0f / dt + c.kd / c.mNormal));
-            push(nrm, c.rn, c.an, jn - c.jn);
+            push(c.normal, jn - c.jn);
             c.jn = jn;
 
             const float maxJx = c.muX * jn, maxJy = c.muY * jn;
-            const float vl = speedAlong(c.f, c.rf) - c.jx / c.mLong;
+            const float vl = speedAlong(c.forward) - c.jx / c.mLong;
             const float jx = std::clamp(
                 rollingImpulse(vl, c.mLong, c.spin0, c.beta, c.radius, c.inertia), -maxJx, maxJx);
-            push(c.f, c.rf, c.af, jx - c.jx);
+            push(c.forward, jx - c.jx);
             c.jx = jx;
-            const float vs = speedAlong(c.s, c.rs) - c.jy / c.mLat;
+            const float vs = speedAlong(c.side) - c.jy / c.mLat;
             const float jy = std::clamp(-vs * c.mLat, -maxJy, maxJy);
-            push(c.s, c.rs, c.as, jy - c.jy);
+            push(c.side, jy - c.jy);
             c.jy = jy;
         }
     }
+    impulse = vec3(impulseLanes);
+    angular = vec3(angularLanes);
     for (Contact& c : contacts) {
         c.wheel->hit_.force = c.jn / dt;
         c.wheel->lastLoad_ = c.wheel->hit_.force;
