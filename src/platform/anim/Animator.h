@@ -45,7 +45,11 @@ public:
     static void describe(TypeInfo<Animator>& t);
 
 private:
-    void prepare();
+    // Asked several times a frame: only a changed controller does any work.
+    void prepare() {
+        if (controller.get() != prepared_) bind();
+    }
+    void bind(); // takes the controller's parameters and enters its default state
     int param(const std::string& name, AnimatorController::ParamType type) const;
     bool holds(const AnimatorController::Transition& t) const;
     void enter(int state);

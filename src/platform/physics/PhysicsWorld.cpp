@@ -460,6 +460,7 @@ void PhysicsWorld::stepWheels(float dt) {
 }
 
 void PhysicsWorld::animate(Engine& engine, float) {
+    if (engine.nothingDrawn()) return; // the corrections are for drawing alone
     const float alpha = engine.fixedStepAlpha();
     for (Rigidbody* b : bodies_) {
         Node& n = b->node();

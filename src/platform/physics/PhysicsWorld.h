@@ -44,7 +44,8 @@ public:
     void setDebugPrint(bool on) { debugPrint_ = on; }
 
     void fixedStep(Engine& engine, float dt) override;
-    // Sets each moving body's draw correction between its last two steps.
+    // Sets each moving body's draw correction between its last two steps (not in a run that
+    // draws nothing).
     void animate(Engine& engine, float dt) override;
     void sceneLoaded(Engine& engine) override;
 

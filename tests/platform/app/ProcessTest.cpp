@@ -35,10 +35,11 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 
-// The game with its progress and log kept in `dir`.
-GameRun runGame(const test::TempDir& dir, const std::vector<std::string>& args) {
-    std::string cmd = quoted(std::string(CC_BINARY_DIR) + "/cone-courier") + " --headless" +
-                      " --prefs " + quoted(dir.file("progress.db")) + " --log " +
+// The game with its progress and log kept in `dir`; `env` goes before the command.
+GameRun runGame(const test::TempDir& dir, const std::vector<std::string>& args,
+                const std::string& env = "") {
+    std::string cmd = env + " " + quoted(std::string(CC_BINARY_DIR) + "/cone-courier") +
+                      " --headless" + " --prefs " + quoted(dir.file("progress.db")) + " --log " +
                       quoted(dir.file("game.log"));
     for (const std::string& a : args)
         cmd += " " + quoted(a);
@@ -110,16 +111,23 @@ TEST(BadData, InspectOfAPathThatIsNotUtf8) {
 // A headless run that keeps no picture leaves decorative motion standing (a delivery point's
 // beacon turns only to be seen); a run that keeps a screenshot plays it.
 TEST(Drawing, OnlyARunThatDrawsNothingSkipsDecorativeMotion) {
+    test::TempDir dir;
     struct Case {
         std::vector<std::string> extra;
+        std::string env;
         bool turns;
     };
-    test::TempDir dir;
-    for (const Case& c : {Case{{}, false}, Case{{"--screenshot", dir.file("shot.png")}, true}}) {
+    // The GL driver's own leaks, which tests/lsan.supp names in process, reach the leak checker
+    // of a child that draws with no library name left to match.
+    const Case cases[] = {{{}, "", false},
+                          {{"--screenshot", dir.file("shot.png")},
+                           "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"",
+                           true}};
+    for (const Case& c : cases) {
         std::vector<std::string> args = {"--scene", "Level1",    "--frames",
                                          "30",      "--inspect", "DeliveryPoint1/Beacon"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const GameRun r = runGame(dir, args);
+        const GameRun r = runGame(dir, args, c.env);
         if (c.turns && r.code != 0 && r.err.find("cannot draw offscreen") != std::string::npos)
             GTEST_SKIP() << "no offscreen drawing here: " << r.err;
         ASSERT_EQ(r.code, 0) << r.err;
