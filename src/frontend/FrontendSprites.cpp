@@ -324,33 +324,38 @@ std::vector<Pixmap> drawn(void (*draw)(std::vector<Pixmap>&)) {
     return out;
 }
 
-// A finished picture as 0xRRGGBBAA: a quarter of the drawing's float colours, kept for the
-// whole run (every engine made in it registers the same pictures).
-struct Picture {
-    std::string name;
-    int w = 0, h = 0;
-    std::vector<uint32_t> rgba;
-    platform::Vec4 border{0};
-};
-
-Picture packed(const Pixmap& pm) {
+// A finished picture as 0xRRGGBBAA, row by row.
+std::vector<uint32_t> packed(const Pixmap& pm) {
     // Rounded half away from zero, as lround would, without its call per channel: in double,
     // a float and a half add exactly.
     auto byte = [](float v) {
         return static_cast<uint32_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255) + 0.5);
     };
-    Picture p{pm.name, pm.w, pm.h, {}, pm.border};
-    p.rgba.reserve(pm.px.size());
+    std::vector<uint32_t> rgba;
+    rgba.reserve(pm.px.size());
     for (const Color& c : pm.px)
-        p.rgba.push_back(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a));
-    return p;
+        rgba.push_back(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a));
+    return rgba;
 }
+
+struct MenuSprite {
+    std::string name;
+    platform::Vec4 uv;
+    platform::Vec2 size;
+    platform::Vec4 border;
+};
+
+struct MenuAtlas {
+    std::shared_ptr<platform::Texture> texture;
+    std::vector<MenuSprite> sprites;
+};
 
 // Drawn once a process: the groups each on a thread of their own, since this is most of the
 // start-up's work, and put together in one fixed order, so the pictures are the same however
-// the threads run.
-const std::vector<Picture>& pictures(const std::string& fontsDir) {
-    static std::vector<Picture> packedAll;
+// the threads run. Every engine's sprites share the one texture: it is never written once
+// made, and each renderer keeps its own GPU copy.
+const MenuAtlas& menuAtlas(const std::string& fontsDir) {
+    static MenuAtlas made;
     static std::once_flag once;
     std::call_once(once, [&] {
         std::vector<Pixmap> all;
@@ -371,35 +376,37 @@ const std::vector<Picture>& pictures(const std::string& fontsDir) {
         for (auto* jobs : {&coneJobs, &cardJobs})
             for (auto& job : *jobs)
                 all.push_back(job.get());
-        for (const Pixmap& pm : all)
-            packedAll.push_back(packed(pm));
+        platform::Atlas atlas(1024);
+        for (const Pixmap& pm : all) {
+            auto slot = atlas.allocate(pm.w, pm.h);
+            if (!slot) {
+                platform::Log::error("no room for the menu picture '" + pm.name + "'");
+                continue;
+            }
+            atlas.texture()->setPixels(slot->x, slot->y, pm.w, pm.h, packed(pm).data(), pm.w);
+            const platform::Vec2 size{static_cast<float>(pm.w), static_cast<float>(pm.h)};
+            made.sprites.push_back({pm.name, slot->uv, size, pm.border});
+        }
+        atlas.texture()->touch();
+        made.texture = atlas.texture();
     });
-    return packedAll;
+    return made;
 }
 
 } // namespace
 
 void prepareFrontendSprites(const std::string& assetsDir) {
-    pictures(assetsDir + "/fonts");
+    menuAtlas(assetsDir + "/fonts");
 }
 
 void registerFrontendSprites(platform::Engine& engine) {
-    const auto& all = pictures(engine.assetsDir() + "/fonts");
-    // Each engine gets its own texture: textures belong to the renderer that draws them.
-    auto atlas = std::make_shared<platform::Atlas>(1024);
-    for (const Picture& pm : all) {
-        auto slot = atlas->allocate(pm.w, pm.h);
-        if (!slot) {
-            platform::Log::error("no room for the menu picture '" + pm.name + "'");
-            continue;
-        }
-        atlas->texture()->setPixels(slot->x, slot->y, pm.w, pm.h, pm.rgba.data(), pm.w);
+    const MenuAtlas& atlas = menuAtlas(engine.assetsDir() + "/fonts");
+    for (const MenuSprite& m : atlas.sprites) {
         auto s = std::make_shared<platform::Sprite>();
-        s->texture = atlas->texture();
-        s->uv = slot->uv;
-        s->size = {static_cast<float>(pm.w), static_cast<float>(pm.h)};
-        s->border = pm.border;
-        engine.resources().add<platform::Sprite>(pm.name, s);
+        s->texture = atlas.texture;
+        s->uv = m.uv;
+        s->size = m.size;
+        s->border = m.border;
+        engine.resources().add<platform::Sprite>(m.name, s);
     }
-    atlas->texture()->touch();
 }

@@ -219,7 +219,7 @@ TEST(Scenery, ARunThatDrawsNothingSkipsOnlyWhatIsDrawn) {
             {"name": "Pivot", "components": [{"type": "Spinner"}]},
             {"name": "Waver", "components": [{"type": "Animation", "clip": "Call",
                 "decorative": true}], "children": [{"name": "Figure", "children": [
-                {"name": "ArmR"}, {"name": "Head"}]}]},
+                {"name": "ArmR"}]}]},
             {"name": "Leaves", "components": [{"type": "ParticleSystem", "rate": 30}]}]})"),
                   "");
         const auto pose = [&](const char* name) {
@@ -237,6 +237,7 @@ TEST(Scenery, ARunThatDrawsNothingSkipsOnlyWhatIsDrawn) {
                   nothingDrawn);
         EXPECT_TRUE(world.logged("Bird anim: "));
         EXPECT_TRUE(world.find("Waver")->getComponent<Animation>()->isPlaying("Call"));
+        EXPECT_TRUE(world.logged("no node \"Figure/Head\"")); // reported, drawn or not
         nextRandom.push_back(world.engine().random().range(0, 1 << 30));
     }
     EXPECT_EQ(nextRandom[0], nextRandom[1]);

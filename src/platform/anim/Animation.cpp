@@ -128,7 +128,10 @@ float Animation::speed(const std::string& name) const {
 }
 
 void Animation::pose(AnimationState& s, float time) {
-    if (!decorative || !engine().nothingDrawn()) s.clip->apply(node(), time, s.bound);
+    if (decorative && engine().nothingDrawn())
+        s.clip->bind(node(), s.bound); // a missing node is reported all the same
+    else
+        s.clip->apply(node(), time, s.bound);
 }
 
 void Animation::advance(float dt) {

@@ -147,18 +147,21 @@ bool sameBits(Vec3 a, Vec3 b) {
 
 } // namespace
 
-void AnimationClip::apply(Node& root, float time, Binding& binding) const {
+void AnimationClip::findNodes(Node& root, Binding& binding) const {
     auto& slots = binding.slots;
-    if (slots.size() != tracks_.size()) {
-        slots.assign(tracks_.size(), Binding::Slot());
-        for (size_t i = 0; i < tracks_.size(); ++i) {
-            Node* n = tracks_[i].path.empty() ? &root : root.find(tracks_[i].path);
-            if (!n)
-                Log::error("Animation \"" + name_ + "\": no node \"" + tracks_[i].path +
-                           "\" under " + "the animated object");
-            slots[i].node = n;
-        }
+    slots.assign(tracks_.size(), Binding::Slot());
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        Node* n = tracks_[i].path.empty() ? &root : root.find(tracks_[i].path);
+        if (!n)
+            Log::error("Animation \"" + name_ + "\": no node \"" + tracks_[i].path + "\" under " +
+                       "the animated object");
+        slots[i].node = n;
     }
+}
+
+void AnimationClip::apply(Node& root, float time, Binding& binding) const {
+    bind(root, binding);
+    auto& slots = binding.slots;
     for (size_t i = 0; i < tracks_.size(); ++i) {
         Binding::Slot& slot = slots[i];
         Node* n = slot.node.get();

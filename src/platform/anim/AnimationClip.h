@@ -65,10 +65,17 @@ public:
         };
         std::vector<Slot> slots;
     };
+    // Finds each track's node under `root` on the binding's first use; a path that matches none
+    // is logged. A binding serves one clip, whose tracks never change.
+    void bind(Node& root, Binding& binding) const {
+        if (binding.slots.empty() && !tracks_.empty()) findNodes(root, binding);
+    }
     // Poses `root`'s nodes at `time` (already wrapped); a path that matches no node is skipped.
     void apply(Node& root, float time, Binding& binding) const;
 
 private:
+    void findNodes(Node& root, Binding& binding) const;
+
     std::string name_;
     float length_ = 0;
     WrapMode wrap_ = WrapMode::Loop;

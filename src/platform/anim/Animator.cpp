@@ -155,8 +155,11 @@ void Animator::advance(float dt) {
         const WrapMode mode = st.clip->wrap() == WrapMode::Loop ? WrapMode::Loop : WrapMode::Hold;
         const float t = AnimationClip::wrapTime(mode, time_, st.clip->length()).time;
         if (mode == WrapMode::Hold) time_ = t;
-        if (!decorative || !engine().nothingDrawn())
-            st.clip->apply(node(), t, bound_[static_cast<size_t>(state_)]);
+        auto& bound = bound_[static_cast<size_t>(state_)];
+        if (decorative && engine().nothingDrawn())
+            st.clip->bind(node(), bound); // a missing node is reported all the same
+        else
+            st.clip->apply(node(), t, bound);
     }
     for (const auto& c : object()->components())
         if ((c->callbacks() & kCbAnimatorMove) && c->isActiveAndEnabled()) c->onAnimatorMove();

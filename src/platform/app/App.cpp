@@ -20,6 +20,10 @@
 #include <iostream>
 #include <iterator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -111,6 +115,16 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
 
     if (opt.listTypes) return printTypes(opt, hooks);
+#ifdef __GLIBC__
+    if (!opt.headless) {
+        // A window brings the graphics driver's threads, and busy threads each get a heap of
+        // their own, which keeps what it freed: four heaps are plenty. Big blocks (the
+        // driver's shader compiles at the first frames) go straight back to the system when
+        // freed rather than staying in the heap, at the price of mapping a few afresh a frame.
+        mallopt(M_ARENA_MAX, 4);
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    }
+#endif
 
     Log::setStderrLevel(opt.terminalLog);
     const std::string dataDir = userDataDir();
@@ -192,6 +206,11 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         opt.scene.empty() ? engine.scenes().loadScene(0) : engine.scenes().loadScene(opt.scene);
     if (!started) return 2;
     if (!engine.scenes().applyPending()) return 2;
+#ifdef __GLIBC__
+    // Start-up's worker threads leave what they freed in heaps of their own; hand it back
+    // before the first frame, when the graphics driver's memory peaks.
+    malloc_trim(0);
+#endif
 
     // Headless runs without a limit are a short demo, not an endless loop.
     if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;

@@ -95,6 +95,7 @@ struct GlBackend::Impl {
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
     bool toWindow = false; // or straight into the window's buffer (frame buffer 0)
     bool filteredShadows = false;
+    int flushEvery = 0;
     int width = 0, height = 0, samples = 4;
     GLuint white = 0;
     int frameNo = 0;
@@ -255,6 +256,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     // One filtered depth comparison instead of nine: a third of the mesh shader's code, which a
     // software rasteriser compiles at the first draw and runs for every pixel.
     m.filteredShadows = targets.filteredShadows;
+    m.flushEvery = std::max(targets.flushEvery, 0);
     m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error,
                      m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "");
     m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
@@ -339,6 +341,11 @@ void GlBackend::shutdown() {
     impl_.reset();
 }
 
+void GlBackend::drew() {
+    ++calls_;
+    if (impl_->flushEvery && calls_ % impl_->flushEvery == 0) glFlush();
+}
+
 int GlBackend::shadowMapSize() const {
     return impl_ ? impl_->shadowSize : 0;
 }
@@ -384,7 +391,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
             glUniformMatrix4fv(m.depth.at("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
             glBindVertexArray(m.gpuMesh(*d.mesh).vao);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
-            ++calls_;
+            drew();
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
@@ -404,7 +411,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     glUniform3fv(m.sky.at("uSunDirSky"), 1, glm::value_ptr(sunSky));
     glBindVertexArray(m.skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++calls_;
+    drew();
 
     // Meshes.
     glEnable(GL_DEPTH_TEST);
@@ -459,7 +466,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
         glUniform1f(p.at("uVScale"), m.bindTexture(tex));
         glBindVertexArray(m.gpuMesh(*d.mesh).vao);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
-        ++calls_;
+        drew();
     };
     glDisable(GL_BLEND);
     for (const DrawItem& d : f.opaque)
@@ -485,7 +492,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
                      static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
                      b.vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
-        ++calls_;
+        drew();
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -517,7 +524,7 @@ void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {
                      static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
                      b.vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
-        ++calls_;
+        drew();
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

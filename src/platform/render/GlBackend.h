@@ -21,9 +21,13 @@ struct GlTargets {
     // 16 halves the shadow map; its steps (1/65536 of the 199 m the sun's view spans, 3 mm)
     // stay far below the comparison's bias.
     int shadowDepthBits = 24;
+    // Draw calls after which what is drawn so far goes to the rasteriser (0: at the frame's
+    // end). A software rasteriser's threads then fill pixels while the next calls are set up,
+    // instead of waiting for the whole frame.
+    int flushEvery = 0;
 };
 inline constexpr GlTargets kFullGlTargets{};
-inline constexpr GlTargets kLightGlTargets{1, 1024, true, true, 16};
+inline constexpr GlTargets kLightGlTargets{1, 1024, true, true, 16, 64};
 
 // OpenGL 3.3 core (shaders also valid as GLES 3.0). Needs a current context; draws into its
 // own (multisampled) frame buffer and copies to the window (if any) at present(), or draws
@@ -55,6 +59,7 @@ public:
 
 private:
     GlBackend() = default;
+    void drew(); // after each draw call
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int calls_ = 0;

@@ -32,21 +32,42 @@ void MeshRenderer::setMesh(std::shared_ptr<Mesh> m) {
     mesh = Asset<Mesh>("", std::move(m));
 }
 
+std::shared_ptr<Mesh> MeshRenderer::buildShape() const {
+    auto m = shape == "extrude" ? shapes::extrude(outline, size.z)
+                                : shapes::byName(shape, size, detail, radius);
+    if (!m) {
+        Log::error(objectPathOf(object()) + ": MeshRenderer: unknown shape '" + shape +
+                   "', drawing a box");
+        m = shapes::box(size, 0xffff00ffu);
+    }
+    if (offset != Vec3(0))
+        for (auto& v : m->vertices)
+            v.position += offset;
+    m->vertices.shrink_to_fit();
+    return m;
+}
+
 const Mesh& MeshRenderer::drawnMesh() {
     if (mesh) return *mesh.get();
     if (!built_) {
-        if (shape == "extrude")
-            built_ = shapes::extrude(outline, size.z);
-        else
-            built_ = shapes::byName(shape, size, detail, radius);
-        if (!built_) {
-            Log::error(objectPathOf(object()) + ": MeshRenderer: unknown shape '" + shape +
-                       "', drawing a box");
-            built_ = shapes::box(size, 0xffff00ffu);
+        auto* render = engine().module<RenderModule>();
+        if (!render) {
+            built_ = buildShape();
+            return *built_;
         }
-        if (offset != Vec3(0))
-            for (auto& v : built_->vertices)
-                v.position += offset;
+        // Every setting that shapes the mesh, exactly: the name, then its length, then the bytes.
+        std::string key = shape;
+        auto add = [&key](const void* bytes, size_t n) {
+            key.append(static_cast<const char*>(bytes), n);
+        };
+        const size_t nameLength = shape.size();
+        add(&nameLength, sizeof nameLength);
+        add(&size, sizeof size);
+        add(&offset, sizeof offset);
+        add(&detail, sizeof detail);
+        add(&radius, sizeof radius);
+        add(outline.data(), outline.size() * sizeof(Vec2));
+        built_ = render->sharedShape(key, [this] { return buildShape(); });
     }
     return *built_;
 }

@@ -43,7 +43,8 @@ public:
     void setAlpha(float a) override;
 
 private:
-    std::shared_ptr<Mesh> built_;
+    std::shared_ptr<Mesh> buildShape() const;
+    std::shared_ptr<Mesh> built_; // shared with renderers of the same shape
 };
 
 } // namespace platform

@@ -57,6 +57,20 @@ RenderModule::RenderModule(std::shared_ptr<RenderBackend> backend, std::string a
 
 RenderModule::~RenderModule() = default;
 
+std::shared_ptr<Mesh>
+RenderModule::sharedShape(const std::string& key,
+                          const std::function<std::shared_ptr<Mesh>()>& build) {
+    std::weak_ptr<Mesh>& slot = shapes_[key];
+    if (auto kept = slot.lock()) return kept;
+    auto made = build();
+    slot = made;
+    if (shapes_.size() >= shapesPruneAt_) {
+        std::erase_if(shapes_, [](const auto& entry) { return entry.second.expired(); });
+        shapesPruneAt_ = 2 * shapes_.size() + 64;
+    }
+    return made;
+}
+
 Font* RenderModule::font(const std::string& name) {
     auto it = fonts_.find(name);
     if (it != fonts_.end()) return it->second.get();

@@ -7,9 +7,11 @@
 #include "platform/render/FrameData.h"
 #include "platform/render/RenderBackend.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace platform {
 
@@ -38,6 +40,11 @@ public:
     // "DejaVuSans" or "DejaVuSans-Bold" from assets/fonts; null (logged once) when missing.
     Font* font(const std::string& name = "DejaVuSans");
     const Texture& placeholderTexture() const { return *placeholder_; }
+    // The mesh `build` makes for these shape settings (`key`), made once and shared while a
+    // renderer holds it: a level repeats the same trees, posts and kerbs many times, and each
+    // copy would be kept twice (here and in the GPU copy). A shared mesh is never edited.
+    std::shared_ptr<Mesh> sharedShape(const std::string& key,
+                                      const std::function<std::shared_ptr<Mesh>()>& build);
     Vec4 particleUv() const { return particleUv_; }
     const SceneFrame& lastFrame() const { return frame_; }
     // Pixels with the origin bottom-left; z is the distance in front of the camera (negative
@@ -60,6 +67,8 @@ private:
     Atlas atlas_;
     std::map<std::string, std::shared_ptr<Font>> fonts_;
     std::shared_ptr<Texture> placeholder_;
+    std::unordered_map<std::string, std::weak_ptr<Mesh>> shapes_;
+    size_t shapesPruneAt_ = 64;
     Vec4 particleUv_{0};
     SceneFrame frame_;
     Vec3 camRight_{1, 0, 0}, camUp_{0, 1, 0};

@@ -45,6 +45,28 @@ TEST(RenderModule, LampsBeyondEightAndSwitchedOffOnesAreLeftOut) {
         EXPECT_GT(l.position.x, 0.5f); // L0 (at x 0) is off
 }
 
+// Renderers of the same shape draw one mesh; any setting that shapes it apart gives its own.
+TEST(RenderModule, RenderersOfTheSameShapeShareOneMesh) {
+    test::TestWorld world(false);
+    ASSERT_EQ(world.loadSceneJson(R"({"objects": [
+      {"name": "A", "components": [{"type": "MeshRenderer", "shape": "cone", "size": [1, 2, 1]}]},
+      {"name": "B", "components": [{"type": "MeshRenderer", "shape": "cone", "size": [1, 2, 1]}]},
+      {"name": "Taller", "components": [{"type": "MeshRenderer", "shape": "cone", "size": [1, 3, 1]}]},
+      {"name": "Finer", "components": [{"type": "MeshRenderer", "shape": "cone", "size": [1, 2, 1],
+        "detail": 20}]},
+      {"name": "Moved", "components": [{"type": "MeshRenderer", "shape": "cone", "size": [1, 2, 1],
+        "offset": [0, 1, 0]}]},
+      {"name": "Box", "components": [{"type": "MeshRenderer", "shape": "box", "size": [1, 2, 1]}]}]})"),
+              "");
+    auto mesh = [&](const char* name) {
+        return &world.find(name)->getComponent<platform::MeshRenderer>()->drawnMesh();
+    };
+    EXPECT_EQ(mesh("A"), mesh("B"));
+    for (const char* other : {"Taller", "Finer", "Moved", "Box"})
+        EXPECT_NE(mesh("A"), mesh(other)) << other;
+    EXPECT_GT(mesh("Moved")->boundsMin().y, mesh("A")->boundsMin().y);
+}
+
 TEST(RenderModule, ParticlesBurstLiveAndStop) {
     test::TestWorld world(false);
     ASSERT_EQ(world.loadSceneJson(R"({"objects": [{"name": "P", "components": [
