@@ -152,6 +152,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         Log::error("the scene list is empty");
         return 2;
     }
+    engine.scenes().prefetch(opt.scene.empty() ? engine.scenes().list()[0] : opt.scene);
 
     const std::string prefsPath = !opt.prefsPath.empty() ? opt.prefsPath : Prefs::defaultPath();
     std::shared_ptr<Prefs> prefs = Prefs::open(prefsPath);

@@ -6,8 +6,9 @@
 using namespace platform;
 
 // A device opened on another thread reaches the module as one opened in place would, failure
-// and its reason included.
-TEST(AudioDeviceThreads, ADeviceOpenedAheadComesWithItsError) {
+// and its reason included. Not in the thread-sanitizer build: the sound system's own threads,
+// which it cannot see into, start inside the device opening and read as races.
+TEST(AudioDeviceAhead, ADeviceOpenedAheadComesWithItsError) {
     Log::Capture log;
     AudioModule::Config config;
     config.output = AudioOutput::Device;
