@@ -67,7 +67,8 @@ void TimeManager::onDestroy() {
 
 void TimeManager::onImmediateGui() {
     Engine& e = engine();
-    if (!timerfalse && e.prefs().getString(PrefKeys::HelpShowing) != "true") {
+    static const std::string kHelpShowing = PrefKeys::HelpShowing; // asked twice a frame
+    if (!timerfalse && !e.prefs().holds(kHelpShowing, "true")) {
         // The frame's time is taken off once, in its first pass, however many input events
         // the frame has; the scaled frame time is 0 while the game is paused.
         if (countedFrame_ != e.time().frameCount) {

@@ -116,14 +116,10 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
 
     if (opt.listTypes) return printTypes(opt, hooks);
 #ifdef __GLIBC__
-    if (!opt.headless) {
-        // A window brings the graphics driver's threads, and busy threads each get a heap of
-        // their own, which keeps what it freed: four heaps are plenty. Big blocks (the
-        // driver's shader compiles at the first frames) go straight back to the system when
-        // freed rather than staying in the heap, at the price of mapping a few afresh a frame.
-        mallopt(M_ARENA_MAX, 4);
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    }
+    // With a window, freed big blocks (mostly the graphics driver's, at the first frames) go
+    // straight back to the system instead of staying in the heap: 4-5 MB less at the peak, for
+    // mapping a few blocks afresh each frame.
+    if (!opt.headless) mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 
     Log::setStderrLevel(opt.terminalLog);
@@ -156,6 +152,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         Log::error("the scene list is empty");
         return 2;
     }
+    engine.scenes().prefetch(opt.scene.empty() ? engine.scenes().list()[0] : opt.scene);
 
     const std::string prefsPath = !opt.prefsPath.empty() ? opt.prefsPath : Prefs::defaultPath();
     std::shared_ptr<Prefs> prefs = Prefs::open(prefsPath);

@@ -50,8 +50,17 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     // An engine made without them gets the scene library and progress kept in memory.
     if (!engine.hasScenes()) installScenes(engine);
     if (!engine.hasPrefs()) engine.setPrefs(Prefs::open(""));
-    // The UI's code-drawn sprites need no window: they are drawn while it opens.
+    // The UI's code-drawn sprites and the sound device need no window: they are made ready
+    // while it opens.
     auto uiSprites = std::async(std::launch::async, prepareUiSprites);
+    AudioModule::Config audio;
+    if (!options.audioOut.empty()) {
+        audio.output = AudioOutput::Loopback;
+        audio.recordFile = options.audioOut;
+    } else if (!options.headless) {
+        audio.output = AudioOutput::Device;
+        audio.openedAhead = AudioModule::openDeviceAhead(audio.deviceName);
+    }
     std::shared_ptr<RenderBackend> backend;
     auto host = makeHost(engine, options, backend, error);
     uiSprites.get();
@@ -65,13 +74,6 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     installPhysics(engine).setDebugPrint(options.physicsDebug);
     installAnimation(engine);
     installTweens(engine);
-    AudioModule::Config audio;
-    if (!options.audioOut.empty()) {
-        audio.output = AudioOutput::Loopback;
-        audio.recordFile = options.audioOut;
-    } else if (!options.headless) {
-        audio.output = AudioOutput::Device;
-    }
     installAudio(engine, audio);
     installAds(engine, options.ads);
     installAnalytics(engine, options.analyticsOut);

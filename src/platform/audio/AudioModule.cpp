@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace platform {
 
@@ -17,9 +18,28 @@ constexpr double kDrainLimit = 0.5; // s an AL source may outlast the clip's gam
 constexpr uint64_t kDeviceCheckFrames = 30;
 } // namespace
 
+struct DeviceOpening {
+    std::future<std::unique_ptr<AlOutput>> device;
+    std::string error; // written before `device` is ready
+};
+
+std::shared_ptr<DeviceOpening> AudioModule::openDeviceAhead(const std::string& deviceName) {
+    auto opening = std::make_shared<DeviceOpening>();
+    opening->device = std::async(std::launch::async, [deviceName, o = opening.get()] {
+        return AlOutput::openDevice(deviceName, o->error);
+    });
+    return opening;
+}
+
 AudioModule::AudioModule(Config config) : config_(std::move(config)), output_(config_.output) {
     std::string error;
-    if (output_ == AudioOutput::Device) al_ = AlOutput::openDevice(config_.deviceName, error);
+    if (output_ == AudioOutput::Device && config_.openedAhead) {
+        al_ = config_.openedAhead->device.get();
+        error = config_.openedAhead->error;
+        config_.openedAhead.reset();
+    } else if (output_ == AudioOutput::Device) {
+        al_ = AlOutput::openDevice(config_.deviceName, error);
+    }
     if (output_ == AudioOutput::Loopback) al_ = AlOutput::openLoopback(config_.sampleRate, error);
     if (output_ != AudioOutput::Null && !al_) {
         Log::error("Sound: " + error + "; the game runs silent");

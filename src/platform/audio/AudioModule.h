@@ -16,6 +16,7 @@ class AudioClip;
 class AudioSource;
 class Engine;
 class SceneObject;
+struct DeviceOpening;
 
 // What the sound goes to.
 enum class AudioOutput {
@@ -35,8 +36,13 @@ public:
         bool capture = false;   // Loopback: keep the mix in memory (tests)
         int sampleRate = 44100;
         std::string deviceName; // Device: empty for the system's default output
+        // Device: one being opened ahead (openDeviceAhead); without it, opened here.
+        std::shared_ptr<DeviceOpening> openedAhead;
     };
     explicit AudioModule(Config config);
+    // Starts opening the output device on another thread: looking for a device can take a
+    // while (more so when there is none), and the window can open meanwhile.
+    static std::shared_ptr<DeviceOpening> openDeviceAhead(const std::string& deviceName);
     ~AudioModule() override;
 
     // The global listener volume, 0..1. It lives with the engine, so it survives scene switches.

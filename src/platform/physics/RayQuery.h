@@ -31,7 +31,8 @@ void castRayThroughWorld(btDbvtBroadphase& broadphase, const btVector3& from, co
 // segments keep every hit they found, whatever their callback wanted, in the order the cast
 // met them; asked again, a segment hands its kept hits to the new callback, which picks its
 // own nearest exactly as a cast would. Any change rays could see forgets them all, but a resting
-// object moved by game code only those segments it could touch, before its move or after.
+// object moved by game code only those segments it could touch, before its move or after. The
+// owner reports every such change (changed, invalidate, moved); the physics world does.
 class WorldRays {
 public:
     explicit WorldRays(btCollisionWorld& world) : world_(world) {}

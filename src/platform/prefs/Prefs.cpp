@@ -36,6 +36,13 @@ std::string Prefs::getString(const std::string& key, const std::string& def) con
     return value ? *value : def;
 }
 
+bool Prefs::holds(const std::string& key, std::string_view text) const {
+    const auto it = values_.find(key);
+    const std::string* value =
+        it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return value && *value == text;
+}
+
 void Prefs::setInt(const std::string& key, int value) {
     set(key, value);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace platform {
@@ -29,6 +30,8 @@ public:
     // An entry of the other kind reads as the default, like an absent one.
     int getInt(const std::string& key, int def = 0) const;
     std::string getString(const std::string& key, const std::string& def = "") const;
+    // Whether `key` holds exactly this text: a check made every frame, without a copy.
+    bool holds(const std::string& key, std::string_view text) const;
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);

@@ -79,8 +79,7 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::simulate(float dt) {
-    // Most systems (a level's falling leaves) wait, empty, for their Play.
-    if (dt <= 0 || (!playing_ && particles_.empty())) return;
+    if (dt <= 0) return;
     for (auto& p : particles_) {
         p.age += dt;
         p.velocity.y -= gravity * 9.81f * dt;

@@ -58,6 +58,21 @@ bool SceneManager::loadScene(int index) {
     return true;
 }
 
+std::string SceneManager::sceneFile(const std::string& name) const {
+    return engine_.assetsDir() + "/scenes/" + name + ".json";
+}
+
+void SceneManager::prefetch(const std::string& name) {
+    const int i = indexOf(name);
+    if (i < 0) return; // loadScene will say so
+    prefetchedName_ = list_[static_cast<size_t>(i)];
+    prefetched_ = std::async(std::launch::async, [file = sceneFile(prefetchedName_)] {
+        Read r;
+        r.error = SceneLoader::readJsonFile(file, r.doc);
+        return r;
+    });
+}
+
 void SceneManager::loadSceneFromJson(nlohmann::json doc, const std::string& name) {
     pending_ = Pending{name, std::move(doc)};
 }
@@ -73,8 +88,16 @@ bool SceneManager::applyPending() {
     if (p.doc) {
         doc = std::move(*p.doc);
     } else {
-        file = engine_.assetsDir() + "/scenes/" + p.name + ".json";
-        if (auto e = SceneLoader::readJsonFile(file, doc); !e.empty()) {
+        file = sceneFile(p.name);
+        std::string e;
+        if (prefetched_.valid() && prefetchedName_ == p.name) {
+            Read r = prefetched_.get();
+            e = std::move(r.error);
+            doc = std::move(r.doc);
+        } else {
+            e = SceneLoader::readJsonFile(file, doc);
+        }
+        if (!e.empty()) {
             Log::error("cannot load scene '" + p.name + "': " + e);
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneService.h"
 
+#include <future>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ public:
     bool loadScene(int index);
     // A switch to a scene given as JSON (tests and tools).
     void loadSceneFromJson(nlohmann::json doc, const std::string& name);
+    // Starts reading and parsing a listed scene's file on another thread (start-up does it
+    // while the window opens); a later switch to that scene uses what was read.
+    void prefetch(const std::string& name);
     bool hasPendingSwitch() const override { return pending_.has_value(); }
 
     const std::string& activeSceneName() const { return active_; }
@@ -55,6 +59,13 @@ private:
     std::vector<std::string> list_;
     std::string active_;
     std::optional<Pending> pending_;
+    struct Read {
+        std::string error;
+        nlohmann::json doc;
+    };
+    std::string prefetchedName_;
+    std::future<Read> prefetched_;
+    std::string sceneFile(const std::string& name) const;
 };
 
 } // namespace platform

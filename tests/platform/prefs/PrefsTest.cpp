@@ -177,6 +177,7 @@ TEST_F(PrefsTest, AbsentEntriesReadAsTheDefault) {
     EXPECT_EQ(prefs->getInt("TotalMoney", 42), 42);
     EXPECT_EQ(prefs->getString("HelpShowing"), "");
     EXPECT_EQ(prefs->getString("Sound", "On"), "On");
+    EXPECT_FALSE(prefs->holds("HelpShowing", "")); // absent holds no text, not even none
     EXPECT_FALSE(prefs->hasKey("TotalMoney"));
 }
 
@@ -192,9 +193,12 @@ TEST_F(PrefsTest, WritingTheOtherKindReplacesTheEntry) {
     }
     auto prefs = Prefs::open(path_);
     EXPECT_EQ(prefs->getString("Sound"), "Off");
+    EXPECT_TRUE(prefs->holds("Sound", "Off"));
+    EXPECT_FALSE(prefs->holds("Sound", "On"));
     EXPECT_EQ(prefs->getInt("Sound", -1), -1);
     EXPECT_EQ(prefs->getInt("Level"), 3);
     EXPECT_EQ(prefs->getString("Level", "none"), "none");
+    EXPECT_FALSE(prefs->holds("Level", "3")); // a number is no text
 }
 
 TEST_F(PrefsTest, DeletedEntriesStayDeleted) {
