@@ -61,9 +61,13 @@ bool Prefs::hasKey(const std::string& key) const {
 }
 
 void Prefs::set(const std::string& key, PrefsValue value) {
-    auto& stored = values_[key];
-    stored = std::move(value);
-    if (db_) reportWrite(db_->write(key, stored), key);
+    auto [stored, added] = values_.try_emplace(key, value);
+    // The file holds this already. Levels save their number and reset the day's sale at every
+    // start, and the first write of a run waits on the disk for the journal (tens of ms while
+    // the disk is busy), in front of the first frame.
+    if (!added && stored->second == value && !unsaved_.contains(key)) return;
+    stored->second = std::move(value);
+    if (db_) reportWrite(db_->write(key, stored->second), key);
 }
 
 void Prefs::reportWrite(bool ok, const std::string& key) {

@@ -305,6 +305,28 @@ TEST_F(PrefsTest, WriteFailureLogsOnceKeepsValuesAndSavesThemLater) {
     EXPECT_EQ(prefs->getString("Big19").size(), 64u * 1024u);
 }
 
+// Saving what the file holds already writes nothing: with the file unable to grow, only the
+// changed value fails.
+TEST_F(PrefsTest, SavingAnUnchangedValueWritesNothing) {
+    const int code = runInChild([&] {
+        auto prefs = Prefs::open(path_);
+        prefs->setInt("Level", 3);
+        prefs->setString("Sound", "Off");
+        Log::startCapture();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{static_cast<rlim_t>(fs::file_size(path_ + "-wal")), limit.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        prefs->setInt("Level", 3);
+        prefs->setString("Sound", "Off");
+        if (errorCount() != 0) return 10 + errorCount();
+        prefs->setString("Level", "3"); // another kind is another value
+        return errorCount() == 1 ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // --- Processes ----------------------------------------------------------------------------
 
 TEST_F(PrefsTest, ProgressCarriesOverToTheNextRun) {
