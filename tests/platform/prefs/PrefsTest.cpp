@@ -77,6 +77,17 @@ int runInChild(const std::function<int()>& body) {
 }
 
 // Many entries, so that the file spans dozens of pages.
+// Files of this process can no longer grow past `journal`'s size (a full disk); returns the
+// limit to restore.
+rlimit stopFileGrowth(const std::string& journal) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{static_cast<rlim_t>(fs::file_size(journal)), limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    return limit;
+}
+
 void fillStore(Prefs& prefs, int count) {
     for (int i = 0; i < count; ++i)
         prefs.setString("Entry" + std::to_string(i), std::string(40, 'x') + std::to_string(i));
@@ -283,11 +294,7 @@ TEST_F(PrefsTest, WriteFailureLogsOnceKeepsValuesAndSavesThemLater) {
         auto prefs = Prefs::open(path_);
         prefs->setInt("TotalMoney", 1);
         Log::startCapture();
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit full{static_cast<rlim_t>(fs::file_size(path_ + "-wal")), limit.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &full);
+        const rlimit limit = stopFileGrowth(path_ + "-wal");
         const std::string big(64 * 1024, 'b');
         for (int i = 0; i < 20; ++i)
             prefs->setString("Big" + std::to_string(i), big);
@@ -313,11 +320,7 @@ TEST_F(PrefsTest, SavingAnUnchangedValueWritesNothing) {
         prefs->setInt("Level", 3);
         prefs->setString("Sound", "Off");
         Log::startCapture();
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit full{static_cast<rlim_t>(fs::file_size(path_ + "-wal")), limit.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &full);
+        stopFileGrowth(path_ + "-wal");
         prefs->setInt("Level", 3);
         prefs->setString("Sound", "Off");
         if (errorCount() != 0) return 10 + errorCount();
