@@ -33,7 +33,7 @@ GameRun runGame(const test::TempDir& dir, const std::string& args) {
     // No advertising: an app-open advertisement would cover the screens these walks press
     // (the walks through advertisements are in tests/ads).
     const std::string cmd =
-        std::string(CC_BINARY_DIR) + "/cone-courier --headless --ads none --prefs " +
+        test::gameCommand() + " --headless --ads none --prefs " +
         dir.file("progress.db") + " --log " + log + " " + args + " > " + out + " 2>&1";
     const int code = std::system(cmd.c_str());
     return {readFile(log), readFile(out), code};

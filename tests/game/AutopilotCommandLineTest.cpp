@@ -14,7 +14,7 @@ namespace {
 
 // Runs the game binary; returns its standard output (the --inspect lines).
 std::string run(const std::string& args) {
-    const std::string cmd = std::string(CC_BINARY_DIR) + "/cone-courier " + args + " 2>/dev/null";
+    const std::string cmd = test::gameCommand() + " " + args + " 2>/dev/null";
     std::string out;
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         char buf[4096];

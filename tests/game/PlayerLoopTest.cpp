@@ -27,8 +27,8 @@ TEST(PlayerLoop, LaunchRideWinAndSpendTheEarningsWithAdvertising) {
         << R"({"events": [)" << tap(3, "adClose") << "," << tap(6, "PlayButton") << ","
         << tap(8, "ContinueBtn") << "," << tap(10, "Level1") << "," << tap(45, "LCHome") << ","
         << tap(47, "PlayButton") << "," << tap(49, "NextBtn") << "," << tap(53, "BuyBtn") << "]}";
-    const std::string cmd = std::string(CC_BINARY_DIR) +
-                            "/cone-courier --headless --network on --autopilot --seconds 54 " +
+    const std::string cmd = test::gameCommand() +
+                            " --headless --network on --autopilot --seconds 54 " +
                             "--pref TotalMoney=900 --prefs " + dir.file("progress.db") + " --log " +
                             dir.file("game.log") + " --input " + dir.file("walk.json") + " > " +
                             dir.file("out.txt") + " 2>&1";

@@ -26,6 +26,10 @@ std::string sourcePath(const std::string& relative) {
     return std::string(CC_SOURCE_DIR) + "/" + relative;
 }
 
+std::string gameCommand() {
+    return std::string(CC_GAME_LAUNCHER) + "'" + CC_BINARY_DIR + "/cone-courier'";
+}
+
 TestWorld::TestWorld(bool withGame) {
     platform::EngineConfig config;
     config.assetsDir = sourcePath("assets");

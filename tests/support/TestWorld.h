@@ -61,4 +61,8 @@ private:
 
 std::string sourcePath(const std::string& relative);
 
+// The built game as a shell command: its quoted path, after the emulator's command in a cross
+// build (the game is then another processor's program).
+std::string gameCommand();
+
 } // namespace test

@@ -38,7 +38,7 @@ std::string slurp(const std::string& path) {
 // The game with its progress and log kept in `dir`; `env` goes before the command.
 GameRun runGame(const test::TempDir& dir, const std::vector<std::string>& args,
                 const std::string& env = "") {
-    std::string cmd = env + " " + quoted(std::string(CC_BINARY_DIR) + "/cone-courier") +
+    std::string cmd = env + " " + test::gameCommand() +
                       " --headless" + " --prefs " + quoted(dir.file("progress.db")) + " --log " +
                       quoted(dir.file("game.log"));
     for (const std::string& a : args)
