@@ -5,6 +5,7 @@
 #include "level/RoadGraph.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -50,7 +51,7 @@ float groundDistance(Vec3 a, Vec3 b) {
 }
 // Signed angle from `from` to `to` on the ground plane, degrees, positive to the right.
 float signedAngle(Vec3 from, Vec3 to) {
-    return std::atan2(from.z * to.x - from.x * to.z, from.x * to.x + from.z * to.z) * kRad2Deg;
+    return pmath::atan2(from.z * to.x - from.x * to.z, from.x * to.x + from.z * to.z) * kRad2Deg;
 }
 
 } // namespace
@@ -395,7 +396,7 @@ void Autopilot::steerToward(Vec3 pos, Vec3 fwd, Vec3 aim, Buttons& b) {
     // Behind the rider the arc is a U-turn: full lock toward it.
     const float steer = std::abs(alpha) > kHalfPi
                             ? (alpha > 0 ? 90.0f : -90.0f)
-                            : std::atan(2 * wheelBase_ * std::sin(alpha) / ld) * kRad2Deg;
+                            : pmath::atan(2 * wheelBase_ * pmath::sin(alpha) / ld) * kRad2Deg;
     const float limit = std::max(1.0f, std::abs(car_->SteerAngle));
     const float wanted = std::clamp(steer / limit, -1.0f, 1.0f);
     const float now = car_->steerInput;

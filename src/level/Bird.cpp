@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 
 #include <cmath>
 
@@ -24,8 +25,8 @@ void Bird::describe(TypeInfo<Bird>& t) {
 }
 
 Vec3 Bird::offset() const {
-    return {amplitudeX * std::sin(angleX * kDeg2Rad), amplitudeY * std::sin(angleY * kDeg2Rad),
-            amplitudeZ * std::sin(angleZ * kDeg2Rad)};
+    return {amplitudeX * pmath::sin(angleX * kDeg2Rad), amplitudeY * pmath::sin(angleY * kDeg2Rad),
+            amplitudeZ * pmath::sin(angleZ * kDeg2Rad)};
 }
 
 void Bird::start() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ void Swarm::describe(TypeInfo<Swarm>& t) {
 void Swarm::start() {
     Random& r = engine().random();
     angle = r.range(0.0f, 360.0f);
-    lastPosition = {0, amplitude * std::sin(angle * kDeg2Rad), 0};
+    lastPosition = {0, amplitude * pmath::sin(angle * kDeg2Rad), 0};
     if (birdsCount > 0 && !bird) {
         Log::error(object()->path() + ": Swarm has no bird to copy");
         return;
@@ -37,7 +38,7 @@ void Swarm::start() {
 
 void Swarm::fixedUpdate() {
     if (engine().nothingDrawn()) return; // the bobbing moves only birds, which are only drawn
-    const Vec3 now{0, amplitude * std::sin(angle * kDeg2Rad), 0};
+    const Vec3 now{0, amplitude * pmath::sin(angle * kDeg2Rad), 0};
     node().translate(now - lastPosition);
     lastPosition = now;
     angle += speed * engine().time().fixedDeltaTime;

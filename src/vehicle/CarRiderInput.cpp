@@ -1,6 +1,7 @@
 // Hold buttons, tilt and the on-screen wheel into throttle and steering; the rider's poses.
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "vehicle/CarControllerV2.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void CarControllerV2::SteeringWheelTouches() {
         const Vec2 v = p - steeringWheelWheelCenter;
         const float lengths = glm::length(v); // the up direction has length 1
         if (lengths < 1e-15f) return 0.0f;
-        return std::acos(std::clamp(v.y / lengths, -1.0f, 1.0f)) * kRad2Deg;
+        return pmath::acos(std::clamp(v.y / lengths, -1.0f, 1.0f)) * kRad2Deg;
     };
     const std::vector<Touch> all = touches();
     if (steeringWheelIsTouching) {

@@ -23,10 +23,10 @@ struct Launch {
 
 Launch launch(const test::TempDir& dir, const std::string& flags, const std::string& events) {
     std::ofstream(dir.file("walk.json")) << R"({"events": [)" << events << "]}";
-    const std::string cmd =
-        test::gameCommand() + " --headless --prefs " + dir.file("progress.db") +
-        " --analytics-out " + dir.file("analytics.jsonl") + " --log " + dir.file("game.log") +
-        " --input " + dir.file("walk.json") + " " + flags + " > " + dir.file("out.txt") + " 2>&1";
+    const std::string cmd = test::gameCommand() + " --headless --prefs " + dir.file("progress.db") +
+                            " --analytics-out " + dir.file("analytics.jsonl") + " --log " +
+                            dir.file("game.log") + " --input " + dir.file("walk.json") + " " +
+                            flags + " > " + dir.file("out.txt") + " 2>&1";
     const int code = std::system(cmd.c_str());
     std::ifstream in(dir.file("game.log"));
     std::stringstream ss;

@@ -32,9 +32,9 @@ GameRun runGame(const test::TempDir& dir, const std::string& args) {
     const std::string log = dir.file("game.log"), out = dir.file("out.txt");
     // No advertising: an app-open advertisement would cover the screens these walks press
     // (the walks through advertisements are in tests/ads).
-    const std::string cmd =
-        test::gameCommand() + " --headless --ads none --prefs " +
-        dir.file("progress.db") + " --log " + log + " " + args + " > " + out + " 2>&1";
+    const std::string cmd = test::gameCommand() + " --headless --ads none --prefs " +
+                            dir.file("progress.db") + " --log " + log + " " + args + " > " + out +
+                            " 2>&1";
     const int code = std::system(cmd.c_str());
     return {readFile(log), readFile(out), code};
 }

@@ -1,5 +1,7 @@
 #include "platform/core/Math.h"
 
+#include "platform/core/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_access.hpp>
@@ -9,6 +11,11 @@ namespace platform {
 namespace {
 bool positiveZero(float f) {
     return f == 0 && !std::signbit(f);
+}
+// glm::angleAxis with the same sine and cosine on every processor.
+Quat turn(float radians, Vec3 unitAxis) {
+    const float s = pmath::sin(radians * 0.5f);
+    return Quat(pmath::cos(radians * 0.5f), unitAxis * s);
 }
 } // namespace
 
@@ -20,16 +27,16 @@ Quat eulerToQuat(Vec3 d) {
     const bool zx = positiveZero(d.x), zy = positiveZero(d.y), zz = positiveZero(d.z);
     if (zx + zy + zz == 2) {
         const float angle = (!zx ? d.x : !zy ? d.y : d.z) * kDeg2Rad;
-        const float c = std::cos(angle * 0.5f), s = std::sin(angle * 0.5f);
+        const float c = pmath::cos(angle * 0.5f), s = pmath::sin(angle * 0.5f);
         if (s != 0 && std::isfinite(s) && std::isfinite(c)) {
             if (!zx) return Quat(c, s, 0, 0);
             if (!zy) return Quat(c, 0, s, 0);
             return Quat(c, 0, 0, s);
         }
     }
-    const Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
+    const Quat qx = turn(d.x * kDeg2Rad, Vec3(1, 0, 0));
+    const Quat qy = turn(d.y * kDeg2Rad, Vec3(0, 1, 0));
+    const Quat qz = turn(d.z * kDeg2Rad, Vec3(0, 0, 1));
     return qy * qx * qz; // z first, then x, then y, about fixed axes
 }
 
@@ -46,13 +53,13 @@ Vec3 quatToEuler(const Quat& q) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     auto at = [&](int row, int col) { return m[col][row]; };
     const float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = pmath::asin(sx);
     float y, z;
     if (std::abs(sx) < 0.9999f) {
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
+        y = pmath::atan2(at(0, 2), at(2, 2));
+        z = pmath::atan2(at(1, 0), at(1, 1));
     } else {
-        y = std::atan2(-at(2, 0), at(0, 0));
+        y = pmath::atan2(-at(2, 0), at(0, 0));
         z = 0;
     }
     return {x * kRad2Deg, wrap360(y * kRad2Deg), wrap360(z * kRad2Deg)};
@@ -61,7 +68,7 @@ Vec3 quatToEuler(const Quat& q) {
 Quat angleAxis(float degrees, Vec3 axis) {
     const float len = glm::length(axis);
     if (len < 1e-9f) return Quat(1, 0, 0, 0);
-    return glm::angleAxis(degrees * kDeg2Rad, axis / len);
+    return turn(degrees * kDeg2Rad, axis / len);
 }
 
 Quat lookRotation(Vec3 forward, Vec3 up) {

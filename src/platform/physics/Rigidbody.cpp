@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletParts.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -92,7 +93,7 @@ void Rigidbody::applySettings() {
     if (!body_) return;
     btRigidBody& b = *body_;
     // Bullet's damping is the fraction lost per second.
-    b.setDamping(1.0f - std::exp(-drag_), 1.0f - std::exp(-angularDrag_));
+    b.setDamping(1.0f - pmath::exp(-drag_), 1.0f - pmath::exp(-angularDrag_));
     const Vec3 g = world_ ? world_->gravity() : Vec3(0, -9.81f, 0);
     if (useGravity_) {
         b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

@@ -1,5 +1,6 @@
 #include "platform/physics/WheelSolver.h"
 
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletParts.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -171,7 +172,7 @@ void WheelSolver::step(PhysicsWorld& world, Rigidbody& body,
         const float vl = glm::dot(vp, c.f), vs = glm::dot(vp, c.s);
         const float floorSpeed = std::max(std::abs(vl), kSlipSpeedFloor);
         h.forwardSlip = 100.0f * (spin0 * radius - vl) / floorSpeed;
-        h.sidewaysSlip = std::atan2(vs, floorSpeed) * kRad2Deg;
+        h.sidewaysSlip = pmath::atan2(vs, floorSpeed) * kRad2Deg;
         const float ground = glm::length(vp - h.normal * glm::dot(vp, h.normal));
         const float curve = clamp01((ground - kStaticSpeed) / (kCurveSpeed - kStaticSpeed));
         c.muX = lerp(wc->forward_.peak(), wc->forward_.evaluate(std::abs(h.forwardSlip)), curve);

@@ -1,5 +1,7 @@
 #include "platform/tween/Ease.h"
 
+#include "platform/core/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kBack = 1.70158f; // overshoot of about 10 %
 
 float elasticOut(float t) {
-    return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
+    return pmath::exp2(-10 * t) * pmath::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
 }
 
 } // namespace
@@ -23,11 +25,11 @@ float ease(Ease curve, float t) {
     case Ease::Linear:
         return t;
     case Ease::SineIn:
-        return 1 - std::cos(t * kPi / 2);
+        return 1 - pmath::cos(t * kPi / 2);
     case Ease::SineOut:
-        return std::sin(t * kPi / 2);
+        return pmath::sin(t * kPi / 2);
     case Ease::SineInOut:
-        return 0.5f * (1 - std::cos(kPi * t));
+        return 0.5f * (1 - pmath::cos(kPi * t));
     case Ease::QuadIn:
         return t * t;
     case Ease::QuadOut:

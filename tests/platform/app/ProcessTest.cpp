@@ -38,9 +38,8 @@ std::string slurp(const std::string& path) {
 // The game with its progress and log kept in `dir`; `env` goes before the command.
 GameRun runGame(const test::TempDir& dir, const std::vector<std::string>& args,
                 const std::string& env = "") {
-    std::string cmd = env + " " + test::gameCommand() +
-                      " --headless" + " --prefs " + quoted(dir.file("progress.db")) + " --log " +
-                      quoted(dir.file("game.log"));
+    std::string cmd = env + " " + test::gameCommand() + " --headless" + " --prefs " +
+                      quoted(dir.file("progress.db")) + " --log " + quoted(dir.file("game.log"));
     for (const std::string& a : args)
         cmd += " " + quoted(a);
     cmd += " >" + quoted(dir.file("out.txt")) + " 2>" + quoted(dir.file("err.txt"));
@@ -137,21 +136,18 @@ TEST(Drawing, OnlyARunThatDrawsNothingSkipsDecorativeMotion) {
     }
 }
 
-// The same scene, seed, frame time and input script print the same state, bit for bit.
+// The same scene, seed, frame time and input script print the same state, bit for bit. The
+// ride is the one scripts/compare-replays also rides on another processor.
 TEST(Determinism, TwoRunsOfOneScriptedRidePrintTheSameState) {
     test::TempDir dir;
-    writeFile(dir.file("ride.json"), R"({"events": [
-        {"t": 0.5, "press": "gasPedal"}, {"t": 2, "press": "rightArrow"},
-        {"t": 3, "release": "rightArrow"}, {"t": 3.2, "tilt": [0.3, 0, -1]},
-        {"t": 4, "press": "leftArrow"}, {"t": 5, "release": "gasPedal"},
-        {"t": 5, "press": "brakePedal"}, {"t": 6, "focus": false}, {"t": 6.5, "focus": true}]})");
-    const std::vector<std::string> args = {"--scene",     "RideTest",
-                                           "--seconds",   "8",
-                                           "--seed",      "7",
-                                           "--input",     dir.file("ride.json"),
-                                           "--log-level", "none",
-                                           "--inspect",   "Player1",
-                                           "--inspect",   "Player1/Contacts/Wheel_FL"};
+    const std::vector<std::string> args = {
+        "--scene",     "RideTest",
+        "--seconds",   "8",
+        "--seed",      "7",
+        "--input",     test::sourcePath("tests/data/determinism-ride.json"),
+        "--log-level", "none",
+        "--inspect",   "Player1",
+        "--inspect",   "Player1/Contacts/Wheel_FL"};
     const GameRun first = runGame(dir, args);
     fs::remove(dir.file("progress.db"));
     const GameRun second = runGame(dir, args);
