@@ -46,8 +46,12 @@ double cosNear(double r) {
     return 1 + z * p;
 }
 
-// The angle's quadrant count (mod 4) and its remainder in [-pi/4, pi/4].
+// The angle's quadrant count (mod 4) and its remainder in [-pi/4, pi/4]. Past 10^6 radians,
+// where a float's spacing is a fair part of a turn anyway, the angle is first taken modulo the
+// double nearest 2 pi (fmod is exact): not the true angle's sine, but in range and the same
+// everywhere.
 int reduce(double x, double& r) {
+    if (std::abs(x) > 1e6) x = std::fmod(x, 2 * kPi);
     const double k = std::nearbyint(x * (2 / kPi));
     r = (x - k * kHalfPiHi) - k * kHalfPiLo;
     return static_cast<int>(static_cast<long long>(std::fmod(k, 4.0)) & 3);

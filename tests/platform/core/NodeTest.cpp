@@ -1,4 +1,5 @@
 #include "platform/core/Math.h"
+#include "platform/core/PortableMath.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,12 @@ std::array<uint32_t, 4> bits(Quat q) {
 // bits of the three products it stands for, signs of zero included, and fall back where it cannot.
 TEST(EulerToQuat, OneAxisTurnsGiveTheThreeProductsBits) {
     auto products = [](Vec3 d) {
-        const Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
-        const Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
-        const Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
-        return qy * qx * qz;
+        // glm::angleAxis's formula, with the sines that are the same on every processor.
+        auto turn = [](float degrees, Vec3 axis) {
+            const float half = degrees * kDeg2Rad * 0.5f;
+            return Quat(pmath::cos(half), axis * pmath::sin(half));
+        };
+        return turn(d.y, Vec3(0, 1, 0)) * turn(d.x, Vec3(1, 0, 0)) * turn(d.z, Vec3(0, 0, 1));
     };
     std::vector<float> angles = {0.0f,
                                  -0.0f,

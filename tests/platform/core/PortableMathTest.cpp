@@ -108,6 +108,15 @@ TEST(PortableMath, EdgesAsTheCLibrary) {
     }
 }
 
+// Huge angles (a runaway spin, a damaged file) give no true sine, but one in range.
+TEST(PortableMath, HugeAnglesStayInRange) {
+    for (float x : {1e6f, -3e12f, 1e30f, std::numeric_limits<float>::max()}) {
+        const float s = pm::sin(x), c = pm::cos(x);
+        EXPECT_TRUE(std::abs(s) <= 1 && std::abs(c) <= 1) << x << ": " << s << ", " << c;
+        EXPECT_NEAR(s * s + c * c, 1, 1e-5) << x;
+    }
+}
+
 // The point of these functions: every processor gives these bits. A digest of a sweep of
 // every function, checked on x86-64 and, in the arm64 build's emulated run, on arm64; the
 // C library's own functions would not agree on it across the two.
