@@ -15,6 +15,7 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Prefab.h"
 #include "vehicle/HoldButton.h"
+#include "vehicle/RideSettings.h"
 
 #include <vector>
 
@@ -123,6 +124,11 @@ public:
     Ref<platform::Animator> JackAnim;
     Ref<platform::Animation> PedalAnim;
     std::vector<float> VehicleSpeed{15, 18, 20, 22, 25};
+    // The player's settings in force: how fast an arrow turns the steering (per second), the
+    // sideways tilt that rides straight (g), and the on-screen wheel on the right-hand side.
+    float buttonSteerRate = RideSettings::kButtonRate;
+    float tiltNeutral = 0;
+    bool wheelOnRight = false;
 
     void HideControlls();
 
@@ -156,6 +162,9 @@ public:
     void SteeringWheelTouches();
     void SteeringWheelControlling();
     void DrawOverlay();
+    // Applies the player's settings when they differ from those last applied (so the
+    // diagnostic overlay's switches hold until the player changes a setting).
+    void FollowRideSettings(bool atStart = false);
 
     platform::Rigidbody* body() const { return body_; }
     // Skid loudness from the front-right contact's slips (degrees sideways, percent forward).
@@ -181,4 +190,5 @@ private:
 
     platform::Rigidbody* body_ = nullptr;
     platform::PhysicsWorld* physics_ = nullptr;
+    RideSettings applied_;
 };
