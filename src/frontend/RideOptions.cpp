@@ -1,7 +1,7 @@
 #include "frontend/RideOptions.h"
 
+#include "common/PrefKeys.h"
 #include "frontend/FrontendCommon.h"
-#include "level/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/RideSettings.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "vehicle/RideSettings.h"
 
 // The riding half of the settings screen: how to steer (three choices, the chosen one lit),
 // the left-handed layout and the tilt calibration. Each choice is saved at once; the bicycle

@@ -1,11 +1,11 @@
 #include "frontend/SettingSlider.h"
 
-#include "level/PrefKeys.h"
+#include "common/PrefKeys.h"
+#include "common/RideSettings.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
-#include "vehicle/RideSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RideSettings.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -15,7 +16,6 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Prefab.h"
 #include "vehicle/HoldButton.h"
-#include "vehicle/RideSettings.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 // The settings screen as a player uses it: each control saves its setting, and what it shows
 // when the screen opens is what was saved.
+#include "common/PrefKeys.h"
 #include "frontend/FrontendFixture.h"
 #include "frontend/RideOptions.h"
 #include "frontend/SettingSlider.h"
 #include "frontend/SoundOnOff.h"
-#include "level/PrefKeys.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

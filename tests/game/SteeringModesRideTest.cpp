@@ -1,10 +1,10 @@
 // Level 1 ridden to its first customer in each steering mode a player can choose, the
 // autopilot steering as a player would in that mode: arrows, a tilted phone, or a finger on
 // the on-screen wheel.
+#include "common/PrefKeys.h"
 #include "game/Autopilot.h"
 #include "game/AutopilotModule.h"
 #include "level/GameManager.h"
-#include "level/PrefKeys.h"
 #include "support/TestWorld.h"
 #include "vehicle/CarControllerV2.h"
 

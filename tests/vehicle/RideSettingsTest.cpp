@@ -1,7 +1,7 @@
 // The player's ride settings: read from the saved progress within their ranges, and followed by
 // the bicycle and its controls from the next frame.
-#include "vehicle/RideSettings.h"
-#include "level/PrefKeys.h"
+#include "common/RideSettings.h"
+#include "common/PrefKeys.h"
 #include "platform/ui/ScreenRect.h"
 #include "vehicle/BicycleFixture.h"
 #include "vehicle/RideLayout.h"

@@ -1,6 +1,6 @@
-#include "vehicle/RideSettings.h"
+#include "common/RideSettings.h"
 
-#include "level/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
