@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Bicycles.h"
 #include "common/RideSettings.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
@@ -123,7 +124,7 @@ public:
     Vec2 touchPos{0, 0};
     Ref<platform::Animator> JackAnim;
     Ref<platform::Animation> PedalAnim;
-    std::vector<float> VehicleSpeed{15, 18, 20, 22, 25};
+    std::vector<float> VehicleSpeed = bicycleColumn(&Bicycle::speedCap);
     // The player's settings in force: how fast an arrow turns the steering (per second), the
     // sideways tilt that rides straight (g), and the on-screen wheel on the right-hand side.
     float buttonSteerRate = RideSettings::kButtonRate;
