@@ -151,9 +151,7 @@ const Kind kKinds[] = {
          world.engine().callMethod(*selector(world), "_NextBtn");
          world.stepSeconds(2.1f);
      },
-     [](test::TestWorld& world) {
-         world.engine().callMethod(*selector(world), "_BuyBtn");
-     }},
+     [](test::TestWorld& world) { world.engine().callMethod(*selector(world), "_BuyBtn"); }},
     {"completion (pay and unlock)",
      {{"TotalMoney", 1000}, {"TodaySale", 280}, {"TotalUnlockedlevels", 1}},
      {{"TotalMoney", 1280}, {"TodaySale", 280}, {"TotalUnlockedlevels", 2}},

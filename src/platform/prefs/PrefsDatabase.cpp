@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <random>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,7 +31,8 @@ constexpr const char* kCreateTable =
     " value NOT NULL CHECK (typeof(value) IN ('integer', 'text'))) WITHOUT ROWID";
 // One row: the file's own random name and a count that every commit raises, so that each
 // transaction in the journal carries the name of the file it was made for.
-constexpr const char* kCreateStamp = "CREATE TABLE stamp (id TEXT NOT NULL, writes INTEGER NOT NULL)";
+constexpr const char* kCreateStamp =
+    "CREATE TABLE stamp (id TEXT NOT NULL, writes INTEGER NOT NULL)";
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -112,8 +113,8 @@ Check checkSchema(sqlite3* db) {
     if (check.failed()) return check;
     using Names = std::vector<std::string>;
     // Files from before the stamp have the entries alone; the stamp is added on opening.
-    const bool stamped = objects == Names{"table entries", "table stamp"} &&
-                         stamp == Names{"id", "writes"};
+    const bool stamped =
+        objects == Names{"table entries", "table stamp"} && stamp == Names{"id", "writes"};
     const bool ours = appId == Names{std::to_string(kApplicationId)} &&
                       (objects == Names{"table entries"} || stamped) &&
                       columns == Names{"key", "value"};
@@ -395,8 +396,8 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, Pref
             const std::string journal = path + "-wal";
             const std::string moved = prefsfiles::moveJournalAside(path, error);
             if (moved.empty()) {
-                Log::error("saved progress: '" + journal + "' is not this file's (" +
-                           check.reason + ") and cannot be moved aside: " + error + inMemory);
+                Log::error("saved progress: '" + journal + "' is not this file's (" + check.reason +
+                           ") and cannot be moved aside: " + error + inMemory);
                 return nullptr;
             }
             Log::error("saved progress: '" + journal + "' is not this file's (" + check.reason +
@@ -426,8 +427,8 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, Pref
     return nullptr;
 }
 
-PrefsDatabase::PrefsDatabase(WriterLock lock, sqlite3* db, sqlite3_stmt* write,
-                             sqlite3_stmt* erase, sqlite3_stmt* stamp)
+PrefsDatabase::PrefsDatabase(WriterLock lock, sqlite3* db, sqlite3_stmt* write, sqlite3_stmt* erase,
+                             sqlite3_stmt* stamp)
     : lock_(std::move(lock)), db_(db), write_(write), erase_(erase), stamp_(stamp) {}
 
 PrefsDatabase::~PrefsDatabase() {
