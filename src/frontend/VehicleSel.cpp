@@ -1,7 +1,7 @@
 #include "frontend/VehicleSel.h"
 
+#include "common/PrefKeys.h"
 #include "frontend/FrontendCommon.h"
-#include "level/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/RotateTyte.h"
+#include "common/RotateTyte.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Ref.h"

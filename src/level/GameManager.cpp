@@ -1,9 +1,9 @@
 #include "level/GameManager.h"
 
 #include "ads/AdsController_Single.h"
-#include "level/PrefKeys.h"
-#include "level/Saturating.h"
-#include "level/StoreLinks.h"
+#include "common/PrefKeys.h"
+#include "common/Saturating.h"
+#include "common/StoreLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
