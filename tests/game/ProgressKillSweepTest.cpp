@@ -5,7 +5,6 @@
 #include "frontend/StoreReward.h"
 #include "frontend/VehicleSel.h"
 #include "level/GameManager.h"
-#include "level/PrefKeys.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
