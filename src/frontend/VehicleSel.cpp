@@ -52,7 +52,7 @@ platform::SceneObject* VehicleSel::vehicle(int k) const {
 }
 
 int VehicleSel::price(int k) const {
-    return k >= 2 && k <= kBicycles ? CycleCost[static_cast<size_t>(k - 2)] : 0;
+    return k >= 2 && k <= kBicycles ? bicycle(k).price : 0;
 }
 
 void VehicleSel::start() {
