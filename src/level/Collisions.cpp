@@ -1,9 +1,9 @@
 #include "level/Collisions.h"
 
+#include "common/PrefKeys.h"
+#include "common/Saturating.h"
 #include "level/Deliver.h"
 #include "level/GameManager.h"
-#include "level/PrefKeys.h"
-#include "level/Saturating.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -85,6 +85,8 @@ void Collisions::CoolDown() {
     if (!gm || gm->ColdLevel >= 100) return;
     ++gm->ColdLevel;
     if (Image* alert = gm->CoolingDown.get()) alert->setEnabled(true);
+    // The two alerts share one place: the melting one gives way now, not a frame later.
+    if (Image* melting = gm->FreezeNow.get()) melting->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- deliveries
@@ -106,6 +108,9 @@ void Collisions::deliver(Collider& trigger) {
     auto* spot = point.getComponent<Deliver>();
     auto* gm = getComponent<GameManager>();
     if (!spot || !gm) return;
+    // Once the level has its result nobody is served: the panel has counted the sales and the
+    // money has been paid in (a bicycle rolling on after the clock ran out used to sell).
+    if (gm->LevelCompleted || gm->LevelFailed) return;
 
     if (gm->ColdLevel <= 40) {
         Text* note = NoteText.get();

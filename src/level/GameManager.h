@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Bicycles.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Resources.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 namespace platform {
+class Input;
 class AudioSource;
 class Image;
 class MeshRenderer;
@@ -50,8 +52,8 @@ public:
     std::vector<Ref<Object>> FrontParts, BodyParts;           // per bicycle 1..5
     platform::Asset<platform::AudioClip> LCAudio;
     Ref<platform::AudioSource> BgSource;
-    // Seconds between coldness points lost, per bicycle 1..5: better bicycles keep it colder.
-    std::vector<float> CoolingFactor{0.4f, 0.5f, 0.6f, 0.6f, 0.7f};
+    // Seconds between coldness points lost, per bicycle 1..5.
+    std::vector<float> CoolingFactor = bicycleColumn(&Bicycle::warmInterval);
     bool increment = false; // blink state shared by the three alerts
     float alpha = 0;
     Ref<Image> HelpBG;
@@ -109,6 +111,12 @@ private:
     void hideControls();
     void addTodaySaleToTotal();
     void loadScene(const std::string& name);
+    bool dismissHelp(const platform::Input& input);
+    void endHolds(); // a result lifts the help card's hold and a pause
 
     int cycle_ = 0;
+    // The first level's help card holds the level (time scale 0) until the first tap, key or
+    // ride control. Kept here, never in the saved progress: a kill while the card shows must
+    // not leave a later level's clock held.
+    bool helpHolding_ = false;
 };

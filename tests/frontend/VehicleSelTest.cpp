@@ -1,12 +1,9 @@
 #include "frontend/FrontendFixture.h"
 
-#include "frontend/BicycleStats.h"
+#include "common/PrefKeys.h"
 #include "frontend/VehicleSel.h"
-#include "level/GameManager.h"
-#include "level/PrefKeys.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "vehicle/CarControllerV2.h"
 
 using platform::Image;
 using platform::Text;
@@ -190,6 +187,25 @@ TEST_F(VehicleSelTest, ContinueOpensTheLevelGridASecondLater) {
     EXPECT_EQ(scene(), "LevelSelection");
 }
 
+// Next or Previous in the second before Continue leaves would select a bicycle that was never
+// bought, and the level would ride it.
+TEST_F(VehicleSelTest, TheCarouselStaysPutOnceContinueIsPressed) {
+    for (const char* button : {"NextBtn", "PrevBtn"}) {
+        SCOPED_TRACE(button);
+        prefs().setInt(PrefKeys::CycleStatusKey(2), 1); // start on an owned bicycle 2
+        open("VehicleSel");
+        next();
+        world.stepSeconds(2.1f);
+        tap("ContinueBtn");
+        world.stepSeconds(0.2f);
+        tap(button);
+        world.stepSeconds(1);
+        EXPECT_EQ(scene(), "LevelSelection");
+        EXPECT_EQ(prefs().getInt(PrefKeys::SelectedCycle), 2);
+        prefs().setInt(PrefKeys::CycleStatusKey(2), 0);
+    }
+}
+
 TEST_F(VehicleSelTest, StoreAndHomeButtons) {
     struct Case {
         const char* button;
@@ -201,20 +217,6 @@ TEST_F(VehicleSelTest, StoreAndHomeButtons) {
         settle();
         EXPECT_EQ(scene(), c.to) << c.button;
     }
-}
-
-TEST(BicycleStats, CardsPrintTheRidingTables) {
-    CarControllerV2 controller;
-    ASSERT_EQ(controller.VehicleSpeed.size(), 5u);
-    for (int k = 1; k <= 5; ++k)
-        EXPECT_EQ(frontend::kTopSpeed[k - 1], controller.VehicleSpeed[static_cast<size_t>(k - 1)]);
-    GameManager level;
-    ASSERT_EQ(level.CoolingFactor.size(), 5u);
-    for (int k = 1; k <= 5; ++k)
-        EXPECT_FLOAT_EQ(frontend::kWarmInterval[k - 1],
-                        level.CoolingFactor[static_cast<size_t>(k - 1)]);
-    EXPECT_NEAR(frontend::TopSpeedKmh(1), 18, 1e-4);
-    EXPECT_NEAR(frontend::TopSpeedKmh(5), 30, 1e-4);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // Every level, ridden by the autopilot through the on-screen buttons, is won with at least a
 // fifth of its time left; nobody riding, it is lost. Each case prints its row of the table
 // (level, target, time used, money earned); a run of the whole suite prints the table.
+#include "common/PrefKeys.h"
 #include "game/AutopilotModule.h"
 #include "level/GameManager.h"
-#include "level/PrefKeys.h"
 #include "level/TimeManager.h"
+#include "platform/input/Input.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,11 @@ TEST_P(AutopilotLevels, LostWhenNobodyRides) {
     ASSERT_TRUE(world.loadScene("Level" + std::to_string(n)));
     auto* gm = world.find("Player1")->getComponent<GameManager>();
     ASSERT_NE(gm, nullptr);
+    if (n == 1) { // the help card waits for a first tap
+        auto* in = world.engine().module<platform::Input>();
+        in->touchEvent(3, {640, 300}, platform::TouchPhase::Began);
+        world.step(1);
+    }
     // Long frames: nothing moves, and the timer counts the frame time whatever its length.
     world.stepSeconds(TimeManager::limitForLevel(n) + 1, 0.1f);
     EXPECT_TRUE(gm->LevelFailed);
