@@ -50,18 +50,20 @@ def hold_button(name, anchor, pos, size, colour, icon, label, keys):
          "onPointerUp": [{"target": name, "component": "HoldButton", "method": "OnPointerUp"}]},
         {"type": "KeyBinding", "keys": keys}], "children": children}
 
+# A game controller steers with the d-pad or the left stick, pedals with the right trigger
+# (or d-pad up), brakes with the left (or d-pad down); A is the hand brake.
 controls = {"name": "RideControls", "components": [{"type": "Canvas"}, {"type": "ScreenRect"}],
             "children": [
     hold_button("leftArrow", [0, 0], [40, 40, 0], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowLeft", None,
-                ["left", "a"]),
+                ["left", "a", "pad left", "stick left"]),
     hold_button("rightArrow", [0, 0], [210, 40, 0], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowRight", None,
-                ["right", "d"]),
+                ["right", "d", "pad right", "stick right"]),
     hold_button("gasPedal", [1, 0], [-40, 40, 0], [170, 210], [0.2, 0.72, 0.4, 0.75], "ArrowUp", "PEDAL",
-                ["up", "w"]),
+                ["up", "w", "pad up", "pad rt"]),
     hold_button("brakePedal", [1, 0], [-230, 40, 0], [150, 150], [0.86, 0.3, 0.3, 0.75], "ArrowDown", "BRAKE",
-                ["down", "s"]),
+                ["down", "s", "pad down", "pad lt"]),
     hold_button("handBrakeGui", [1, 0], [-230, 210, 0], [150, 70], [0.95, 0.6, 0.2, 0.7], None, "HAND BRAKE",
-                ["space"]),
+                ["space", "pad a"]),
 ]}
 write("prefabs/RideControls.json", controls)
 

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/UserData.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Install.h"
@@ -33,8 +35,12 @@ std::string findAssets(const AppOptions& o, const char* argv0) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (!ec && fs::exists(exe.parent_path() / "assets" / "scenes" / "list.json"))
-        return (exe.parent_path() / "assets").string();
+    if (!ec) {
+        // Beside the binary in a build tree; in share/cone-courier once installed.
+        for (const fs::path dir : {exe.parent_path() / "assets",
+                                   exe.parent_path().parent_path() / "share" / "cone-courier"})
+            if (fs::exists(dir / "scenes" / "list.json")) return dir.string();
+    }
     (void)argv0;
     return "assets";
 }
@@ -112,6 +118,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         std::cout << commandLineHelp(hooks.flags);
         return 0;
     }
+    const bool frameTimeGiven = opt.frameTime.has_value();
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
 
     if (opt.listTypes) return printTypes(opt, hooks);
@@ -184,19 +191,35 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     }
     engine.setNothingDrawn(drawsNothing(opt));
 
-    std::vector<ScriptEvent> script;
+    InputScript input;
+    const std::vector<ScriptEvent>& script = input.events;
     if (!opt.inputFile.empty()) {
-        if (auto e = readInputScript(opt.inputFile, script); !e.empty()) {
+        if (auto e = readInputScript(opt.inputFile, input); !e.empty()) {
             Log::error(e);
             return 2;
         }
         ScriptInputSink* sink = findSink(engine);
         for (auto& ev : script)
-            if (ev.kind != ScriptEvent::Kind::Focus && (!sink || !sink->supports(ev.kind))) {
+            if (ev.kind != ScriptEvent::Kind::Focus && ev.kind != ScriptEvent::Kind::Size &&
+                (!sink || !sink->supports(ev.kind))) {
                 Log::error(opt.inputFile + ": scripted '" + scriptEventKindName(ev.kind) +
                            "' events are not supported by this build's input layer");
                 return 2;
             }
+        // A recording replayed without a window starts on the screen it was made on.
+        if (opt.headless && input.screen.x > 0) engine.setScreenSize(input.screen);
+    }
+    // A recording's own frame times, unless the command line gives one.
+    const std::vector<float> schedule = frameTimeGiven ? std::vector<float>{} : input.frameTimes;
+
+    InputRecorder recorder;
+    Vec2 recordedSize = engine.screenSize();
+    if (!opt.recordFile.empty()) {
+        if (auto e = recorder.open(opt.recordFile, recordedSize); !e.empty()) {
+            Log::error(e);
+            return 2;
+        }
+        if (Input* in = engine.module<Input>()) in->setRecorder(&recorder);
     }
 
     const bool started =
@@ -210,6 +233,8 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
 #endif
 
     // Headless runs without a limit are a short demo, not an endless loop.
+    // A recording plays to its end.
+    if (!schedule.empty() && !opt.frames && !opt.seconds) opt.frames = schedule.size();
     if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
     ScriptInputSink* sink = findSink(engine);
     size_t nextEvent = 0;
@@ -220,14 +245,27 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         if (opt.frames && frames >= *opt.frames) break;
         if (opt.seconds && elapsed >= *opt.seconds - 1e-9) break;
         if (!host->beginFrame(engine)) break;
-        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
-            playScriptEvent(engine, sink, script[nextEvent++], scriptFocused);
-        const float dt = opt.frameTime ? *opt.frameTime : host->measuredFrameTime();
+        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9) {
+            const ScriptEvent& ev = script[nextEvent++];
+            playScriptEvent(engine, sink, ev, scriptFocused);
+            // The input module records what reaches it; focus goes to the engine.
+            if (ev.kind == ScriptEvent::Kind::Focus) recorder.record(ev);
+        }
+        if (recorder.isOpen() && engine.screenSize() != recordedSize) {
+            ScriptEvent resized;
+            resized.kind = ScriptEvent::Kind::Size;
+            resized.size = recordedSize = engine.screenSize();
+            recorder.record(resized);
+        }
+        const float dt = static_cast<size_t>(frames) < schedule.size() ? schedule[frames]
+                         : opt.frameTime                               ? *opt.frameTime
+                                                                       : host->measuredFrameTime();
         // Known ahead: whether this is the run's last frame (the one a screenshot keeps).
         const bool last = (opt.frames && frames + 1 >= *opt.frames) ||
                           (opt.seconds && elapsed + dt >= *opt.seconds - 1e-9);
         host->setNextFrameSeen(last);
         engine.frame(dt);
+        recorder.frame(dt);
         host->endFrame(engine);
         Log::flushIfDue();
         if (frames == 0 && !opt.headless) {
@@ -236,9 +274,17 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
             Log::info("first frame shown " + std::to_string(ms.count()) + " ms after launch");
         }
         elapsed += dt;
+        recorder.setTime(elapsed); // what comes during the frame is taken by the next one
         ++frames;
     }
     host->finish(engine, opt);
+    if (recorder.isOpen()) {
+        if (Input* in = engine.module<Input>()) in->setRecorder(nullptr);
+        if (auto e = recorder.close(); !e.empty())
+            Log::error(e);
+        else
+            Log::info("recording written to " + opt.recordFile);
+    }
     // A path given on the command line need not be valid UTF-8: print its bytes replaced.
     for (const std::string& path : opt.inspect)
         std::cout << inspectObject(engine, path)

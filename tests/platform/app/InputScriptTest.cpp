@@ -38,6 +38,13 @@ TEST(InputScript, BadScriptsAreOneErrorNamingTheFileAndEvent) {
         {R"({"events": [{"t": 0, "tap": [-1e999, 2]}]})", "ride.json: number overflow"},
         {R"({"events": [{"t": 0, "tilt": [1e39, 0, 0]}]})", "events[0]: \"tilt\" needs"},
         {R"({"events": [{"t": 0, "focus": 1}]})", "events[0]: \"focus\" needs true"},
+        {R"({"events": [{"t": 0, "controller": "yes"}]})", "events[0]: \"controller\" needs"},
+        {R"({"events": [{"t": 0, "size": [0, 720]}]})", "events[0]: \"size\" needs [w, h]"},
+        {R"({"events": [{"t": 0, "size": [10.5, 720]}]})", "events[0]: \"size\" needs [w, h]"},
+        {R"({"events": [{"t": 0, "frames": [0.01, 0]}]})", "events[0]: \"frames\" needs"},
+        {R"({"events": [{"t": 0, "frames": [0.3]}]})", "events[0]: \"frames\" needs"},
+        {R"({"events": [{"t": 0, "frames": []}]})", "events[0]: \"frames\" needs"},
+        {R"({"screen": [1280], "events": []})", "ride.json: \"screen\" needs [w, h]"},
         {R"({"events": [{"t": 0}, {"t": 1, "focus": true, "tap": [0, 0]}]})",
          "events[0]: needs exactly one of"},
         {R"({"events": [{"t": -1, "focus": true}]})", "events[0]: needs \"t\""},
@@ -52,6 +59,70 @@ TEST(InputScript, BadScriptsAreOneErrorNamingTheFileAndEvent) {
         const std::string e = parseInputScript(c.text, "ride.json", events);
         EXPECT_NE(e.find(c.error), std::string::npos) << c.text.substr(0, 80) << "\n -> " << e;
         EXPECT_TRUE(events.empty());
+    }
+}
+
+// Each kind written as a line of a recording reads back to the same event, numbers exactly.
+TEST(InputScript, EventsWrittenReadBackTheSame) {
+    std::vector<ScriptEvent> kinds(10);
+    using K = ScriptEvent::Kind;
+    const K order[] = {K::Press, K::Release, K::Tap,   K::Touch,      K::KeyDown,
+                       K::KeyUp, K::Tilt,    K::Focus, K::Controller, K::Size};
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        ScriptEvent& e = kinds[i];
+        e.kind = order[i];
+        e.t = 0.1 + 1.0 / 3.0 * static_cast<double>(i);
+        e.name = "pad a";
+        e.pos = {100.1f, 719.0 - static_cast<double>(0.3f)};
+        e.touchId = 7;
+        e.phase = "moved";
+        e.tilt = {0.1f, -0.7f, -1.0f / 3.0f};
+        e.focused = false;
+        e.connected = false;
+        e.size = {1366, 768};
+    }
+    std::string text =
+        R"({"screen": [800, 600], "events": [{"t": 0, "frames": [0.1, 0.016666668]},)";
+    for (size_t i = 0; i < kinds.size(); ++i)
+        text += (i ? "," : "") + scriptEventJson(kinds[i]);
+    text += "]}";
+    InputScript read;
+    ASSERT_EQ(parseInputScript(text, "rec.json", read), "") << text;
+    EXPECT_EQ(read.screen, Vec2(800, 600));
+    EXPECT_EQ(read.frameTimes, (std::vector<float>{0.1f, 1.0f / 60.0f}));
+    ASSERT_EQ(read.events.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const ScriptEvent &a = kinds[i], &b = read.events[i];
+        SCOPED_TRACE(scriptEventJson(a));
+        EXPECT_EQ(b.kind, a.kind);
+        EXPECT_EQ(b.t, a.t);
+        switch (a.kind) {
+        case K::Press:
+        case K::Release:
+        case K::KeyDown:
+        case K::KeyUp:
+            EXPECT_EQ(b.name, a.name);
+            break;
+        case K::Touch:
+            EXPECT_EQ(b.touchId, a.touchId);
+            EXPECT_EQ(b.phase, a.phase);
+            [[fallthrough]];
+        case K::Tap:
+            EXPECT_EQ(b.pos, a.pos);
+            break;
+        case K::Tilt:
+            EXPECT_EQ(b.tilt, a.tilt);
+            break;
+        case K::Focus:
+            EXPECT_EQ(b.focused, a.focused);
+            break;
+        case K::Controller:
+            EXPECT_EQ(b.connected, a.connected);
+            break;
+        case K::Size:
+            EXPECT_EQ(b.size, a.size);
+            break;
+        }
     }
 }
 
