@@ -37,7 +37,7 @@ std::string findAssets(const AppOptions& o, const char* argv0) {
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (!ec) {
         // Beside the binary in a build tree; in share/cone-courier once installed.
-        for (const fs::path dir : {exe.parent_path() / "assets",
+        for (const fs::path& dir : {exe.parent_path() / "assets",
                                    exe.parent_path().parent_path() / "share" / "cone-courier"})
             if (fs::exists(dir / "scenes" / "list.json")) return dir.string();
     }
@@ -194,6 +194,9 @@ bool readScript(Engine& engine, const AppOptions& opt, InputScript& script) {
                        "' events are not supported by this build's input layer");
             return false;
         }
+    if (script.cutShort)
+        Log::info(opt.inputFile + ": the recording stops short (its run ended without closing "
+                                  "it); it plays as far as it goes");
     if (opt.headless && script.screen.x > 0) engine.setScreenSize(script.screen);
     return true;
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -150,11 +152,14 @@ std::string readEvent(const nlohmann::json& e, ScriptEvent& ev, std::vector<floa
 
 // Streams the document: each event is read and dropped as soon as its object closes, so a
 // long script costs its events, not a parsed tree several times their size.
+// `length`: the bytes of the whole input, to tell a text that stops short from a bad one.
 template <class Input>
-std::string parseScript(Input&& input, const std::string& file, InputScript& script) {
+std::string parseScript(Input&& input, size_t length, const std::string& file,
+                        InputScript& script) {
     script = InputScript{};
     std::vector<ScriptEvent>& out = script.events;
     std::string rootKey;
+    nlohmann::json screen; // "screen", as read so far
     size_t index = 0;
     bool sawEvents = false, inEvents = false;
     auto onEvent = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
@@ -163,6 +168,7 @@ std::string parseScript(Input&& input, const std::string& file, InputScript& scr
             throw ScriptError{file + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
                               " levels"};
         if (event == E::key && depth == 1) rootKey = parsed.get<std::string>();
+        if (depth == 1 && event == E::array_end && rootKey == "screen") screen = parsed;
         if (depth == 1 && rootKey == "events" && event == E::array_start)
             sawEvents = inEvents = true;
         if (depth == 1 && event == E::array_end) inEvents = false;
@@ -190,6 +196,16 @@ std::string parseScript(Input&& input, const std::string& file, InputScript& scr
     } catch (const ScriptError& e) {
         script = InputScript{};
         return e.message;
+    } catch (const nlohmann::json::parse_error& e) {
+        // A recording (it starts with "screen") whose run died before closing it, a crash or
+        // a power cut, stops past its last byte: what it holds is what a bug report needs. A
+        // script written by hand and left open stays an error.
+        if (screen.is_null() || !sawEvents || e.byte <= length) {
+            script = InputScript{};
+            return file + ": " + jsonErrorText(e);
+        }
+        script.cutShort = true;
+        j = {{"screen", screen}, {"events", nlohmann::json::array()}};
     } catch (const nlohmann::json::exception& e) {
         script = InputScript{};
         return file + ": " + jsonErrorText(e);
@@ -259,13 +275,13 @@ void playScriptEvent(Engine& engine, ScriptInputSink* sink, const ScriptEvent& e
 }
 
 std::string parseInputScript(const std::string& text, const std::string& file, InputScript& out) {
-    return parseScript(text, file, out);
+    return parseScript(text, text.size(), file, out);
 }
 
 std::string parseInputScript(const std::string& text, const std::string& file,
                              std::vector<ScriptEvent>& out) {
     InputScript script;
-    std::string e = parseScript(text, file, script);
+    std::string e = parseScript(text, text.size(), file, script);
     out = std::move(script.events);
     return e;
 }
@@ -283,7 +299,9 @@ std::string readInputScript(const std::string& path, InputScript& out) {
         out = InputScript{};
         return path + ": cannot open";
     }
-    return parseScript(in, path, out);
+    std::error_code ec;
+    const auto length = std::filesystem::file_size(path, ec);
+    return parseScript(in, ec ? std::numeric_limits<size_t>::max() : length, path, out);
 }
 
 } // namespace platform

@@ -32,6 +32,9 @@ struct InputScript {
     std::vector<float> frameTimes;
     // The screen size the recorded run started with ("screen": [w, h]); 0 when not given.
     Vec2 screen{0, 0};
+    // The recording stops short (its run died before closing it): the whole events before
+    // the cut were read and play as they are.
+    bool cutShort = false;
 };
 
 const char* scriptEventKindName(ScriptEvent::Kind kind);
@@ -63,6 +66,7 @@ constexpr size_t kMaxRecordedFrames = 2'160'000;
 std::string scriptEventJson(const ScriptEvent& event);
 
 // Reads {"events": [...]} sorted by time. Returns "" or an error naming the file and event.
+// A recording (with "screen") that simply stops after "events" began is cut short, not bad.
 std::string parseInputScript(const std::string& text, const std::string& file, InputScript& out);
 std::string parseInputScript(const std::string& text, const std::string& file,
                              std::vector<ScriptEvent>& out);

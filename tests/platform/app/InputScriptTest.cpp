@@ -1,9 +1,12 @@
 #include "platform/input/InputScript.h"
+#include "platform/input/InputRecorder.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,68 @@ TEST(InputScript, LongScriptsAreCappedWhileStreaming) {
     EXPECT_TRUE(events.empty());
     EXPECT_NE(readInputScript(dir.file("missing.json"), events).find("cannot open"),
               std::string::npos);
+}
+
+// A recording whose run died stops wherever the disk got to: cut at any byte after its events
+// began it reads the whole events before the cut; a script written by hand and left open, or a
+// cut before the events, stays an error.
+TEST(InputScript, ARecordingCutShortPlaysWhatItHolds) {
+    test::TempDir dir;
+    const std::string path = dir.file("rec.json");
+    {
+        InputRecorder rec;
+        ASSERT_EQ(rec.open(path, {800, 600}), "");
+        ScriptEvent key;
+        key.kind = ScriptEvent::Kind::KeyDown;
+        key.name = "up";
+        for (int i = 0; i < 6; ++i) {
+            rec.setTime(i * 0.25);
+            if (i % 2) rec.record(key);
+            rec.frame(0.25f);
+        }
+        ASSERT_EQ(rec.close(), "");
+    }
+    InputScript whole;
+    ASSERT_EQ(readInputScript(path, whole), "");
+    ASSERT_FALSE(whole.cutShort);
+    ASSERT_EQ(whole.events.size(), 3u);
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const size_t eventsBegin = text.find("\"events\": [") + 11;
+    size_t cuts = 0;
+    for (size_t length = 0; length < text.size(); ++length) {
+        const std::string cut = text.substr(0, length);
+        SCOPED_TRACE("cut after: " + cut);
+        std::ofstream(dir.file("cut.json"), std::ios::binary | std::ios::trunc) << cut;
+        InputScript read;
+        const std::string e = readInputScript(dir.file("cut.json"), read);
+        if (length < eventsBegin) {
+            EXPECT_NE(e, "") << "before the events nothing is known";
+            continue;
+        }
+        ASSERT_EQ(e, "");
+        if (length + 1 == text.size()) break; // only the last newline is missing: whole
+        ++cuts;
+        EXPECT_TRUE(read.cutShort);
+        EXPECT_EQ(read.screen, Vec2(800, 600));
+        ASSERT_LE(read.events.size(), whole.events.size());
+        EXPECT_TRUE(
+            std::equal(read.frameTimes.begin(), read.frameTimes.end(), whole.frameTimes.begin()))
+            << "the frame times are the first ones";
+        for (size_t i = 0; i < read.events.size(); ++i)
+            EXPECT_EQ(read.events[i].t, whole.events[i].t);
+    }
+    EXPECT_GT(cuts, text.size() / 2);
+    // Written by hand (no "screen") and left open it is a mistake, not a cut.
+    InputScript hand;
+    EXPECT_NE(parseInputScript(R"({"events": [{"t": 0, "tap": [1, 2]},)", "ride.json", hand)
+                  .find("parse error"),
+              std::string::npos);
+    EXPECT_FALSE(hand.cutShort);
+    // A bad event before the cut is an error still.
+    EXPECT_NE(parseInputScript(R"({"screen": [8, 6], "events": [{"t": 0, "tap": 1}, {"t")",
+                               "rec.json", hand),
+              "");
 }
 
 int gPauses = 0, gResumes = 0;

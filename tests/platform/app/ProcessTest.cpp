@@ -203,6 +203,10 @@ TEST(Recording, ARecordedRunPlaysBackToTheSameState) {
     EXPECT_NE(run({"--scene", "Level1", "--input", dir.file("rec.json"), "--frame-time", "0.0166",
                    "--frames", "400"}),
               recorded);
+    // Cut short, as a crash leaves it, the recording still plays as far as it goes.
+    writeFile(dir.file("cut.json"), rec.substr(0, rec.size() / 2));
+    const std::string cut = run({"--scene", "Level1", "--input", dir.file("cut.json")});
+    EXPECT_NE(cut.find("\"CarControllerV2\""), std::string::npos) << cut;
 }
 
 TEST(Recording, AnUnwritableRecordingIsABadArgument) {
