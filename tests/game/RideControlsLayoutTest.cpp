@@ -1,7 +1,7 @@
 // The ride controls in either hand's layout, steered with the buttons or the on-screen wheel, on
 // the shapes of screen the game is for: everything to press stays on the screen, nothing to
-// press overlaps another (the wheel included: it reads its touches itself), and the steering is
-// under the hand the player chose, the pedals under the other.
+// press overlaps another (the wheel included: it reads its touches itself, and it has a picture
+// of its own), and the steering is under the hand the player chose, the pedals under the other.
 #include "common/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenRect.h"
@@ -60,7 +60,10 @@ TEST_P(RideControlsLayout, EachHandsControlsFitAndKeepApart) {
         if (!o->getComponent<Button>() && !o->getComponent<HoldButton>()) continue;
         if (auto* r = o->getComponent<ScreenRect>()) shown.push_back({o->path(), r->screenRect()});
     }
-    if (c.wheel) shown.push_back({"the steering wheel", car->steeringWheelTextureRect});
+    if (c.wheel) {
+        EXPECT_TRUE(car->steeringWheelTexture.get()) << "the wheel is drawn with its picture";
+        shown.push_back({"the steering wheel", car->steeringWheelTextureRect});
+    }
     ASSERT_GE(shown.size(), 4u);
     const Rect screen{0, 0, c.screen.x, c.screen.y};
     for (size_t i = 0; i < shown.size(); ++i) {
