@@ -141,9 +141,10 @@ def in_game():
                                     image(DARK, "RoundedRect", True, raycast=True), {"type": "Button"},
                                     {"type": "KeyBinding", "keys": ["p"]}], [
             ui("PauseHUD", (0, 0), [rect((0.5, 0.5), size=(48, 48)), image(WHITE, "Pause")])]),
-        # The task banner, for the first seconds: below the bicycle, over the near road. Up by
-        # the horizon it hid the beacons ahead, which always show above it.
-        ui("TaskBG", (0, 150), [rect((0.5, 0), size=(600, 80)),
+        # The task banner, for the first seconds: below the bicycle, over the near road and
+        # between the ride controls. Up by the horizon it hid the beacons ahead, which always
+        # show above it.
+        ui("TaskBG", (0, 150), [rect((0.5, 0), size=(500, 80)),
                                  image((0.98, 0.55, 0.2, 0.95), "Panel", True)], [
             ui("TaskText", (0, 0), [stretch(), text("Sell 3 Ice Creams", 40, WHITE, outline=True)])]),
         # Feedback of deliveries (Collisions).

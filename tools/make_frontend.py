@@ -292,7 +292,7 @@ def menu():
             {"type": "SpriteRenderer", "sprite": "CoinSpin1", "height": 0.5},
             {"type": "type4Script", "type4SpirteList": [f"CoinSpin{i}" for i in range(1, 6)]}]},
         {"name": "Music", "components": [{"type": "AudioSource", "clip": "MenuMusic", "loop": True,
-                                          "playOnAwake": True, "volume": 0.5, "mix": "Music",
+                                          "playOnAwake": True, "volume": 1.0, "mix": "Music",
                                           "spatial": False}]},
     ]
     mm = "MainMenu"

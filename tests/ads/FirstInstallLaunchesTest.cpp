@@ -45,10 +45,13 @@ TEST(FirstInstallLaunches, TheEventArrivesExactlyOnce) {
                                   << "\n";
         const std::string left =
             c.pendingLeft ? "--pref FirstTimeUser=1 --pref FirstInstallPending=1" : "";
-        launch(dir, events, left);
-        launch(dir, events);
-        EXPECT_EQ(firstInstalls(events), 1);
-        EXPECT_EQ(platform::Prefs::open(dir.file("p.db"))->getInt("FirstInstallPending"), 0);
+        // A headless launch may end before the analytics check has switched collection on
+        // (the line is then written as the game closes, and the mark stays): the next launch
+        // finds the line and writes no second one.
+        for (int n = 0; n < 3; ++n) {
+            launch(dir, events, n == 0 ? left : "");
+            EXPECT_EQ(firstInstalls(events), 1) << "after launch " << n + 1;
+        }
     }
 }
 

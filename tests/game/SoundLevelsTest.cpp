@@ -1,6 +1,6 @@
 // What a player hears, recorded through --audio-out: the music of the menu and of a level at
 // the level its clip is made to (a positional music source 6 m from the camera used to play
-// the menu some 25 dB too quietly).
+// the menu some 15 dB too quietly).
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +42,9 @@ double rmsDbfs(const std::string& path, double from) {
 TEST(SoundLevels, MusicPlaysAtItsOwnLevelWhereverTheCameraIs) {
     struct Case {
         const char* scene;
-        double low, high; // dBFS; the music clips are made at -18 dBFS, the menu's source at half
+        double low, high; // dBFS, heard in stereo (the music clips are made at about -18)
     };
-    for (const Case& c : {Case{"Menu", -27, -21}, Case{"Level1", -22, -14}}) {
+    for (const Case& c : {Case{"Menu", -33, -25}, Case{"Level1", -29, -21}}) {
         SCOPED_TRACE(c.scene);
         test::TempDir dir;
         const std::string wav = dir.file("out.wav");

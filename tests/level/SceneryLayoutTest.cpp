@@ -85,5 +85,16 @@ TEST(SceneryLayout, TheTaskBannerHidesNoBeacon) {
             }
         }
         EXPECT_GT(seen, 0) << "no beacon in sight to check";
+        // Nor does it lie over a ride control.
+        const Rect r = banner->getComponent<ScreenRect>()->screenRect();
+        for (const char* control :
+             {"gasPedal", "brakePedal", "leftArrow", "rightArrow", "handBrakeGui"}) {
+            const Rect c = world.find(std::string("RideControls/") + control)
+                               ->getComponent<ScreenRect>()
+                               ->screenRect();
+            const bool apart = c.x >= r.x + r.width || r.x >= c.x + c.width ||
+                               c.y >= r.y + r.height || r.y >= c.y + c.height;
+            EXPECT_TRUE(apart) << control;
+        }
     }
 }
