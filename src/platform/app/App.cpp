@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/FrameStats.h"
 #include "platform/app/Host.h"
 #include "platform/app/Inspect.h"
 #include "platform/app/ListTypes.h"
@@ -209,6 +210,16 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     malloc_trim(0);
 #endif
 
+    std::unique_ptr<FrameStats> frameStats;
+    if (!opt.frameStats.empty()) {
+        std::string e;
+        frameStats = FrameStats::open(opt.frameStats, engine, e);
+        if (!frameStats) {
+            Log::error(e);
+            return 2;
+        }
+    }
+
     // Headless runs without a limit are a short demo, not an endless loop.
     if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
     ScriptInputSink* sink = findSink(engine);
@@ -227,8 +238,10 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         const bool last = (opt.frames && frames + 1 >= *opt.frames) ||
                           (opt.seconds && elapsed + dt >= *opt.seconds - 1e-9);
         host->setNextFrameSeen(last);
+        if (frameStats) frameStats->beginFrame();
         engine.frame(dt);
         host->endFrame(engine);
+        if (frameStats) frameStats->endFrame();
         Log::flushIfDue();
         if (frames == 0 && !opt.headless) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -239,6 +252,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         ++frames;
     }
     host->finish(engine, opt);
+    if (frameStats) Log::info(frameStats->finish());
     // A path given on the command line need not be valid UTF-8: print its bytes replaced.
     for (const std::string& path : opt.inspect)
         std::cout << inspectObject(engine, path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/Quality.h"
+
 #include <memory>
 #include <string>
 
@@ -22,6 +24,8 @@ public:
     // Whether anyone will see the next frame. An offscreen screenshot run only draws the frame
     // it captures; a window draws them all.
     virtual void setNextFrameSeen(bool seen) {}
+    // The quality tier frames are drawn at.
+    virtual Quality quality() const { return Quality::High; }
 };
 
 class RenderBackend;

@@ -15,6 +15,7 @@
 #include "platform/render/GlBackend.h"
 #include "platform/render/Install.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/Install.h"
 #include "platform/tween/Install.h"
 #include "platform/ui/FpsMeter.h"
@@ -68,6 +69,7 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     // Input and presentation first: physics events and sound follow what the frame shows.
     installInput(engine);
     RenderModule& render = installRender(engine, backend);
+    render.setParticleShare(qualityTier(host->quality()).particleShare);
     installUi(engine, render);
     if (options.physicsDebug) engine.addModule<PhysicsDebugDraw>();
     if (options.fps) engine.addModule<FpsMeter>();
