@@ -1,7 +1,7 @@
 #include "frontend/SoundOnOff.h"
 
+#include "common/PrefKeys.h"
 #include "frontend/FrontendCommon.h"
-#include "level/PrefKeys.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

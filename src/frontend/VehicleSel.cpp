@@ -1,7 +1,7 @@
 #include "frontend/VehicleSel.h"
 
+#include "common/PrefKeys.h"
 #include "frontend/FrontendCommon.h"
-#include "level/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
@@ -52,7 +52,7 @@ platform::SceneObject* VehicleSel::vehicle(int k) const {
 }
 
 int VehicleSel::price(int k) const {
-    return k >= 2 && k <= kBicycles ? CycleCost[static_cast<size_t>(k - 2)] : 0;
+    return k >= 2 && k <= kBicycles ? bicycle(k).price : 0;
 }
 
 void VehicleSel::start() {

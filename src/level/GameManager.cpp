@@ -1,9 +1,9 @@
 #include "level/GameManager.h"
 
 #include "ads/AdsController_Single.h"
-#include "level/PrefKeys.h"
-#include "level/Saturating.h"
-#include "level/StoreLinks.h"
+#include "common/PrefKeys.h"
+#include "common/Saturating.h"
+#include "common/StoreLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -153,7 +153,7 @@ void GameManager::start() {
     if (prefs.getInt(PrefKeys::SelectedCycle) == 0) prefs.setInt(PrefKeys::SelectedCycle, 1);
     // Out of range would read past the five-entry tables: ride bicycle 1 instead.
     const int selected = prefs.getInt(PrefKeys::SelectedCycle);
-    cycle_ = selected >= 1 && selected <= 5 ? selected - 1 : 0;
+    cycle_ = selected >= 1 && selected <= kBicycleCount ? selected - 1 : 0;
 
     if (auto* r = JackDress.get(); r && cycle_ < static_cast<int>(JacKDressMat.size()))
         r->material(0) = JacKDressMat[cycle_];

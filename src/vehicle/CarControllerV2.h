@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Bicycles.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -122,7 +123,7 @@ public:
     Vec2 touchPos{0, 0};
     Ref<platform::Animator> JackAnim;
     Ref<platform::Animation> PedalAnim;
-    std::vector<float> VehicleSpeed{15, 18, 20, 22, 25};
+    std::vector<float> VehicleSpeed = bicycleColumn(&Bicycle::speedCap);
 
     void HideControlls();
 
