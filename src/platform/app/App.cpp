@@ -162,6 +162,8 @@ std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const A
             std::cerr << "cone-courier: " << e << "\n";
             return nullptr;
         }
+    // Set before installing: what is only ever drawn is then never made.
+    engine.setNothingDrawn(drawsNothing(opt));
     std::string hostError;
     std::unique_ptr<Host> host = hooks.install ? hooks.install(engine, opt, hostError)
                                                : installPlatform(engine, opt, hostError);
@@ -169,7 +171,6 @@ std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const A
         std::cerr << "cone-courier: " << hostError << "\n";
         return nullptr;
     }
-    engine.setNothingDrawn(drawsNothing(opt));
     return host;
 }
 

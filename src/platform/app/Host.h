@@ -32,6 +32,8 @@ class RenderBackend;
 
 // Whether these options draw no frame at all: headless with no screenshot to keep.
 bool drawsNothing(const AppOptions& options);
+// Whether they play no sound at all: headless with no recording of the mix.
+bool playsNothing(const AppOptions& options);
 
 // Makes the window host (or an offscreen one for --screenshot, or none when headless) and the
 // render back end it draws with. Null with `error` set when no window can be made.

@@ -30,6 +30,10 @@ bool drawsNothing(const AppOptions& options) {
     return options.headless && options.screenshot.empty();
 }
 
+bool playsNothing(const AppOptions& options) {
+    return options.headless && options.audioOut.empty();
+}
+
 std::unique_ptr<Host> makeHost(Engine& engine, const AppOptions& options,
                                std::shared_ptr<RenderBackend>& backend, std::string& error) {
     if (drawsNothing(options)) {
@@ -52,8 +56,9 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     if (!engine.hasScenes()) installScenes(engine);
     if (!engine.hasPrefs()) engine.setPrefs(Prefs::open(""));
     // The UI's code-drawn sprites and the sound device need no window: they are made ready
-    // while it opens.
-    auto uiSprites = std::async(std::launch::async, prepareUiSprites);
+    // while it opens. A run that draws nothing never paints them.
+    std::future<void> uiSprites;
+    if (!drawsNothing(options)) uiSprites = std::async(std::launch::async, prepareUiSprites);
     AudioModule::Config audio;
     if (!options.audioOut.empty()) {
         audio.output = AudioOutput::Loopback;
@@ -64,7 +69,7 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     }
     std::shared_ptr<RenderBackend> backend;
     auto host = makeHost(engine, options, backend, error);
-    uiSprites.get();
+    if (uiSprites.valid()) uiSprites.get();
     if (!host) return nullptr;
     // Input and presentation first: physics events and sound follow what the frame shows.
     installInput(engine);
