@@ -309,6 +309,8 @@ void SdlHost::endFrame(Engine& engine) {
         SDL_GL_SwapWindow(m.window);
         backend_->addPresentSeconds(static_cast<double>(SDL_GetPerformanceCounter() - swap) /
                                     static_cast<double>(SDL_GetPerformanceFrequency()));
+        // The first picture is up: what later scenes draw is compiled now, behind it.
+        backend_->warmUp();
         if (!m.vsync) {
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             const double spent = (SDL_GetPerformanceCounter() - m.frameStart) / freq;

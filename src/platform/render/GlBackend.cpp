@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/Shapes.h"
 
 #include <epoxy/gl.h>
 
@@ -159,6 +160,7 @@ struct GlBackend::Impl {
     int width = 0, height = 0, samples = 4;
     GLuint white = 0;
     int frameNo = 0;
+    bool warmed = false;
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
     FragmentQueries fragments;
@@ -444,6 +446,60 @@ void GlBackend::countFragments(bool on) {
     q.on = on;
     for (auto& frame : q.issued)
         frame[0] = frame[1] = false;
+}
+
+void GlBackend::warmUp() {
+    if (!impl_ || !drawing_ || impl_->warmed) return;
+    Impl& m = *impl_;
+    m.warmed = true;
+    RenderStats kept = stats_;
+    double seconds = 0;
+    {
+        Timed timed{seconds};
+        // Textures as the scenes have them: repeating and smooth (materials), clamped and smooth
+        // (atlases), clamped and sharp (pixel art); materials plain, textured and see-through.
+        auto tiled = std::make_shared<Texture>(4, 4), atlas = std::make_shared<Texture>(4, 4),
+             sharp = std::make_shared<Texture>(4, 4);
+        tiled->repeat = true;
+        sharp->smooth = false;
+        for (Texture* t : {tiled.get(), atlas.get(), sharp.get()})
+            t->setPixel(0, 0, 0xffffffffu);
+        Material plain, textured, glass;
+        textured.texture = Asset<Texture>("warm-up", tiled);
+        glass.color.a = 0.5f;
+        glass.transparent = true;
+        auto cube = shapes::box({1, 1, 1});
+        SceneFrame f;
+        f.hasCamera = f.hasSun = f.sunShadows = true;
+        f.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+        f.sunViewProjection = glm::orthoLH_NO(-2.0f, 2.0f, -2.0f, 2.0f, -10.0f, 10.0f);
+        DrawItem item;
+        item.mesh = cube.get();
+        item.count = static_cast<uint32_t>(cube->vertices.size());
+        item.model = glm::translate(Mat4(1), Vec3(0, 0, 3));
+        for (const Material* mat : {&plain, &textured}) {
+            item.material = mat;
+            f.opaque.push_back(item);
+        }
+        item.material = &glass;
+        f.blended.push_back(item);
+        const QuadVertex a{{0, 0, 3}, {0, 0}, 0xffffffffu}, b{{1, 0, 3}, {1, 0}, 0xffffffffu},
+            c{{0, 1, 3}, {0, 1}, 0xffffffffu};
+        std::vector<QuadBatch> quads;
+        for (const Texture* t : {atlas.get(), sharp.get()})
+            for (bool additive : {false, true})
+                quads.push_back({t, additive, {a, b, c}});
+        f.quads = quads;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
+        drawScene(f);
+        drawOverlay(quads);
+        glDisable(GL_SCISSOR_TEST);
+        glFinish(); // the compiling happens here, not in the next frame's time
+    }
+    kept.presentSeconds += seconds; // the driver's time, not ours
+    stats_ = kept;
 }
 
 int GlBackend::shadowMapSize() const {

@@ -57,6 +57,11 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     // Copies the finished picture to the default frame buffer of this size.
     void present(int windowWidth, int windowHeight);
+    // Draws one of each kind of draw a scene makes (the sun's map, plain and textured meshes,
+    // the sky, see-through meshes, both blends of particles and of the UI) into one pixel that
+    // the next frame clears, so that the driver compiles their shaders now rather than at a
+    // later scene's first frame. Once; the host calls it after the first picture is shown.
+    void warmUp();
     // Adds time spent elsewhere in the driver for this frame (the window's buffer swap).
     void addPresentSeconds(double s) { stats_.presentSeconds += s; }
     // Frees every GL object while the context is still current; later calls do nothing.

@@ -200,3 +200,45 @@ TEST(GlBackend, CountsWhatAFrameAskedOfTheDriver) {
 }
 
 } // namespace
+
+namespace {
+
+// The warm-up draws every kind of draw once, out of sight: the frame it follows keeps its
+// counts, and the next frame is the very picture it would have been without it.
+TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material material;
+    platform::SceneFrame frame;
+    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
+    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+    frame.sunViewProjection = glm::orthoLH_NO(-2.0f, 2.0f, -2.0f, 2.0f, -10.0f, 10.0f);
+    platform::DrawItem item;
+    item.mesh = mesh.get();
+    item.count = static_cast<uint32_t>(mesh->vertices.size());
+    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0.3f, 0.2f, 3));
+    item.material = &material;
+    frame.opaque.push_back(item);
+    auto draw = [&](std::vector<uint8_t>& px) {
+        int w = 0, h = 0;
+        gl.beginFrame(32, 32);
+        gl.drawScene(frame);
+        ASSERT_TRUE(gl.readPixels(px, w, h));
+    };
+    std::vector<uint8_t> before, after;
+    draw(before);
+    const platform::RenderStats counted = gl.stats();
+    gl.warmUp();
+    const platform::RenderStats s = gl.stats();
+    EXPECT_EQ(s.drawCalls, counted.drawCalls);
+    EXPECT_EQ(s.triangles, counted.triangles);
+    EXPECT_EQ(s.programBinds, counted.programBinds);
+    EXPECT_EQ(s.textureBinds, counted.textureBinds);
+    draw(after);
+    EXPECT_EQ(after, before);
+    gl.shutdown();
+}
+
+} // namespace
