@@ -469,7 +469,8 @@ void Autopilot::turnWheelTo(float steer) {
         return;
     }
     if (!car_->steeringWheelIsTouching) return;
-    in->touchEvent(kWheelFinger, centre + r * Vec2(pmath::sin(a), pmath::cos(a)), TouchPhase::Moved);
+    in->touchEvent(kWheelFinger, centre + r * Vec2(pmath::sin(a), pmath::cos(a)),
+                   TouchPhase::Moved);
 }
 
 void Autopilot::letGoOfWheel() {
