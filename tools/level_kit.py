@@ -233,7 +233,7 @@ def help_picture():
                       ("Flake", (0, 34), (52, 52), WHITE, "Star")],
              "Keep it cold in the blue zones"),
     ]
-    return ui("HelpBG", (0, 40), [rect((0.5, 0.5), size=(800, 240)),
+    return ui("HelpBG", (0, 5), [rect((0.5, 0.5), size=(800, 240)),
                                   image((0.05, 0.08, 0.2, 0.85), "Panel", True)], [
         ui("Title", (0, 96), shown([rect((0.5, 0.5), size=(700, 44)),
                                      text("HOW TO PLAY", 32, GOLD, outline=True)])),

@@ -60,7 +60,7 @@ controls = {"name": "RideControls", "components": [{"type": "Canvas"}, {"type": 
                 ["up", "w"]),
     hold_button("brakePedal", [1, 0], [-230, 40, 0], [150, 150], [0.86, 0.3, 0.3, 0.75], "ArrowDown", "BRAKE",
                 ["down", "s"]),
-    hold_button("handBrakeGui", [1, 0], [-230, 210, 0], [150, 70], [0.95, 0.6, 0.2, 0.7], None, "HAND BRAKE",
+    hold_button("handBrakeGui", [1, 0], [-400, 40, 0], [150, 96], [0.95, 0.6, 0.2, 0.7], None, "HAND BRAKE",
                 ["space"]),
 ]}
 write("prefabs/RideControls.json", controls)

@@ -25,7 +25,7 @@ const AdReward kTestReward{"coins", 10};
 // The finished full-screen advertisement stays a second so the player sees it end.
 constexpr double kEndCardSeconds = 1.0;
 // Above every canvas a game would use.
-constexpr int kLayerSortOrder = 32000;
+constexpr int kLayerSortOrder = Canvas::kOverlaySortOrder + 2000;
 const Color kTestYellow{1.0f, 0.84f, 0.25f, 1};
 const Color kInk{0.1f, 0.1f, 0.14f, 1};
 
@@ -209,7 +209,7 @@ void AdNetwork::bannerChanged(BannerView& view) {
         return;
     }
     if (!drawn) {
-        SceneObject* l = layer();
+        SceneObject* l = layer()->node().children().front()->object();
         const Vec2 a = anchorOf(view.position_);
         const Vec2 size{static_cast<float>(view.size_.width),
                         static_cast<float>(view.size_.height)};
@@ -322,16 +322,22 @@ SceneObject* AdNetwork::layer() {
     SceneObject* l = engine_.createObject("AdLayer");
     auto* c = l->addComponent<Canvas>();
     // Sizes are density-independent units: a phone held sideways is about 360 of them tall.
+    // The whole 640 x 360 stays on screen, so two banners side by side fit also at 4:3.
     c->referenceResolution = {640, 360};
-    c->matchWidthOrHeight = 1;
+    c->screenMatch = ScreenMatch::Expand;
     c->sortOrder = kLayerSortOrder;
+    // Banners first, full-screen advertisements after: one that opens is always on top, also
+    // of a banner that loads while it shows.
+    stretched(engine_, "Banners", l);
+    stretched(engine_, "FullScreen", l);
     engine_.keepAcrossScenes(l);
     layer_ = l;
     return l;
 }
 
 void AdNetwork::openOverlay(Showing s, const std::string& title, const std::string& line) {
-    SceneObject* root = stretched(engine_, "AdOverlay", layer());
+    SceneObject* root =
+        stretched(engine_, "AdOverlay", layer()->node().children().back()->object());
     fill(root, {0.05f, 0.07f, 0.12f, 0.96f}, true);
     // A tap anywhere on the advertisement but its close button is a click.
     root->addComponent<Button>()->addListener([this] { clicked(); });
@@ -350,7 +356,8 @@ void AdNetwork::openOverlay(Showing s, const std::string& title, const std::stri
           kTestYellow);
     s.countdown = label(uiObject(engine_, "AdCountdown", root, {0.5f, 0.5f}, {560, 30}, {0, -40}),
                         "", 20, {0.85f, 0.88f, 0.95f, 1});
-    SceneObject* close = uiObject(engine_, "adClose", root, {1, 1}, {40, 40}, {-10, -10});
+    // A finger's width on any screen (7 mm is about 44 units).
+    SceneObject* close = uiObject(engine_, "adClose", root, {1, 1}, {48, 48}, {-10, -10});
     fill(close, {0.92f, 0.93f, 0.96f, 1}, true);
     label(close, "\xC3\x97", 30, kInk, true); // "×"
     close->addComponent<Button>()->addListener([this] { this->close(); });

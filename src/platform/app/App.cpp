@@ -137,6 +137,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     Engine engine(config);
     installScenes(engine);
     engine.setScreenSize({static_cast<float>(opt.width), static_cast<float>(opt.height)});
+    engine.setSafeInsets(opt.safeInsets);
 
     const std::string layersFile = config.assetsDir + "/layers.json";
     if (fs::exists(layersFile))

@@ -2,6 +2,7 @@
 
 #include "platform/adsdk/AdSettings.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,9 +41,10 @@ struct AppOptions {
     std::vector<std::string> inspect;
     std::string screenshot;
     int width = 1280, height = 720;
+    Vec4 safeInsets{0}; // --safe-area: pixels left, top, right, bottom
     std::string audioOut;
     bool physicsDebug = false;
-    bool listTypes = false; // print the component types (docs/components.md) and exit
+    bool listTypes = false;   // print the component types (docs/components.md) and exit
     bool fps = false;         // frames per second in the corner and in the log
     bool gles = false;        // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     AdNetworkSettings ads;    // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network

@@ -90,3 +90,14 @@ TEST(CommandLine, AdvertisingFlags) {
         EXPECT_NE(parse(args, b), "") << args[0];
     }
 }
+
+TEST(CommandLine, SafeAreaTakesFourPixelCounts) {
+    AppOptions o;
+    ASSERT_EQ(parse({"--safe-area", "100,0,24,8"}, o), "");
+    EXPECT_EQ(o.safeInsets, Vec4(100, 0, 24, 8));
+    for (const char* bad : {"100,0,24", "100,0,24,8,1", "a,0,0,0", "-1,0,0,0", "1,,0,0"}) {
+        AppOptions b;
+        EXPECT_NE(parse({"--safe-area", bad}, b).find("--safe-area needs"), std::string::npos)
+            << bad;
+    }
+}
