@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
-"""Checks every #include against the layer table that CMakeLists.txt builds (build/layers.txt).
+"""Checks every #include against the layer tables that CMakeLists.txt builds (build/layers.txt
+for the engine, build/game-layers.txt for the game's folders).
 
 The build already refuses an include of a folder a library does not link; this also covers
-headers that no source includes yet, the game's side, and the engine's tests:
+headers that no source includes yet, and the tests:
 - a file in src/platform/<folder> includes only its own folder and the folders it may use
   (directly or through them), and never the game;
-- the game's component folders do not include the composition root (src/game);
-- the engine's tests (tests/platform) do not include the game.
-Usage: layering.py SOURCE_DIR LAYERS_FILE
+- a file in a game folder src/<folder> includes the engine, its own folder and the game folders
+  it may use, so the game's folders have an order as the engine's do;
+- the engine's tests (tests/platform) do not include the game, and the tests of a game folder
+  (tests/<folder>) include nothing above what that folder may use, save the composition root's
+  tests (tests/game), which may use it all.
+Usage: layering.py SOURCE_DIR LAYERS_FILE GAME_LAYERS_FILE
 """
 import pathlib
 import re
 import sys
 
-GAME = ("level", "vehicle", "frontend", "ads", "game")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -47,7 +50,7 @@ def sources(folder):
     return sorted(p for p in folder.rglob("*") if p.suffix in (".h", ".hpp", ".cpp"))
 
 
-def check(root, uses):
+def check(root, uses, game):
     faults = []
     platform = root / "src" / "platform"
     for folder in sorted(p for p in platform.iterdir() if p.is_dir()):
@@ -67,24 +70,40 @@ def check(root, uses):
                 elif parts[1] not in allowed:
                     faults.append(f"{rel}:{number}: {name} may not include \"{inc}\" "
                                   f"({name} may use: {' '.join(sorted(allowed - {name})) or 'nothing'})")
-    for part in GAME[:-1]:
-        for path in sources(root / "src" / part) if (root / "src" / part).is_dir() else []:
-            for number, inc in includes(path):
-                if inc.startswith("game/"):
-                    faults.append(f"{path.relative_to(root)}:{number}: \"{inc}\" is the composition "
-                                  "root, above the game's components")
+    faults += check_game(root, game)
     tests = root / "tests" / "platform"
     for path in sources(tests) if tests.is_dir() else []:
         for number, inc in includes(path):
-            if inc.split("/")[0] in GAME:
+            if inc.split("/")[0] in game:
                 faults.append(f"{path.relative_to(root)}:{number}: an engine test includes "
                               f"\"{inc}\"; game tests live under tests/<game folder>")
     return faults
 
 
+def check_game(root, game):
+    faults = []
+    src = root / "src"
+    for folder in sorted(p for p in src.iterdir() if p.is_dir() and p.name != "platform"):
+        if folder.name not in game:
+            faults.append(f"src/{folder.name}: not in the game's layer table; add a "
+                          f"cc_game_library({folder.name} USES ...) line to CMakeLists.txt")
+    for name in sorted(game):
+        allowed = closure(game, name) | {name}
+        # The engine is "app" in the table: a game folder may include any engine header.
+        for top in (root / "src" / name, root / "tests" / name):
+            for path in sources(top) if top.is_dir() else []:
+                for number, inc in includes(path):
+                    first = inc.split("/")[0]
+                    if first in game and first not in allowed:
+                        faults.append(f"{path.relative_to(root)}:{number}: {name} may not include "
+                                      f"\"{inc}\" ({name} may use: "
+                                      f"{' '.join(sorted((allowed & set(game)) - {name})) or 'nothing of the game'})")
+    return faults
+
+
 def main():
-    root, layers = pathlib.Path(sys.argv[1]), sys.argv[2]
-    faults = check(root, read_table(layers))
+    root, layers, game = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
+    faults = check(root, read_table(layers), read_table(game))
     for f in faults:
         print(f)
     if faults:

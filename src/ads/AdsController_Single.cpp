@@ -1,6 +1,6 @@
 #include "ads/AdsController_Single.h"
 
-#include "level/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

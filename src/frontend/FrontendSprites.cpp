@@ -1,6 +1,6 @@
 #include "frontend/FrontendSprites.h"
 
-#include "frontend/BicycleStats.h"
+#include "common/Bicycles.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Atlas.h"
@@ -278,7 +278,7 @@ Pixmap card(int b, const TextPen& bold, const TextPen& regular) {
     const Color ink{0.16f, 0.18f, 0.26f, 1}, soft{0.45f, 0.48f, 0.56f, 1},
         track{0.88f, 0.9f, 0.94f, 1};
     Pixmap p("StatsCard" + std::to_string(b), W, H);
-    const float* fc = frontend::kFrameColour[b - 1];
+    const std::array<float, 3>& fc = bicycle(b).frameColour;
     const Color band{fc[0], fc[1], fc[2], 1};
     p.fill(
         [&](Vec2 q) {
@@ -292,20 +292,19 @@ Pixmap card(int b, const TextPen& bold, const TextPen& regular) {
                             -(q.y - (H / 2.0f - 62)));
         },
         band);
-    bold.draw(p, frontend::kBicycleName[b - 1], 32, 24, 46, kWhite);
+    bold.draw(p, bicycle(b).name, 32, 24, 46, kWhite);
     regular.draw(p, "BICYCLE " + std::to_string(b), 18, W - 24 - regular.width("BICYCLE 0", 18), 42,
                  {1, 1, 1, 0.9f});
     struct Row {
         std::string label, value;
         float fraction;
     };
-    const float kmh = frontend::TopSpeedKmh(b);
-    const float warm = frontend::kWarmInterval[b - 1];
-    const Row rows[2] = {{"TOP SPEED", fixed(kmh, 0) + " km/h",
-                          kmh / frontend::TopSpeedKmh(frontend::kCardBicycles)},
+    const float kmh = topSpeedKmh(b);
+    const float warm = bicycle(b).warmInterval;
+    const Row rows[2] = {{"TOP SPEED", fixed(kmh, 0) + " km/h", kmh / topSpeedKmh(kBicycleCount)},
                          // A slower warming is better: the bar shows how long the ice cream keeps.
                          {"ICE CREAM WARMS", "1 point / " + fixed(warm, 1) + " s",
-                          warm / frontend::kWarmInterval[frontend::kCardBicycles - 1]}};
+                          warm / kBicycles[kBicycleCount - 1].warmInterval}};
     for (int r = 0; r < 2; ++r) {
         const float top = 92 + r * 68.0f;
         bold.draw(p, rows[r].label, 16, 24, top, soft);
@@ -370,7 +369,7 @@ const MenuAtlas& menuAtlas(const std::string& fontsDir) {
         const std::string dir = fs::exists(fontsDir + "/DejaVuSans.ttf") ? fontsDir : kSystemFonts;
         const TextPen bold(dir + "/DejaVuSans-Bold.ttf"), regular(dir + "/DejaVuSans.ttf");
         std::vector<std::future<Pixmap>> cardJobs;
-        for (int b = 1; b <= frontend::kCardBicycles; ++b)
+        for (int b = 1; b <= kBicycleCount; ++b)
             cardJobs.push_back(std::async(kEither, card, b, std::cref(bold), std::cref(regular)));
         all = iconJob.get();
         for (auto* jobs : {&coneJobs, &cardJobs})

@@ -1,7 +1,7 @@
 #include "frontend/LevelSelection.h"
 
+#include "common/PrefKeys.h"
 #include "frontend/Loading.h"
-#include "level/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"

@@ -1,8 +1,8 @@
 #include "frontend/MainMenu.h"
 
+#include "common/StoreLinks.h"
 #include "frontend/FrontendCommon.h"
 #include "frontend/Loading.h"
-#include "level/StoreLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"

@@ -1,6 +1,6 @@
 #include "frontend/Settings.h"
 
-#include "level/StoreLinks.h"
+#include "common/StoreLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 

@@ -1,8 +1,8 @@
 #include "frontend/StoreReward.h"
 
 #include "ads/AdsController_Single.h"
-#include "level/PrefKeys.h"
-#include "level/Saturating.h"
+#include "common/PrefKeys.h"
+#include "common/Saturating.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"

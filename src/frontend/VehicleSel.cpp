@@ -1,7 +1,7 @@
 #include "frontend/VehicleSel.h"
 
+#include "common/PrefKeys.h"
 #include "frontend/FrontendCommon.h"
-#include "level/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
@@ -58,7 +58,7 @@ platform::SceneObject* VehicleSel::vehicle(int k) const {
 }
 
 int VehicleSel::price(int k) const {
-    return k >= 2 && k <= kBicycles ? CycleCost[static_cast<size_t>(k - 2)] : 0;
+    return k >= 2 && k <= kBicycles ? bicycle(k).price : 0;
 }
 
 void VehicleSel::start() {
@@ -195,8 +195,12 @@ void VehicleSel::_BuyBtn() {
     const int money = prefs.getInt(PrefKeys::TotalMoney);
     const int cost = price(CurIndex);
     if (money < cost) return;
-    prefs.setInt(PrefKeys::TotalMoney, money - cost);
-    prefs.setInt(key, 1);
+    {
+        // Paid and owned, or neither: never the money gone and the bicycle still locked.
+        platform::Prefs::Batch together(prefs);
+        prefs.setInt(PrefKeys::TotalMoney, money - cost);
+        prefs.setInt(key, 1);
+    }
     CheckCycleStatus(CurIndex);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "level/RotateTyte.h"
+#include "common/Bicycles.h"
+#include "common/RotateTyte.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Ref.h"
@@ -35,7 +36,7 @@ public:
     static int CurrentVehicle; // 1 whenever this screen opens; the level's player set-up reads it
     Ref<platform::Text> MoneyAvail, PriceLable;
 
-    static constexpr int kBicycles = 5;
+    static constexpr int kBicycles = kBicycleCount;
     // World x on the carousel: the shown place, where a leaving bicycle is sent to the parking
     // place, and the parking place itself (off-screen right).
     static constexpr float kShownX = 0;
@@ -71,7 +72,6 @@ public:
     static void describe(platform::TypeInfo<VehicleSel>& t);
 
 private:
-    std::array<int, 4> CycleCost{1000, 3500, 6500, 12000}; // bicycles 2 to 5
     bool CanChange = false;
     int CurIndex = 1;
 

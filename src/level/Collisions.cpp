@@ -1,9 +1,9 @@
 #include "level/Collisions.h"
 
+#include "common/PrefKeys.h"
+#include "common/Saturating.h"
 #include "level/Deliver.h"
 #include "level/GameManager.h"
-#include "level/PrefKeys.h"
-#include "level/Saturating.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"

@@ -1,9 +1,9 @@
 #include "level/GameManager.h"
 
 #include "ads/AdsController_Single.h"
-#include "level/PrefKeys.h"
-#include "level/Saturating.h"
-#include "level/StoreLinks.h"
+#include "common/PrefKeys.h"
+#include "common/Saturating.h"
+#include "common/StoreLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -153,7 +153,7 @@ void GameManager::start() {
     if (prefs.getInt(PrefKeys::SelectedCycle) == 0) prefs.setInt(PrefKeys::SelectedCycle, 1);
     // Out of range would read past the five-entry tables: ride bicycle 1 instead.
     const int selected = prefs.getInt(PrefKeys::SelectedCycle);
-    cycle_ = selected >= 1 && selected <= 5 ? selected - 1 : 0;
+    cycle_ = selected >= 1 && selected <= kBicycleCount ? selected - 1 : 0;
 
     if (auto* r = JackDress.get(); r && cycle_ < static_cast<int>(JacKDressMat.size()))
         r->material(0) = JacKDressMat[cycle_];
@@ -236,14 +236,19 @@ void GameManager::update() {
         Prefs& prefs = engine().prefs();
         setText(LCTotalSales, "Total Sale  : " + std::to_string(SalesFinihed));
         setText(LCMoney, "Money Earned  : " + std::to_string(prefs.getInt(PrefKeys::TodaySale)));
-        addTodaySaleToTotal();
+        {
+            // The pay and the next level are saved as one: a kill in between must not leave
+            // the money counted and the level still locked.
+            Prefs::Batch together(prefs);
+            addTodaySaleToTotal();
+            if (CurrentLevel >= prefs.getInt(PrefKeys::TotalUnlockedlevels))
+                prefs.setInt(PrefKeys::TotalUnlockedlevels,
+                             saturatingAdd(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1));
+        }
         LevelCompleted = true;
         hideControls();
         if (auto* body = getComponent<Rigidbody>()) body->setVelocity(Vec3(0));
         engine().invoke(*this, "LevelComplet", 2);
-        if (CurrentLevel >= prefs.getInt(PrefKeys::TotalUnlockedlevels))
-            prefs.setInt(PrefKeys::TotalUnlockedlevels,
-                         saturatingAdd(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1));
     }
 }
 

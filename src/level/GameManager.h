@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Bicycles.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Resources.h"
@@ -50,8 +51,8 @@ public:
     std::vector<Ref<Object>> FrontParts, BodyParts;           // per bicycle 1..5
     platform::Asset<platform::AudioClip> LCAudio;
     Ref<platform::AudioSource> BgSource;
-    // Seconds between coldness points lost, per bicycle 1..5: better bicycles keep it colder.
-    std::vector<float> CoolingFactor{0.4f, 0.5f, 0.6f, 0.6f, 0.7f};
+    // Seconds between coldness points lost, per bicycle 1..5.
+    std::vector<float> CoolingFactor = bicycleColumn(&Bicycle::warmInterval);
     bool increment = false; // blink state shared by the three alerts
     float alpha = 0;
     Ref<Image> HelpBG;

@@ -1,5 +1,6 @@
 #include "level/LevelComponents.h"
 
+#include "common/RotateTyte.h"
 #include "level/Bird.h"
 #include "level/Collisions.h"
 #include "level/Deliver.h"
@@ -9,7 +10,6 @@
 #include "level/Lf.h"
 #include "level/RoadGraph.h"
 #include "level/Rotate.h"
-#include "level/RotateTyte.h"
 #include "level/ScrollingUVs.h"
 #include "level/ShowWith.h"
 #include "level/Swarm.h"

@@ -1,6 +1,6 @@
 #include "level/TimeManager.h"
 
-#include "level/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"

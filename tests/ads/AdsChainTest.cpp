@@ -1,7 +1,7 @@
 // The game binary from launch with the test network: the app-open advertisement after the
 // start-up fill, the store's rewarded coins watched, closed early, and refused by faults, over
 // two launches on one progress file.
-#include "level/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "support/InputScript.h"
 #include "support/TestWorld.h"

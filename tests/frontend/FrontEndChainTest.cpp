@@ -4,7 +4,7 @@
 #include "support/GameLog.h"
 #include "support/TestWorld.h"
 
-#include "level/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>

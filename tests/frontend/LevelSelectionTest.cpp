@@ -1,8 +1,8 @@
 #include "frontend/FrontendFixture.h"
 
+#include "common/PrefKeys.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/Loading.h"
-#include "level/PrefKeys.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "frontend/FrontendFixture.h"
 
+#include "common/StoreLinks.h"
 #include "frontend/Loading.h"
 #include "frontend/Settings.h"
 #include "frontend/StoreReward.h"
 #include "frontend/loadRotater.h"
-#include "level/StoreLinks.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"

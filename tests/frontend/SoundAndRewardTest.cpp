@@ -1,9 +1,9 @@
 #include "frontend/FrontendFixture.h"
 
 #include "ads/AdsController_Single.h"
+#include "common/PrefKeys.h"
 #include "frontend/SoundOnOff.h"
 #include "frontend/StoreReward.h"
-#include "level/PrefKeys.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/ui/Image.h"
 

@@ -1,6 +1,6 @@
 // The game as a player starts it: --autopilot on the command line completes a level, and the
 // saved progress shows it.
-#include "level/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "support/TestWorld.h"
 

@@ -1,9 +1,9 @@
 // Every level, ridden by the autopilot through the on-screen buttons, is won with at least a
 // fifth of its time left; nobody riding, it is lost. Each case prints its row of the table
 // (level, target, time used, money earned); a run of the whole suite prints the table.
+#include "common/PrefKeys.h"
 #include "game/AutopilotModule.h"
 #include "level/GameManager.h"
-#include "level/PrefKeys.h"
 #include "level/TimeManager.h"
 #include "support/TestWorld.h"
 

@@ -9,12 +9,12 @@
 // unlocks them, starts some rounds with more levels already unlocked in the saved progress,
 // and starts a few at the scene it has seen least (no button leads to the showcase or the
 // ride course).
+#include "common/PrefKeys.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/VehicleSel.h"
 #include "game/Autopilot.h"
 #include "level/Deliver.h"
 #include "level/GameManager.h"
-#include "level/PrefKeys.h"
 #include "level/TimeManager.h"
 #include "platform/core/Math.h"
 #include "platform/core/Module.h"

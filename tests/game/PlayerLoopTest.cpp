@@ -3,7 +3,7 @@
 // the result, home, and the money earned there spent on a bicycle. Each piece has its own
 // tests; this one catches the seams between them (a button under an advertisement, a scene
 // name, a controller missing after a switch).
-#include "level/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "support/GameLog.h"
 #include "support/InputScript.h"

@@ -1,6 +1,6 @@
 // Deliveries, cool zones, customers and contacts on the shipped level.
+#include "common/Saturating.h"
 #include "level/LevelFixture.h"
-#include "level/Saturating.h"
 
 #include <climits>
 

@@ -99,6 +99,151 @@ void flushLogOnCrash() {
         sigaction(kCrashSignals[i], &sa, &g_previous[i]);
 }
 
+// Each step of a run returns false when the run must end with exit code 2; it has said why.
+
+// The log file, and its flush on a crash. An explicit --log that cannot be opened ends the run;
+// the user data folder's log is best effort.
+bool openLog(const AppOptions& opt) {
+    Log::setStderrLevel(opt.terminalLog);
+    const std::string dataDir = userDataDir();
+    const std::string logFile =
+        !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
+    if (!logFile.empty() && !Log::openFile(logFile) && !opt.logFile.empty()) return false;
+    flushLogOnCrash();
+    return true;
+}
+
+// The physics layer names and the scene list; the first scene's file starts loading on a worker
+// while the window opens.
+bool loadSceneList(Engine& engine, const AppOptions& opt) {
+    const std::string& assets = engine.assetsDir();
+    const std::string layersFile = assets + "/layers.json";
+    if (fs::exists(layersFile))
+        if (auto e = engine.layers().loadFile(layersFile); !e.empty()) {
+            Log::error(e);
+            return false;
+        }
+    if (auto e = engine.scenes().loadList(assets + "/scenes/list.json"); !e.empty()) {
+        Log::error(e);
+        return false;
+    }
+    if (engine.scenes().list().empty()) {
+        Log::error("the scene list is empty");
+        return false;
+    }
+    engine.scenes().prefetch(opt.scene.empty() ? engine.scenes().list()[0] : opt.scene);
+    return true;
+}
+
+// The saved progress, with the --pref entries written over it (a whole number as an integer).
+void openProgress(Engine& engine, const AppOptions& opt) {
+    const std::string prefsPath = !opt.prefsPath.empty() ? opt.prefsPath : Prefs::defaultPath();
+    std::shared_ptr<Prefs> prefs = Prefs::open(prefsPath);
+    for (auto& [key, value] : opt.prefs) {
+        int n;
+        if (isWholeNumber(value, n))
+            prefs->setInt(key, n);
+        else
+            prefs->setString(key, value);
+    }
+    engine.setPrefs(prefs);
+}
+
+// The game's flags, then its install hook (or the engine's modules alone); makes the host.
+std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const AppHooks& hooks) {
+    if (!opt.headless)
+        engine.setUrlOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0)
+                Log::error("cannot open '" + url + "': " + SDL_GetError());
+        });
+    if (hooks.readFlags)
+        if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
+            std::cerr << "cone-courier: " << e << "\n";
+            return nullptr;
+        }
+    std::string hostError;
+    std::unique_ptr<Host> host = hooks.install ? hooks.install(engine, opt, hostError)
+                                               : installPlatform(engine, opt, hostError);
+    if (!host) {
+        std::cerr << "cone-courier: " << hostError << "\n";
+        return nullptr;
+    }
+    engine.setNothingDrawn(drawsNothing(opt));
+    return host;
+}
+
+// The --input script, refused whole when this build's input layer cannot play one of its kinds.
+bool readScript(Engine& engine, const AppOptions& opt, std::vector<ScriptEvent>& script) {
+    if (opt.inputFile.empty()) return true;
+    if (auto e = readInputScript(opt.inputFile, script); !e.empty()) {
+        Log::error(e);
+        return false;
+    }
+    ScriptInputSink* sink = findSink(engine);
+    for (auto& ev : script)
+        if (ev.kind != ScriptEvent::Kind::Focus && (!sink || !sink->supports(ev.kind))) {
+            Log::error(opt.inputFile + ": scripted '" + scriptEventKindName(ev.kind) +
+                       "' events are not supported by this build's input layer");
+            return false;
+        }
+    return true;
+}
+
+bool startFirstScene(Engine& engine, const AppOptions& opt) {
+    const bool started =
+        opt.scene.empty() ? engine.scenes().loadScene(0) : engine.scenes().loadScene(opt.scene);
+    if (!started || !engine.scenes().applyPending()) return false;
+#ifdef __GLIBC__
+    // Start-up's worker threads leave what they freed in heaps of their own; hand it back
+    // before the first frame, when the graphics driver's memory peaks.
+    malloc_trim(0);
+#endif
+    return true;
+}
+
+// Frames until the engine quits, the host closes or the run's --frames/--seconds are done;
+// scripted events play at their times.
+void runFrames(Engine& engine, Host& host, AppOptions& opt, const std::vector<ScriptEvent>& script,
+               std::chrono::steady_clock::time_point launched) {
+    // Headless runs without a limit are a short demo, not an endless loop.
+    if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
+    ScriptInputSink* sink = findSink(engine);
+    size_t nextEvent = 0;
+    bool scriptFocused = true;
+    long frames = 0;
+    double elapsed = 0; // unscaled: a paused game still ends its run
+    while (!engine.quitRequested()) {
+        if (opt.frames && frames >= *opt.frames) break;
+        if (opt.seconds && elapsed >= *opt.seconds - 1e-9) break;
+        if (!host.beginFrame(engine)) break;
+        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
+            playScriptEvent(engine, sink, script[nextEvent++], scriptFocused);
+        const float dt = opt.frameTime ? *opt.frameTime : host.measuredFrameTime();
+        // Known ahead: whether this is the run's last frame (the one a screenshot keeps).
+        const bool last = (opt.frames && frames + 1 >= *opt.frames) ||
+                          (opt.seconds && elapsed + dt >= *opt.seconds - 1e-9);
+        host.setNextFrameSeen(last);
+        engine.frame(dt);
+        host.endFrame(engine);
+        Log::flushIfDue();
+        if (frames == 0 && !opt.headless) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - launched);
+            Log::info("first frame shown " + std::to_string(ms.count()) + " ms after launch");
+        }
+        elapsed += dt;
+        ++frames;
+    }
+}
+
+void printInspection(Engine& engine, const AppOptions& opt) {
+    // A path given on the command line need not be valid UTF-8: print its bytes replaced.
+    for (const std::string& path : opt.inspect)
+        std::cout << inspectObject(engine, path)
+                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << std::endl;
+}
+
 } // namespace
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
@@ -121,13 +266,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     // mapping a few blocks afresh each frame.
     if (!opt.headless) mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-
-    Log::setStderrLevel(opt.terminalLog);
-    const std::string dataDir = userDataDir();
-    const std::string logFile =
-        !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
-    if (!logFile.empty() && !Log::openFile(logFile) && !opt.logFile.empty()) return 2;
-    flushLogOnCrash();
+    if (!openLog(opt)) return 2;
 
     // The host (window, GL context) outlives the engine's modules that draw with it.
     std::unique_ptr<Host> host;
@@ -138,113 +277,17 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     installScenes(engine);
     engine.setScreenSize({static_cast<float>(opt.width), static_cast<float>(opt.height)});
     engine.setSafeInsets(opt.safeInsets);
-
-    const std::string layersFile = config.assetsDir + "/layers.json";
-    if (fs::exists(layersFile))
-        if (auto e = engine.layers().loadFile(layersFile); !e.empty()) {
-            Log::error(e);
-            return 2;
-        }
-    if (auto e = engine.scenes().loadList(config.assetsDir + "/scenes/list.json"); !e.empty()) {
-        Log::error(e);
-        return 2;
-    }
-    if (engine.scenes().list().empty()) {
-        Log::error("the scene list is empty");
-        return 2;
-    }
-    engine.scenes().prefetch(opt.scene.empty() ? engine.scenes().list()[0] : opt.scene);
-
-    const std::string prefsPath = !opt.prefsPath.empty() ? opt.prefsPath : Prefs::defaultPath();
-    std::shared_ptr<Prefs> prefs = Prefs::open(prefsPath);
-    for (auto& [key, value] : opt.prefs) {
-        int n;
-        if (isWholeNumber(value, n))
-            prefs->setInt(key, n);
-        else
-            prefs->setString(key, value);
-    }
-    engine.setPrefs(prefs);
-
-    if (!opt.headless)
-        engine.setUrlOpener([](const std::string& url) {
-            if (SDL_OpenURL(url.c_str()) != 0)
-                Log::error("cannot open '" + url + "': " + SDL_GetError());
-        });
-    if (hooks.readFlags)
-        if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
-            std::cerr << "cone-courier: " << e << "\n";
-            return 2;
-        }
-    std::string hostError;
-    host = hooks.install ? hooks.install(engine, opt, hostError)
-                         : installPlatform(engine, opt, hostError);
-    if (!host) {
-        std::cerr << "cone-courier: " << hostError << "\n";
-        return 2;
-    }
-    engine.setNothingDrawn(drawsNothing(opt));
-
+    if (!loadSceneList(engine, opt)) return 2;
+    openProgress(engine, opt);
+    host = installGame(engine, opt, hooks);
+    if (!host) return 2;
     std::vector<ScriptEvent> script;
-    if (!opt.inputFile.empty()) {
-        if (auto e = readInputScript(opt.inputFile, script); !e.empty()) {
-            Log::error(e);
-            return 2;
-        }
-        ScriptInputSink* sink = findSink(engine);
-        for (auto& ev : script)
-            if (ev.kind != ScriptEvent::Kind::Focus && (!sink || !sink->supports(ev.kind))) {
-                Log::error(opt.inputFile + ": scripted '" + scriptEventKindName(ev.kind) +
-                           "' events are not supported by this build's input layer");
-                return 2;
-            }
-    }
+    if (!readScript(engine, opt, script)) return 2;
+    if (!startFirstScene(engine, opt)) return 2;
 
-    const bool started =
-        opt.scene.empty() ? engine.scenes().loadScene(0) : engine.scenes().loadScene(opt.scene);
-    if (!started) return 2;
-    if (!engine.scenes().applyPending()) return 2;
-#ifdef __GLIBC__
-    // Start-up's worker threads leave what they freed in heaps of their own; hand it back
-    // before the first frame, when the graphics driver's memory peaks.
-    malloc_trim(0);
-#endif
-
-    // Headless runs without a limit are a short demo, not an endless loop.
-    if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
-    ScriptInputSink* sink = findSink(engine);
-    size_t nextEvent = 0;
-    bool scriptFocused = true;
-    long frames = 0;
-    double elapsed = 0; // unscaled: a paused game still ends its run
-    while (!engine.quitRequested()) {
-        if (opt.frames && frames >= *opt.frames) break;
-        if (opt.seconds && elapsed >= *opt.seconds - 1e-9) break;
-        if (!host->beginFrame(engine)) break;
-        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
-            playScriptEvent(engine, sink, script[nextEvent++], scriptFocused);
-        const float dt = opt.frameTime ? *opt.frameTime : host->measuredFrameTime();
-        // Known ahead: whether this is the run's last frame (the one a screenshot keeps).
-        const bool last = (opt.frames && frames + 1 >= *opt.frames) ||
-                          (opt.seconds && elapsed + dt >= *opt.seconds - 1e-9);
-        host->setNextFrameSeen(last);
-        engine.frame(dt);
-        host->endFrame(engine);
-        Log::flushIfDue();
-        if (frames == 0 && !opt.headless) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - launched);
-            Log::info("first frame shown " + std::to_string(ms.count()) + " ms after launch");
-        }
-        elapsed += dt;
-        ++frames;
-    }
+    runFrames(engine, *host, opt, script, launched);
     host->finish(engine, opt);
-    // A path given on the command line need not be valid UTF-8: print its bytes replaced.
-    for (const std::string& path : opt.inspect)
-        std::cout << inspectObject(engine, path)
-                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                  << std::endl;
+    printInspection(engine, opt);
     Log::flush();
     return 0;
 }

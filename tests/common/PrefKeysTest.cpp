@@ -1,4 +1,4 @@
-#include "level/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 #include <gtest/gtest.h>
 
