@@ -216,7 +216,7 @@ def title_block(anchor, pos, big=64, subtitle="Deliver every scoop before it mel
 
 
 def back_button(name, target, component, method, caption="HOME"):
-    return button(name, (0, 1), (40, -36), (190, 78), BLUE, caption, target, component, method, font=26,
+    return button(name, (0, 1), (40, -34), (190, 80), BLUE, caption, target, component, method, font=26,
                   keys=CLICK_KEYS_BACK, icon="ArrowLeft", pivot=(0, 1))
 
 

@@ -10,8 +10,8 @@ std::vector<platform::GameFlag> gameFlags() {
         {"--autopilot", "ride levels by themselves (through the on-screen buttons)", ""},
         {"--debug", "show the debug overlays (respawn buttons in levels)", ""},
         {"--layout-state",
-         "show a panel or advertisement after 10 frames (pause, complete, "
-         "failed, play, price, banners, interstitial)",
+         "show a panel or advertisement after 10 frames (play, left-handed, "
+         "pause, complete, failed, price, banners, interstitial)",
          "NAME"},
     };
 }

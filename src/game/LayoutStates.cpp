@@ -1,5 +1,6 @@
 #include "game/LayoutStates.h"
 
+#include "common/PrefKeys.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/SoundOnOff.h"
 #include "frontend/VehicleSel.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Module.h"
 #include "platform/core/SceneObject.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -39,6 +41,11 @@ template <class T> T* findComponent(Engine& engine) {
 
 void withLevel(Engine& engine, void (*fn)(GameManager&)) {
     if (GameManager* gm = findComponent<GameManager>(engine)) fn(*gm);
+}
+
+// Level 1 opens with its help card; a first touch puts it away.
+void putHelpAway(GameManager& gm) {
+    if (Image* help = gm.HelpBG.get()) help->setEnabled(false);
 }
 
 // Advertisements the state put up; the SDK holds only weak references.
@@ -76,12 +83,12 @@ void showFullScreen(Engine& engine) {
 
 const std::vector<LayoutState> kStates = {
     {"", anyScene, [](Engine&) {}},
-    // Level 1 opens with its help card; a first touch puts it away.
-    {"play", levelScene,
+    {"play", levelScene, [](Engine& e) { withLevel(e, putHelpAway); }},
+    // The ride controls the other way round (the setting takes from the next frame).
+    {"left-handed", levelScene,
      [](Engine& e) {
-         withLevel(e, [](GameManager& gm) {
-             if (Image* help = gm.HelpBG.get()) help->setEnabled(false);
-         });
+         e.prefs().setInt(PrefKeys::LeftHanded, 1);
+         withLevel(e, putHelpAway);
      }},
     {"pause", levelScene, [](Engine& e) { withLevel(e, [](GameManager& gm) { gm.PauseGame(); }); }},
     {"complete", levelScene,

@@ -23,20 +23,21 @@ struct Known {
     const char* shape;
     const char* fault;
 };
-const char* const kWide = "1920x1080|2048x1536|2340x1080|2400x1080.*|2560x1600";
-const char* const kSquare = "2048x1536|960x720";
 const Known kKnown[] = {
-    {"LevelSelection", "", "1280x720|1920x1080|2340x1080|2400x1080.*",
-     "crowded: GridCanvas/HomeBtn"},
-    {"Level1", "", "2340x1080|2400x1080.*", "crowded: LevelKit/inGame/HelpBG/Title"},
-    {"Loading", "", "2340x1080|2400x1080", "crowded: LoadingCanvas/Brand"},
-    {"", "banners", "", "with AdLayer/Banners/TestBanner"},
-    {"VehicleSel", "", kWide, "text overflow: SelCanvas/Wallet/MoneyAvail"},
-    {"VehicleSel", "price", kWide, "text overflow: SelCanvas/PriceLable"},
-    {"", "interstitial", kSquare, "too small: AdLayer/FullScreen/AdOverlay/adClose"},
-    {"Menu", "", kSquare, "too small: MenuCanvas/mGames"},
-    {"Level\\d+|RideTest", "", kSquare, "too small: RideControls/handBrakeGui"},
-    {"VehicleSel", "", kSquare, "too small: SelCanvas/StoreBtn"},
+    // The settings board (riding and sound) is taller than a 20:9 phone and its sliders are lower
+    // than a finger; its layout is another change's and is left to it.
+    {"Settings", "", "", "crowded: SetCanvas/Board/Riding/Title"},
+    {"Settings", "", "", "too small: SetCanvas/Board/"},
+    {"Settings", "", "1280x720|1920x1080|2048x1536|2340x1080|2400x1080.*|960x720",
+     "off screen: SetCanvas/"},
+    {"Settings", "", "1280x720|1920x1080|2340x1080|2400x1080.*",
+     "crowded: SetCanvas/Home"},
+    {"Settings", "interstitial", "2340x1080|2400x1080", "overlap: SetCanvas/Board/Sound/mGames"},
+    // With banners along the top (the game shows none yet) a 20:9 phone keeps too little height
+    // for the level board and, in Level 1, for the help card above the pedals.
+    {"LevelSelection", "banners", "2340x1080|2400x1080.*", "off screen: GridCanvas/Board"},
+    {"Level1", "banners", "2048x1536|2340x1080|2400x1080 cut-out left|960x720",
+     "with LevelKit/inGame/HelpBG"},
 };
 
 bool matches(const char* pattern, const std::string& s) {

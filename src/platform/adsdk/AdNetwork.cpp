@@ -26,6 +26,8 @@ const AdReward kTestReward{"coins", 10};
 constexpr double kEndCardSeconds = 1.0;
 // Above every canvas a game would use.
 constexpr int kLayerSortOrder = Canvas::kOverlaySortOrder + 2000;
+// Banners no taller than this share of the screen are strips the game keeps clear of.
+constexpr float kMostOfAnEdge = 0.25f;
 const Color kTestYellow{1.0f, 0.84f, 0.25f, 1};
 const Color kInk{0.1f, 0.1f, 0.14f, 1};
 
@@ -137,6 +139,7 @@ void AdNetwork::tick() {
         x.fn();
 
     updateCountdown();
+    updateCoveredEdges();
 
     // Events raised before this point (also by the timers above) run now; events they raise
     // wait for the next frame, so a handler never re-enters the queue. Most frames raise none,
@@ -315,6 +318,27 @@ void AdNetwork::openInspector(std::function<void(std::optional<AdError>)> done) 
             if (done) done(error);
         });
     });
+}
+
+void AdNetwork::updateCoveredEdges() {
+    Vec4 covered{0};
+    if (SceneObject* l = layer_.get()) {
+        const Vec2 screen = engine_.screenSize();
+        const Rect safe = engine_.safeRect();
+        for (Node* n : l->node().children().front()->children()) {
+            SceneObject* b = n->object();
+            auto* rect = b->getComponent<ScreenRect>();
+            if (!rect || !b->activeInHierarchy()) continue;
+            const Rect r = rect->screenRect();
+            // A strip along an edge takes that edge; a bigger one (the medium rectangle) lies
+            // over the game as its content does.
+            if (r.height > kMostOfAnEdge * screen.y) continue;
+            if (r.y <= safe.y + 1) covered.y = std::max(covered.y, r.y + r.height);
+            else if (r.y + r.height >= safe.y + safe.height - 1)
+                covered.w = std::max(covered.w, screen.y - r.y);
+        }
+    }
+    if (covered != engine_.coveredInsets()) engine_.setCoveredInsets(covered);
 }
 
 SceneObject* AdNetwork::layer() {

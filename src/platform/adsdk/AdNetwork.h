@@ -72,6 +72,8 @@ private:
     void openOverlay(Showing showing, const std::string& title, const std::string& line);
     void clicked();
     void updateCountdown();
+    // Tells the engine which edges the banners on screen take, so the game lays out clear of them.
+    void updateCoveredEdges();
     void holdInput(bool held);
 
     Engine& engine_;

@@ -25,6 +25,12 @@ void Canvas::frame(const Canvas* canvas, Vec2 screen, Vec4 insets, glm::mat3& m,
     r = {0, 0, area.x / s, area.y / s};
 }
 
+Vec4 Canvas::insetsFor(const Canvas* canvas, const Engine& engine) {
+    const Vec4 safe = engine.safeInsets();
+    if (canvas && canvas->sortOrder >= kOverlaySortOrder) return safe;
+    return glm::max(safe, engine.coveredInsets());
+}
+
 void Canvas::onEnable() {
     if (auto* ui = engine().module<UiModule>()) ui->canvases.add(this);
 }

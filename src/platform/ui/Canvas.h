@@ -38,6 +38,9 @@ public:
     // safe area) to screen pixels (origin top-left); `r` is the safe area in reference pixels.
     // Null canvas: one pixel per unit.
     static void frame(const Canvas* canvas, Vec2 screen, Vec4 safeInsets, glm::mat3& m, Rect& r);
+    // The insets a canvas keeps out of: the cut-out, and for the game's own canvases (below
+    // kOverlaySortOrder, or none) also what the layers over the game cover.
+    static Vec4 insetsFor(const Canvas* canvas, const Engine& engine);
 
     // Joins and leaves the UI module's list of canvases to draw.
     void onEnable() override;

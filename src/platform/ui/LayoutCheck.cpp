@@ -27,6 +27,7 @@ struct Shown {
     float k;     // screen pixels per unit of the element's frame
     Rect rect;   // in the element's frame
     bool drawn = false, blocks = false, pressable = false, reachable = true;
+    bool behind = false; // under a drawn layer that takes presses (a panel's dim backdrop)
     const Text* text = nullptr;
     const Canvas* canvas = nullptr;
     Rect ink;               // a text's glyphs, else its bounds (screen pixels)
@@ -142,11 +143,14 @@ std::vector<LayoutFault> checkLayout(Engine& engine, const LayoutRules& rules) {
     }
     // A press cannot reach an element that something drawn later covers whole (a panel's dim
     // layer over the play controls, an advertisement over the game).
+    // What lies under a drawn one is the background of what is on it: it crowds nothing.
     for (size_t i = 0; i < shown.size(); ++i)
-        for (size_t j = i + 1; j < shown.size() && shown[i].pressable; ++j)
+        for (size_t j = i + 1; j < shown.size(); ++j)
             if (shown[j].blocks && !isAncestor(shown[i].object, shown[j].object) &&
-                inside(shown[i].bounds, shown[j].bounds))
+                inside(shown[i].bounds, shown[j].bounds)) {
                 shown[i].reachable = false;
+                shown[i].behind = shown[i].behind || shown[j].drawn;
+            }
 
     std::vector<GlyphQuad> glyphs;
     for (Shown& s : shown) {
@@ -193,7 +197,7 @@ std::vector<LayoutFault> checkLayout(Engine& engine, const LayoutRules& rules) {
         const bool tellsOrTakes = s.text || (s.pressable && s.reachable);
         auto crowds = [&](const Shown& o) {
             const Rect both = intersection(s.ink, o.ink);
-            return o.drawn && overGame(o.canvas) == overGame(s.canvas) &&
+            return o.drawn && !s.behind && !o.behind && overGame(o.canvas) == overGame(s.canvas) &&
                    !isAncestor(s.object, o.object) && !isAncestor(o.object, s.object) &&
                    !inside(s.ink, o.ink) && !inside(o.ink, s.ink) && both.width > kSlack &&
                    both.height > kSlack && !sameControl(s, o);

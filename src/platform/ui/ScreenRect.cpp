@@ -48,9 +48,8 @@ glm::mat3 ScreenRect::childToScreen(const glm::mat3& parent, const Rect& p, Rect
 
 void ScreenRect::frame(glm::mat3& m, Rect& r) const {
     const Vec2 screen = engine().screenSize();
-    const Vec4 insets = engine().safeInsets();
     auto canvasFrame = [&](const Canvas* c, glm::mat3& cm, Rect& cr) {
-        Canvas::frame(c, screen, insets, cm, cr);
+        Canvas::frame(c, screen, Canvas::insetsFor(c, engine()), cm, cr);
     };
     if (Canvas* own = object()->getComponent<Canvas>()) return canvasFrame(own, m, r);
     Node* parentNode = node().parent();

@@ -93,7 +93,8 @@ void UiModule::collect(Engine& engine, std::vector<Drawn>* out, bool draw) {
     for (SceneObject* c : canvases_) {
         glm::mat3 m;
         Rect r;
-        Canvas::frame(c->getComponent<Canvas>(), engine.screenSize(), engine.safeInsets(), m, r);
+        const Canvas* canvas = c->getComponent<Canvas>();
+        Canvas::frame(canvas, engine.screenSize(), Canvas::insetsFor(canvas, engine), m, r);
         walk(*c, m, r, out, draw, 1);
     }
 }

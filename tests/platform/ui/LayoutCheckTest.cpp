@@ -73,6 +73,18 @@ std::vector<Case> cases() {
          element("A", 40, 40, 200, 100, kButton) + "," + element("B", 100, 60, 30, 30, kButton) +
              "," + element("Dim", 0, 0, 1280, 720, R"({"type": "Image"})"),
          {}},
+        // A result card over the ride controls: on a dimmed backdrop that takes the presses the
+        // controls are its background; on a bare one they are crowded.
+        {"a card on a dimmed backdrop over a button",
+         element("Brake", 40, 40, 200, 100, kButton) + "," +
+             element("Panel", 0, 0, 1280, 720, R"({"type": "Image", "color": [0, 0, 0, 0.45]})",
+                     element("Card", 200, 100, 400, 300, kPicture)),
+         {}},
+        {"a card on a bare backdrop over a button",
+         element("Brake", 40, 40, 200, 100, kButton) + "," +
+             element("Panel", 0, 0, 1280, 720, R"({"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": false})",
+                     element("Card", 200, 100, 400, 300, kPicture)),
+         {Kind::Crowded}},
         {"a button in a cut-out", element("Go", 40, 300, 200, 100, kButton), {}, {100, 0, 0, 0}},
     };
 }

@@ -31,7 +31,9 @@ TEST(UiBatcher, FilledPillKeepsItsRoundEnds) {
         batcher.image(glm::mat3(1), {0, 0, 560, 18}, *image, {1, 1, 1, 1});
         ASSERT_EQ(batcher.batches().size(), 1u);
         const auto& v = batcher.batches()[0].vertices;
-        ASSERT_EQ(v.size(), 9u * 6u) << origin; // nine slices
+        // Three columns of slices (end, middle, end); the bar is lower than the pill's two round
+        // ends together, so these are squashed to it and the middle row is empty.
+        ASSERT_EQ(v.size(), 2u * 3u * 6u) << origin;
         float lo = 1e9f, hi = -1e9f;
         for (const auto& p : v) {
             lo = std::min(lo, p.position.x);
