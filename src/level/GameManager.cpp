@@ -3,6 +3,7 @@
 #include "ads/AdsController_Single.h"
 #include "common/PrefKeys.h"
 #include "common/Saturating.h"
+#include "common/Stars.h"
 #include "common/StoreLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "vehicle/CarControllerV2.h"
+#include "vehicle/HoldButton.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,6 +113,8 @@ void GameManager::describe(TypeInfo<GameManager>& t) {
         .field("LFBG", &G::LFBG)
         .field("PBG", &G::PBG)
         .field("StartBtn", &G::StartBtn)
+        .field("LCStars", &G::LCStars)
+        .field("StarsEarned", &G::StarsEarned)
         .method("AssignCurrentLevel", &G::AssignCurrentLevel)
         .method("HeatEffect", &G::HeatEffect)
         .method("HideTask", &G::HideTask)
@@ -125,6 +129,7 @@ void GameManager::describe(TypeInfo<GameManager>& t) {
         .method("_PSetting", &G::_PSetting)
         .method("_PRestart", &G::_PRestart)
         .method("_PMGames", &G::_PMGames)
+        .method("_PStore", &G::_PStore)
         .method("_LCNext", &G::_LCNext)
         .method("_LCHome", &G::_LCHome)
         .method("_LCmGames", &G::_LCmGames)
@@ -196,8 +201,32 @@ void GameManager::start() {
     show(PParent, false);
     show(LCParent, false);
     show(LFParent, false);
-    if (CurrentLevel != 1)
-        if (Image* help = HelpBG.get()) help->object()->setActive(false);
+    Image* help = HelpBG.get();
+    if (CurrentLevel != 1 && help) help->object()->setActive(false);
+    // A player reading how to play loses nothing: the clock, the melting and the customers
+    // wait for the card to go.
+    helpHolding_ = CurrentLevel == 1 && help && help->isActiveAndEnabled();
+    if (helpHolding_) engine().setTimeScale(0);
+}
+
+bool GameManager::dismissHelp(const Input& input) {
+    if (!helpHolding_) return false;
+    // A tap anywhere, any key, or a ride control held by whatever presses it (the autopilot
+    // presses them directly).
+    const auto& events = input.uiEvents();
+    const bool key = std::any_of(events.begin(), events.end(), [](const UiInputEvent& e) {
+        return e.kind == UiInputEvent::Kind::KeyDown;
+    });
+    bool rideControl = false;
+    if (CarControllerV2* car = CarControllerV2::insctance.get())
+        for (const Ref<HoldButton>* b : {&car->gasPedal, &car->brakePedal, &car->leftArrow,
+                                         &car->rightArrow, &car->handBrakeGui})
+            if (HoldButton* h = b->get(); h && h->IsHeld()) rideControl = true;
+    if (!key && !rideControl && !input.pointerPressedThisFrame()) return false;
+    helpHolding_ = false;
+    enable(HelpBG, false);
+    if (!paused()) engine().setTimeScale(1);
+    return true;
 }
 
 void GameManager::HeatEffect() {
@@ -222,13 +251,21 @@ void GameManager::update() {
     if (ColdLevel > 50 || cooling) enable(FreezeNow, false);
 
     Input* input = engine().module<Input>();
-    if (input && input->pointerPressedThisFrame() && CurrentLevel == 1) enable(HelpBG, false);
+    const bool dismissed = input && dismissHelp(*input);
+    if (input && !helpHolding_ && input->pointerPressedThisFrame() && CurrentLevel == 1)
+        enable(HelpBG, false);
 
-    // Escape (and a phone's back key) pauses and resumes on a desktop.
-    if (input && input->keyPressed("escape")) {
-        if (paused())
+    // Escape (and a phone's back key) or a controller's Start pauses and resumes on a desktop;
+    // B backs out of the pause. A controller plugged in or pulled out pauses: the rider was
+    // steering with it, or is about to. The key that takes the help card away does only that.
+    if (input && !dismissed) {
+        const bool toggle = input->keyPressed("escape") || input->keyPressed("pad start");
+        const bool running = !paused() && !LevelCompleted && !LevelFailed;
+        if (paused() && (toggle || input->keyPressed("pad b")))
             _PResume();
-        else if (!LevelCompleted && !LevelFailed)
+        else if (running && input->controllerChangedThisFrame())
+            onApplicationPause(true); // at once, as a window that lost focus
+        else if (running && toggle)
             PauseGame();
     }
 
@@ -241,11 +278,14 @@ void GameManager::update() {
             // the money counted and the level still locked.
             Prefs::Batch together(prefs);
             addTodaySaleToTotal();
-            if (CurrentLevel >= prefs.getInt(PrefKeys::TotalUnlockedlevels))
-                prefs.setInt(PrefKeys::TotalUnlockedlevels,
-                             saturatingAdd(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1));
+            earnStars();
+            // A count never written is 1, as the level grid reads it: level 1 is always open.
+            const int unlocked = std::max(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1);
+            if (CurrentLevel >= unlocked)
+                prefs.setInt(PrefKeys::TotalUnlockedlevels, saturatingAdd(unlocked, 1));
         }
         LevelCompleted = true;
+        endHolds();
         hideControls();
         if (auto* body = getComponent<Rigidbody>()) body->setVelocity(Vec3(0));
         engine().invoke(*this, "LevelComplet", 2);
@@ -283,6 +323,16 @@ void GameManager::hideControls() {
     if (CarControllerV2* car = CarControllerV2::insctance.get()) car->HideControlls();
 }
 
+void GameManager::earnStars() {
+    Prefs& prefs = engine().prefs();
+    StarsEarned = Stars::forSale(prefs.getInt(PrefKeys::TodaySale), SalesFinihed);
+    const std::string best = Stars::bestKey(CurrentLevel);
+    if (CurrentLevel >= 1 && StarsEarned > prefs.getInt(best)) prefs.setInt(best, StarsEarned);
+    for (size_t i = 0; i < LCStars.size(); ++i)
+        if (Image* star = LCStars[i].get())
+            star->color = static_cast<int>(i) < StarsEarned ? Stars::kEarned : Stars::kNotEarned;
+}
+
 void GameManager::addTodaySaleToTotal() {
     Prefs& prefs = engine().prefs();
     prefs.setInt(PrefKeys::TotalMoney, saturatingAdd(prefs.getInt(PrefKeys::TotalMoney),
@@ -291,9 +341,7 @@ void GameManager::addTodaySaleToTotal() {
 
 void GameManager::playResultSound() {
     if (!LCAudio) return;
-    SceneObject* cam = engine().findWithTag("MainCamera");
-    AudioSource::playClipAtPoint(engine(), LCAudio,
-                                 cam ? cam->node().position() : node().position());
+    if (auto* audio = AudioModule::of(engine())) audio->playFlat(LCAudio.shared(), 1);
 }
 
 void GameManager::LevelComplet() {
@@ -324,6 +372,7 @@ void GameManager::LevelFail() {
         bg->loop = false;
     }
     LevelFailed = true;
+    endHolds();
     show(LFParent, true);
     engine().invoke(*this, "ShowLFAd", 0.85f);
 }
@@ -343,7 +392,20 @@ bool GameManager::paused() const {
     return p && p->activeSelf();
 }
 
+void GameManager::endHolds() {
+    if (helpHolding_) {
+        helpHolding_ = false;
+        enable(HelpBG, false);
+    }
+    // A pause pressed just before the result would leave its panel under the result's with
+    // the clock stopped, and the result's advertisement waiting for ever.
+    engine().cancelInvoke(*this, "CallThePause");
+    show(PParent, false);
+    engine().setTimeScale(1);
+}
+
 void GameManager::PauseGame() {
+    if (LevelCompleted || LevelFailed) return; // a result has taken the screen
     show(inGameHUD, false);
     show(PParent, true);
     engine().invoke(*this, "CallThePause", 0.2f);
@@ -378,6 +440,10 @@ void GameManager::loadScene(const std::string& name) {
 
 void GameManager::_PHome() {
     loadScene("Menu");
+}
+
+void GameManager::_PStore() {
+    loadScene("Store");
 }
 
 void GameManager::_PSetting() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace platform {
+class Input;
 class AudioSource;
 class Image;
 class MeshRenderer;
@@ -63,6 +64,9 @@ public:
     Ref<Image> LFRetry, LFHome, LFmGames;
     Ref<Image> PResume, PHome, PStore, PSettings, PRestart, PMgames, PSound;
     Ref<Image> PauseHUD, CoolBarFrame, DollerBG, TimerBG, LCBG, LFBG, PBG, StartBtn;
+    // The complete panel's three stars, lit by what the customers paid (common/Stars.h).
+    std::vector<Ref<Image>> LCStars;
+    int StarsEarned = 0;
 
     // The lowest coldness that decay alone reaches. 0, so that the freeze alert, the 50 payment
     // and the melted refusal can all happen on a long ride without cooling.
@@ -83,6 +87,7 @@ public:
     void _PSetting();
     void _PRestart();
     void _PMGames();
+    void _PStore();
     void _LCNext();
     void _LCHome();
     void _LCmGames();
@@ -108,8 +113,15 @@ private:
     float nextAlpha(float low, float high, float step);
     void playResultSound();
     void hideControls();
+    void earnStars(); // with the completion, in its batch
     void addTodaySaleToTotal();
     void loadScene(const std::string& name);
+    bool dismissHelp(const platform::Input& input);
+    void endHolds(); // a result lifts the help card's hold and a pause
 
     int cycle_ = 0;
+    // The first level's help card holds the level (time scale 0) until the first tap, key or
+    // ride control. Kept here, never in the saved progress: a kill while the card shows must
+    // not leave a later level's clock held.
+    bool helpHolding_ = false;
 };

@@ -68,6 +68,15 @@ TEST_F(VehicleSelTest, BuyingNeedsTheWholePrice) {
         EXPECT_EQ(shown("ContinueBtn"), c.bought) << c.money;
         EXPECT_EQ(lockShown(), !c.bought) << c.money;
         EXPECT_EQ(price(), c.bought ? "" : "Cost :$1000") << c.money;
+        // A BUY that cannot be paid says why, and where the coins are.
+        const Text* notice = component<Text>("Notice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->enabled(), !c.bought) << c.money;
+        if (!c.bought) {
+            EXPECT_EQ(notice->text, "You need 1 more coins: get them in the STORE");
+            world.stepSeconds(3.1f);
+            EXPECT_FALSE(notice->enabled()) << "the line goes after a few seconds";
+        }
     }
 }
 
@@ -186,6 +195,25 @@ TEST_F(VehicleSelTest, ContinueOpensTheLevelGridASecondLater) {
     EXPECT_EQ(scene(), "VehicleSel");
     world.stepSeconds(0.4f);
     EXPECT_EQ(scene(), "LevelSelection");
+}
+
+// Next or Previous in the second before Continue leaves would select a bicycle that was never
+// bought, and the level would ride it.
+TEST_F(VehicleSelTest, TheCarouselStaysPutOnceContinueIsPressed) {
+    for (const char* button : {"NextBtn", "PrevBtn"}) {
+        SCOPED_TRACE(button);
+        prefs().setInt(PrefKeys::CycleStatusKey(2), 1); // start on an owned bicycle 2
+        open("VehicleSel");
+        next();
+        world.stepSeconds(2.1f);
+        tap("ContinueBtn");
+        world.stepSeconds(0.2f);
+        tap(button);
+        world.stepSeconds(1);
+        EXPECT_EQ(scene(), "LevelSelection");
+        EXPECT_EQ(prefs().getInt(PrefKeys::SelectedCycle), 2);
+        prefs().setInt(PrefKeys::CycleStatusKey(2), 0);
+    }
 }
 
 TEST_F(VehicleSelTest, StoreAndHomeButtons) {

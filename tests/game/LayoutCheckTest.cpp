@@ -24,20 +24,15 @@ struct Known {
     const char* fault;
 };
 const Known kKnown[] = {
-    // The settings board (riding and sound) is taller than a 20:9 phone and its sliders are lower
-    // than a finger; its layout is another change's and is left to it.
-    {"Settings", "", "", "crowded: SetCanvas/Board/Riding/Title"},
-    {"Settings", "", "", "too small: SetCanvas/Board/"},
-    {"Settings", "", "1280x720|1920x1080|2048x1536|2340x1080|2400x1080.*|960x720",
-     "off screen: SetCanvas/"},
-    {"Settings", "", "1280x720|1920x1080|2340x1080|2400x1080.*",
-     "crowded: SetCanvas/Home"},
-    {"Settings", "interstitial", "2340x1080|2400x1080", "overlap: SetCanvas/Board/Sound/mGames"},
     // With banners along the top (the game shows none yet) a 20:9 phone keeps too little height
     // for the level board and, in Level 1, for the help card above the pedals.
     {"LevelSelection", "banners", "2340x1080|2400x1080.*", "off screen: GridCanvas/Board"},
-    {"Level1", "banners", "2048x1536|2340x1080|2400x1080 cut-out left|960x720",
-     "with LevelKit/inGame/HelpBG"},
+    {"Level1", "banners", "2048x1536|2340x1080|2400x1080.*|960x720", "with LevelKit/inGame/HelpBG"},
+    {"Level1", "banners", "2340x1080|2400x1080", "with LevelKit/inGame/TaskBG"},
+    // Nor for the settings board, which on a 4:3 tablet shrinks below a finger.
+    {"Settings", "banners", "2340x1080|2400x1080.*", "off screen: SetCanvas/Board"},
+    {"Settings", "banners", "2340x1080|2400x1080 cut-out left", "crowded: SetCanvas/Home"},
+    {"Settings", "banners", "2048x1536|960x720", "too small: SetCanvas/Board/"},
 };
 
 bool matches(const char* pattern, const std::string& s) {

@@ -1,11 +1,15 @@
 // The level controller and the timer on the shipped level: display, decay, alerts, results,
 // pause, and whole levels won and lost.
+#include "common/Stars.h"
 #include "level/LevelFixture.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenRect.h"
 
 #include <climits>
+#include <functional>
 
 namespace test {
 namespace {
@@ -15,6 +19,9 @@ using platform::Vec3;
 class Level : public LevelFixture {};
 
 TEST_F(Level, StartShowsTheTaskAndTheFullMeter) {
+    load("Level1", true);
+    input().keyEvent("return", true); // the help card goes; the level starts
+    world.step(1);
     EXPECT_EQ(gm->CurrentLevel, 1);
     EXPECT_EQ(world.prefs().getInt("Level"), 1);
     EXPECT_TRUE(world.logged("Cur Level Is _1"));
@@ -26,7 +33,6 @@ TEST_F(Level, StartShowsTheTaskAndTheFullMeter) {
     EXPECT_FLOAT_EQ(image("inGame/CoolBarFrame/CoolBarBack/CoolBar").fillAmount, 1);
     for (const char* panel : {"PParent", "LCParent", "LFParent"})
         EXPECT_FALSE(world.find(std::string("LevelKit/") + panel)->activeSelf()) << panel;
-    EXPECT_TRUE(world.find("LevelKit/inGame/HelpBG")->activeSelf());
     world.stepSeconds(5.1f);
     EXPECT_FALSE(text("inGame/TaskBG/TaskText").enabled()) << "the task hides after 5 s";
     EXPECT_FALSE(image("inGame/TaskBG").enabled());
@@ -40,12 +46,66 @@ TEST_F(Level, OtherLevelsSayIceCreamsAndShowNoHelp) {
     EXPECT_FLOAT_EQ(TimeManager::guiTime, 60 - 1.0f / 60);
 }
 
-TEST_F(Level, TheFirstTapDismissesTheHelp) {
-    input().touchEvent(7, {640, 300}, platform::TouchPhase::Began);
-    world.step(1);
-    EXPECT_FALSE(image("inGame/HelpBG").enabled());
-    world.step(1);
-    EXPECT_FALSE(text("inGame/HelpBG/Title").enabled()) << "its pictures and lines go with it";
+// While the help card shows, the level waits: no clock, no melting, no task timer. The first
+// tap, key or ride control takes it away and starts the level.
+TEST_F(Level, TheHelpCardHoldsTheLevelUntilTheFirstTapKeyOrRideControl) {
+    using platform::TouchPhase;
+    struct Case {
+        const char* name;
+        std::function<void(platform::Input&, Vec3 gas)> act; // gas: the pedal's centre
+    };
+    const Case cases[] = {
+        {"tap",
+         [](platform::Input& in, Vec3) {
+             in.touchEvent(7, {640, 300}, TouchPhase::Began);
+         }},
+        {"any key", [](platform::Input& in, Vec3) { in.keyEvent("x", true); }},
+        {"pedal key", [](platform::Input& in, Vec3) { in.keyEvent("up", true); }},
+        {"escape", [](platform::Input& in, Vec3) { in.keyEvent("escape", true); }},
+        {"gas button",
+         [](platform::Input& in, Vec3 gas) {
+             in.touchEvent(8, {gas.x, gas.y}, TouchPhase::Began);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("Level1", true);
+        const float limit = TimeManager::guiTime;
+        world.stepSeconds(8);
+        EXPECT_TRUE(image("inGame/HelpBG").enabled());
+        EXPECT_FLOAT_EQ(TimeManager::guiTime, limit);
+        EXPECT_EQ(gm->ColdLevel, 100);
+        EXPECT_TRUE(text("inGame/TaskBG/TaskText").enabled()) << "the task waits too";
+        const platform::Vec2 centre = world.find("RideControls/gasPedal")
+                                          ->getComponent<platform::ScreenRect>()
+                                          ->screenCentre();
+        c.act(input(), {centre.x, world.engine().screenSize().y - centre.y, 0});
+        world.step(1);
+        EXPECT_FALSE(image("inGame/HelpBG").enabled());
+        world.step(1);
+        EXPECT_FALSE(text("inGame/HelpBG/Title").enabled()) << "its pictures and lines go with it";
+        EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf()) << "the key only took the card";
+        world.stepSeconds(2);
+        EXPECT_LT(TimeManager::guiTime, limit - 1.9f);
+        EXPECT_LT(gm->ColdLevel, 100);
+        EXPECT_FLOAT_EQ(timeScale(), 1);
+        for (const char* key : {"x", "up", "escape"})
+            input().keyEvent(key, false);
+        for (int finger : {7, 8})
+            input().touchEvent(finger, {0, 0}, TouchPhase::Ended);
+        world.step(2);
+    }
+}
+
+// Nothing of the card is kept: a level left while it shows holds no later level's clock.
+TEST_F(Level, LeavingWhileTheHelpShowsHoldsNoLaterLevel) {
+    load("Level1", true);
+    world.stepSeconds(1);
+    EXPECT_FALSE(world.prefs().hasKey("HelpShowing"));
+    load("Level2");
+    const float limit = TimeManager::guiTime;
+    world.stepSeconds(1);
+    EXPECT_LT(TimeManager::guiTime, limit - 0.9f);
 }
 
 TEST_F(Level, ColdnessDecaysPerBicycleDownToZero) {
@@ -126,6 +186,55 @@ TEST_F(Level, ReachingTheTargetCompletesAndPays) {
     EXPECT_EQ(world.prefs().getInt("TotalMoney"), 1280);
 }
 
+// Only completing the highest unlocked level opens the next; a count never written (the grid
+// not yet opened) counts as 1, as the grid reads it.
+TEST_F(Level, CompletingTheHighestUnlockedLevelOpensTheNext) {
+    struct Case {
+        int level, stored, after;
+    } cases[] = {{1, 0, 2}, {1, 1, 2}, {1, 2, 2}, {3, 3, 4}, {3, 4, 4}, {3, 9, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", stored " << c.stored);
+        if (c.stored)
+            world.prefs().setInt("TotalUnlockedlevels", c.stored);
+        else
+            world.prefs().deleteKey("TotalUnlockedlevels");
+        load("Level" + std::to_string(c.level));
+        gm->SalesFinihed = gm->TargetSale;
+        world.step(1);
+        ASSERT_TRUE(gm->LevelCompleted);
+        EXPECT_EQ(world.prefs().getInt("TotalUnlockedlevels"), c.after);
+    }
+}
+
+// Stars come from what the customers paid (100, 80 or 50 a delivery by coldness); the panel
+// shows this run's, the saved progress keeps the best.
+TEST_F(Level, TheCompletePanelEarnsStarsAndTheBestIsKept) {
+    struct Case {
+        std::vector<int> coldness; // at each payment
+        int stars, best;
+    } cases[] = {{{95, 95, 95}, 3, 3}, {{70}, 2, 3}, {{45, 45}, 1, 3}, {{95, 95, 70}, 3, 3}};
+    world.prefs().setInt("TotalUnlockedlevels", 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.coldness.size() << " deliveries, " << c.stars);
+        load("Level2"); // its own best, apart from other tests' Level1
+        world.prefs().setInt("TodaySale", 0);
+        gm->TargetSale = static_cast<int>(c.coldness.size());
+        for (size_t n = 0; n < c.coldness.size(); ++n) {
+            gm->ColdLevel = c.coldness[n];
+            placeAt(pointPosition(static_cast<int>(n) + 1));
+            world.step(2);
+        }
+        ASSERT_TRUE(gm->LevelCompleted);
+        EXPECT_EQ(gm->StarsEarned, c.stars);
+        EXPECT_EQ(world.prefs().getInt("LevelStars2"), c.best);
+        world.stepSeconds(2.1f);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(image("LCParent/Card/Stars/Star" + std::to_string(k)).color == Stars::kEarned,
+                      k < c.stars)
+                << "star " << k;
+    }
+}
+
 TEST_F(Level, ReplayingAnEarlierLevelUnlocksNothingAndMoneySaturates) {
     world.prefs().setInt("TotalUnlockedlevels", 4);
     world.prefs().setInt("TotalMoney", INT_MAX - 10);
@@ -181,6 +290,19 @@ TEST_F(Level, TheClockShowsMinutesAndSecondsAndCountsOncePerFrame) {
         world.step(1);
     }
     EXPECT_NEAR(TimeManager::GetTimeFloat(), before - 1.0f, 1e-3f);
+}
+
+// A frame of a microsecond is lost against a float of 60 s; the clock keeps every frame.
+TEST_F(Level, TheClockCountsEveryFrameHoweverShort) {
+    for (float dt : {1e-6f, 1e-5f, 1e-3f}) {
+        SCOPED_TRACE(dt);
+        TimeManager::guiTime = 60;
+        world.step(1, dt);
+        const float before = TimeManager::guiTime;
+        const int frames = 2000;
+        world.step(frames, dt);
+        EXPECT_NEAR(before - TimeManager::guiTime, frames * dt, 0.01f * frames * dt);
+    }
 }
 
 TEST_F(Level, HelpShowingHoldsTheClock) {
@@ -259,8 +381,68 @@ TEST_F(Level, NoPauseOverAResultPanel) {
     EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf());
 }
 
+// Pause pressed just before a result: the result wins, with its panel alone, the game running
+// (the result's advertisement waits for no one) and Escape bringing nothing back behind it.
+TEST_F(Level, AResultCancelsAPendingOrShownPause) {
+    struct Case {
+        const char* name;
+        float pausedFor; // before the result: 0.1 s pending, 0.5 s in force
+        bool complete;
+        const char* panel;
+    };
+    for (const Case& c : {Case{"pending, then fail", 0.1f, false, "LevelKit/LFParent"},
+                          Case{"pending, then complete", 0.1f, true, "LevelKit/LCParent"},
+                          Case{"in force, then fail", 0.5f, false, "LevelKit/LFParent"}}) {
+        SCOPED_TRACE(c.name);
+        load("Level1");
+        gm->PauseGame();
+        world.stepSeconds(c.pausedFor);
+        if (c.complete)
+            gm->SalesFinihed = gm->TargetSale;
+        else
+            world.engine().sendMessage(*gm->object(), "LevelFail");
+        world.stepSeconds(2.5f);
+        EXPECT_EQ(timeScale(), 1);
+        EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf());
+        EXPECT_TRUE(world.find(c.panel)->activeSelf());
+        input().keyEvent("escape", true);
+        world.step(1);
+        input().keyEvent("escape", false);
+        world.stepSeconds(0.5f);
+        EXPECT_FALSE(world.find("LevelKit/inGame")->activeSelf()) << "Escape brought the HUD back";
+        EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf());
+        gm->PauseGame(); // the HUD's pause button is gone with it; nor does its handler act
+        world.stepSeconds(0.5f);
+        EXPECT_EQ(timeScale(), 1);
+    }
+}
+
+// SOUND on the pause card is the settings screen's switch: a press anywhere on the button
+// turns the sound off and on, stores the choice and shows it in its picture.
+TEST_F(Level, ThePauseCardsSoundButtonSwitchesTheSound) {
+    gm->PauseGame();
+    world.stepSeconds(0.5f);
+    ASSERT_EQ(timeScale(), 0);
+    auto* audio = platform::AudioModule::of(world.engine());
+    const auto& icon = image("PParent/Card/PSound/Icon");
+    EXPECT_EQ(icon.sprite.name(), "SpeakerOn");
+    const platform::Vec2 c = world.find("LevelKit/PParent/Card/PSound")
+                                 ->getComponent<platform::ScreenRect>()
+                                 ->screenCentre();
+    const platform::Vec2 at{c.x + 30, world.engine().screenSize().y - c.y}; // off the icon
+    for (const char* stored : {"Off", "On"}) {
+        input().touchEvent(4, at, platform::TouchPhase::Began);
+        world.step(1);
+        input().touchEvent(4, at, platform::TouchPhase::Ended);
+        world.step(1);
+        EXPECT_EQ(world.prefs().getString("Sound"), stored);
+        EXPECT_EQ(icon.sprite.name(), std::string("Speaker") + stored);
+        EXPECT_EQ(audio->volume(), std::string(stored) == "On" ? 1 : 0);
+    }
+}
+
 TEST_F(Level, PanelButtonsSwitchScenes) {
-    world.engine().scenes().setList({"Level1", "Menu", "VehicleSel", "Settings"});
+    world.engine().scenes().setList({"Level1", "Menu", "VehicleSel", "Settings", "Store"});
     struct {
         const char* button;
         const char* scene;
@@ -269,7 +451,7 @@ TEST_F(Level, PanelButtonsSwitchScenes) {
         {"PParent/Card/PHome", "Menu", true},       {"PParent/Card/PSettings", "Settings", true},
         {"PParent/Card/PRestart", "Level1", true},  {"LCParent/Card/LCNext", "VehicleSel", true},
         {"LCParent/Card/LCHome", "Menu", true},     {"LFParent/Card/LFHome", "Menu", true},
-        {"LFParent/Card/LFRetry", "Level1", false},
+        {"LFParent/Card/LFRetry", "Level1", false}, {"PParent/Card/PStore", "Store", true},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.button);

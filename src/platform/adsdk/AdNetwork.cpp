@@ -138,6 +138,12 @@ void AdNetwork::tick() {
     for (Timer& x : due)
         x.fn();
 
+    // The back key (Escape on a desktop) closes a full-screen advertisement once its close
+    // button shows, as phone advertising kits do; the key stays the advertisement's.
+    if (showing_ && backPressed()) {
+        SceneObject* button = showing_->closeButton.get();
+        if (button && button->activeInHierarchy()) close();
+    }
     updateCountdown();
     updateCoveredEdges();
 
@@ -333,7 +339,8 @@ void AdNetwork::updateCoveredEdges() {
             // A strip along an edge takes that edge; a bigger one (the medium rectangle) lies
             // over the game as its content does.
             if (r.height > kMostOfAnEdge * screen.y) continue;
-            if (r.y <= safe.y + 1) covered.y = std::max(covered.y, r.y + r.height);
+            if (r.y <= safe.y + 1)
+                covered.y = std::max(covered.y, r.y + r.height);
             else if (r.y + r.height >= safe.y + safe.height - 1)
                 covered.w = std::max(covered.w, screen.y - r.y);
         }
@@ -386,6 +393,7 @@ void AdNetwork::openOverlay(Showing s, const std::string& title, const std::stri
     label(close, "\xC3\x97", 30, kInk, true); // "×"
     close->addComponent<Button>()->addListener([this] { this->close(); });
     s.root = root;
+    s.closeButton = close;
     s.startedAt = now();
     showing_ = std::move(s);
     holdInput(true);
@@ -398,6 +406,15 @@ void AdNetwork::clicked() {
     raise([weak] {
         if (auto a = weak.lock(); a && a->onAdClicked) a->onAdClicked();
     });
+}
+
+bool AdNetwork::backPressed() const {
+    const Input* in = engine_.module<Input>();
+    if (!in) return false;
+    for (const UiInputEvent& e : in->allUiEvents())
+        if (e.kind == UiInputEvent::Kind::KeyDown && (e.key == "escape" || e.key == "ac back"))
+            return true;
+    return false;
 }
 
 void AdNetwork::updateCountdown() {
@@ -416,9 +433,12 @@ void AdNetwork::updateCountdown() {
         if (Text* t = s.countdown.get()) t->text = rewarded ? "Reward earned" : "Done";
         if (rewarded && !s.rewardGranted) {
             s.rewardGranted = true;
-            raise([onReward = s.onReward, reward = s.ad->reward_] {
-                if (onReward) onReward(reward);
-            });
+            // Some networks report a reward again (a retried callback): the game must pay once.
+            const int reports = settings.doubleReward ? 2 : 1;
+            for (int i = 0; i < reports; ++i)
+                raise([onReward = s.onReward, reward = s.ad->reward_] {
+                    if (onReward) onReward(reward);
+                });
         }
     }
     if (now() >= s.closesAt - 1e-9) close();

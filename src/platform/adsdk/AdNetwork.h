@@ -65,6 +65,7 @@ private:
         double closesAt = -1; // after a finished countdown
         bool rewardGranted = false;
         Ref<SceneObject> root;
+        Ref<SceneObject> closeButton;
         Ref<Text> countdown;
     };
     double now() const;
@@ -74,6 +75,7 @@ private:
     void updateCountdown();
     // Tells the engine which edges the banners on screen take, so the game lays out clear of them.
     void updateCoveredEdges();
+    bool backPressed() const;
     void holdInput(bool held);
 
     Engine& engine_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputRecorder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,14 +39,27 @@ bool Input::hasKey(const KeySet& set, const std::string& key) {
     return lowerAlready ? set.count(key) != 0 : set.count(lower(key)) != 0;
 }
 
+bool Input::seen(const KeySet& set, const std::string& key) const {
+    return !heldByOverlay_ && hasKey(set, key) && !hasKey(swallowedKeys_, key);
+}
 bool Input::keyHeld(const std::string& key) const {
-    return !heldByOverlay_ && hasKey(held_, key);
+    return seen(held_, key);
 }
 bool Input::keyPressed(const std::string& key) const {
-    return !heldByOverlay_ && hasKey(pressed_, key);
+    return seen(pressed_, key);
 }
 bool Input::keyReleased(const std::string& key) const {
-    return !heldByOverlay_ && hasKey(released_, key);
+    return seen(released_, key);
+}
+
+void Input::setHeldByOverlay(bool held) {
+    if (heldByOverlay_ && !held) {
+        swallowedKeys_.insert(held_.begin(), held_.end());
+        for (const auto& t : touches_)
+            if (!ended(t.phase)) swallowedFingers_.insert(t.fingerId);
+    }
+    heldByOverlay_ = held;
+    updateGameView();
 }
 
 bool Input::buttonHeld(const std::string& name) const {
@@ -77,10 +91,37 @@ float Input::axis(const std::string& name) const {
 
 void Input::touchEvent(int fingerId, Vec2 position, TouchPhase phase) {
     queue_.push_back({Raw::Kind::Touch, fingerId, position, phase, "", false});
+    // Recorded as a script would give it: ids a script takes, the position from the top left
+    // (in double, so that playing it back gives this very position).
+    if (recorder_ && fingerId >= 0 && fingerId <= 1000) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Touch;
+        e.touchId = fingerId;
+        e.pos = {position.x, static_cast<double>(screen_.y) - position.y};
+        for (auto& [name, value] : EnumNames<TouchPhase>::names())
+            if (value == phase) e.phase = name;
+        recorder_->record(e);
+    }
 }
 
 void Input::keyEvent(const std::string& key, bool down) {
     queue_.push_back({Raw::Kind::Key, 0, {}, TouchPhase::Began, lower(key), down});
+    if (recorder_ && !key.empty()) {
+        ScriptEvent e;
+        e.kind = down ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+        e.name = queue_.back().key;
+        recorder_->record(e);
+    }
+}
+
+void Input::controllerEvent(bool connected) {
+    queue_.push_back({Raw::Kind::Controller, 0, {}, TouchPhase::Began, "", connected});
+    if (recorder_) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Controller;
+        e.connected = connected;
+        recorder_->record(e);
+    }
 }
 
 void Input::setAcceleration(Vec3 g) {
@@ -92,6 +133,13 @@ void Input::setAcceleration(Vec3 g) {
     if (clamped != g)
         Log::error("input: acceleration beyond the sensor's range of " +
                    std::to_string(static_cast<int>(kSensorRange)) + " g, clamped");
+    // The stand-in for tilt sets it every frame: only changes are worth a line.
+    if (recorder_ && clamped != acceleration_) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Tilt;
+        e.tilt = clamped;
+        recorder_->record(e);
+    }
     acceleration_ = clamped;
 }
 
@@ -102,6 +150,10 @@ Touch* Input::findTouch(int fingerId) {
 }
 
 bool Input::applyRaw(const Raw& r) {
+    if (r.kind == Raw::Kind::Controller) {
+        controllerChanged_ = true;
+        return true;
+    }
     if (r.kind == Raw::Kind::Key) {
         if (r.down) {
             if (released_.count(r.key)) return false; // released this frame: press next frame
@@ -162,6 +214,12 @@ void Input::pollInput(Engine& engine) {
         t.deltaPosition = {0, 0};
     }
     beganThisFrame_.clear();
+    controllerChanged_ = false;
+    // A swallowed key or finger is free again once its release has been (not) seen.
+    for (auto it = swallowedKeys_.begin(); it != swallowedKeys_.end();)
+        it = held_.count(*it) ? std::next(it) : swallowedKeys_.erase(it);
+    for (auto it = swallowedFingers_.begin(); it != swallowedFingers_.end();)
+        it = findTouch(*it) ? std::next(it) : swallowedFingers_.erase(it);
     pressed_.clear();
     released_.clear();
     uiEvents_.clear();
@@ -180,26 +238,41 @@ void Input::pollInput(Engine& engine) {
         queue_ = std::move(later);
     }
 
-    const bool wasHeld = pointerHeld_;
-    pointerPressed_ = !beganThisFrame_.empty();
+    updateGameView();
+}
+
+void Input::updateGameView() {
+    gameTouches_.clear();
+    gameUiEvents_.clear();
+    if (swallowedAny())
+        for (const UiInputEvent& e : uiEvents_) {
+            const bool key = e.kind == UiInputEvent::Kind::KeyDown;
+            if (!(key ? swallowedKeys_.count(e.key) : swallowedFingers_.count(e.fingerId)))
+                gameUiEvents_.push_back(e);
+        }
+    if (!swallowedFingers_.empty())
+        for (const auto& t : touches_)
+            if (!swallowedFingers_.count(t.fingerId)) gameTouches_.push_back(t);
+    const std::vector<Touch>& game = swallowedFingers_.empty() ? touches_ : gameTouches_;
+    pointerPressed_ = false;
     pointerHeld_ = false;
     pointerReleased_ = false;
-    for (const auto& t : touches_) {
+    for (const auto& t : game) {
+        if (beganThisFrame_.count(t.fingerId)) pointerPressed_ = true;
         if (!ended(t.phase)) pointerHeld_ = true;
         if (ended(t.phase)) pointerReleased_ = true;
     }
-    if (!touches_.empty()) {
+    if (!game.empty()) {
         // The primary pointer follows the newest touch that began, else the first one.
-        const Touch* primary = &touches_.front();
-        for (const auto& t : touches_)
+        const Touch* primary = &game.front();
+        for (const auto& t : game)
             if (beganThisFrame_.count(t.fingerId)) primary = &t;
         pointer_ = primary->position;
     }
-    (void)wasHeld;
 }
 
 void Input::apply(const ScriptEvent& e) {
-    const Vec2 bottomLeft{e.pos.x, screen_.y - e.pos.y};
+    const Vec2 bottomLeft(e.pos.x, static_cast<double>(screen_.y) - e.pos.y);
     switch (e.kind) {
     case ScriptEvent::Kind::Press:
     case ScriptEvent::Kind::Release: {
@@ -242,7 +315,11 @@ void Input::apply(const ScriptEvent& e) {
     case ScriptEvent::Kind::Tilt:
         setAcceleration(e.tilt);
         break;
-    case ScriptEvent::Kind::Focus: // the app hands focus changes to the engine itself
+    case ScriptEvent::Kind::Controller:
+        controllerEvent(e.connected);
+        break;
+    case ScriptEvent::Kind::Focus: // the app hands focus and size changes to the engine itself
+    case ScriptEvent::Kind::Size:
         break;
     }
 }

@@ -82,7 +82,8 @@ std::vector<Case> cases() {
          {}},
         {"a card on a bare backdrop over a button",
          element("Brake", 40, 40, 200, 100, kButton) + "," +
-             element("Panel", 0, 0, 1280, 720, R"({"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": false})",
+             element("Panel", 0, 0, 1280, 720,
+                     R"({"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": false})",
                      element("Card", 200, 100, 400, 300, kPicture)),
          {Kind::Crowded}},
         {"a button in a cut-out", element("Go", 40, 300, 200, 100, kButton), {}, {100, 0, 0, 0}},
