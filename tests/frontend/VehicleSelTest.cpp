@@ -7,6 +7,7 @@
 
 using platform::Image;
 using platform::Text;
+using platform::Vec2;
 
 namespace {
 
@@ -199,15 +200,25 @@ TEST_F(VehicleSelTest, ContinueOpensTheLevelGridASecondLater) {
 // Next or Previous in the second before Continue leaves would select a bicycle that was never
 // bought, and the level would ride it.
 TEST_F(VehicleSelTest, TheCarouselStaysPutOnceContinueIsPressed) {
-    for (const char* button : {"NextBtn", "PrevBtn"}) {
-        SCOPED_TRACE(button);
+    struct Case {
+        const char* button;
+        float beforeContinue, afterContinue; // s
+    } cases[] = {
+        {"NextBtn", 2.1f, 0.2f},
+        {"PrevBtn", 2.1f, 0.2f},
+        // Continue while the last move still locks the carousel: the lock's end, in the second
+        // before the level grid, must not free it again.
+        {"NextBtn", 1.5f, 0.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.button << " " << c.beforeContinue);
         prefs().setInt(PrefKeys::CycleStatusKey(2), 1); // start on an owned bicycle 2
         open("VehicleSel");
         next();
-        world.stepSeconds(2.1f);
+        world.stepSeconds(c.beforeContinue);
         tap("ContinueBtn");
-        world.stepSeconds(0.2f);
-        tap(button);
+        world.stepSeconds(c.afterContinue);
+        tap(c.button);
         world.stepSeconds(1);
         EXPECT_EQ(scene(), "LevelSelection");
         EXPECT_EQ(prefs().getInt(PrefKeys::SelectedCycle), 2);
@@ -229,3 +240,14 @@ TEST_F(VehicleSelTest, StoreAndHomeButtons) {
 }
 
 } // namespace
+
+// The labels' size is the reference screen's (1280 x 0.03): the canvas scales it with the
+// wallet and the price box, so on a wide phone it stays in them.
+TEST_F(VehicleSelTest, LabelsKeepTheirReferenceSizeOnEveryScreen) {
+    for (Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080), Vec2(960, 720)}) {
+        world.engine().setScreenSize(screen);
+        open("VehicleSel");
+        EXPECT_EQ(component<Text>("MoneyAvail")->fontSize, 38) << screen.x;
+        EXPECT_EQ(component<Text>("PriceLable")->fontSize, 38) << screen.x;
+    }
+}
