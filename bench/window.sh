@@ -11,18 +11,19 @@
 #   headless  whole-process headless speed of every level ridden by the autopilot, start-up
 #             included, in times real time
 #
-# Every figure is the median of RUNS runs (3 unless set); the load average is printed first, so
-# that a figure taken on a busy machine says so. Levels ride with --autopilot, as a player would.
+# SCENES and LEVELS narrow what is measured, GAME names another binary. Every figure is the median
+# of RUNS runs (3 unless set); the load average is printed first, so that a figure taken on a busy
+# machine says so. Levels ride with --autopilot, as a player would.
 #
 # usage: bench/window.sh BUILD_DIR [first|memory|fps|stats|headless]...   (all of them when none)
 set -euo pipefail
 build=${1:?usage: bench/window.sh BUILD_DIR [first|memory|fps|stats|headless]...}
 shift
-game=$build/cone-courier
+game=${GAME:-$build/cone-courier}
 [ -x "$game" ] || { echo "no $game" >&2; exit 2; }
 runs=${RUNS:-3}
 levels=${LEVELS:-"Level1 Level2 Level3 Level4 Level5 Level6 Level7 Level8 Level9 Level10 Level11 Level12 Level13 Level14 Level15"}
-scenes="Startup Menu VehicleSel LevelSelection Settings Store $levels"
+scenes=${SCENES:-"Startup Menu VehicleSel LevelSelection Settings Store $levels"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 parts=("$@")
