@@ -1,13 +1,15 @@
 #include "platform/analytics/Analytics.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFile.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace platform {
 
@@ -37,8 +39,9 @@ std::string isoTime(Analytics::Clock::time_point t) {
 
 } // namespace
 
-Analytics::Analytics(std::string outputPath)
-    : path_(std::move(outputPath)), clock_([] { return Clock::now(); }) {}
+Analytics::Analytics(std::string outputPath, bool followLinks)
+    : path_(std::move(outputPath)), followLinks_(followLinks), clock_([] { return Clock::now(); }) {
+}
 
 Analytics::~Analytics() {
     for (std::thread& t : workers_)
@@ -90,12 +93,21 @@ void Analytics::setClock(std::function<Clock::time_point()> clock) {
 
 void Analytics::flushLocked() {
     if (pending_.empty() || path_.empty()) return;
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
     std::string lines;
     for (const Event& e : pending_)
         lines += nlohmann::json{{"time", isoTime(e.time)}, {"name", e.name}}.dump() + "\n";
-    if (out) out << lines << std::flush;
-    if (!out) {
+    bool written = false;
+    if (const int fd = openPrivateAppend(path_, followLinks_); fd >= 0) {
+        size_t done = 0;
+        while (done < lines.size()) {
+            const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        written = ::close(fd) == 0 && done == lines.size();
+    }
+    if (!written) {
         // Kept for the next event: nothing logged is dropped because a write failed.
         if (!reportedWriteError_) Log::error("analytics: cannot write " + path_);
         reportedWriteError_ = true;

@@ -1,11 +1,11 @@
 #include "platform/input/InputScript.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/JsonFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -175,12 +175,12 @@ std::string parseInputScript(const std::string& text, const std::string& file,
 }
 
 std::string readInputScript(const std::string& path, std::vector<ScriptEvent>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (auto e = readWholeFile(path, kMaxScriptFileBytes, text); !e.empty()) {
         out.clear();
-        return path + ": cannot open";
+        return e;
     }
-    return parseScript(in, path, out);
+    return parseScript(text, path, out);
 }
 
 } // namespace platform

@@ -54,8 +54,9 @@ void makePrivate(const std::string& path) {
     // database may be written again, so must its journals be, or every write fails.
     const bool writable = ::access(path.c_str(), W_OK) == 0;
     for (const std::string& file : files) {
+        // lstat: the file at the end of a link may be anyone's, and is left as it is.
         struct stat st {};
-        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         mode_t mode = st.st_mode & 0700;
         if (writable && file != path) mode |= 0600;
         if (mode != (st.st_mode & 0777)) ::chmod(file.c_str(), mode);

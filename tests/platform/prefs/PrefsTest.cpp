@@ -267,6 +267,20 @@ TEST_F(PrefsTest, LooseModeOfAnExistingFileIsTightened) {
     EXPECT_EQ(prefs->getInt("TotalMoney"), 1);
 }
 
+// The progress path is a link to a file that is not the game's: whatever the game makes of it,
+// it does not change that file's mode (it used to become 0600) or its text.
+TEST_F(PrefsTest, AFileAtTheEndOfALinkKeepsItsMode) {
+    const std::string other = dir_ + "/notes.txt";
+    std::ofstream(other) << "shopping list\n";
+    ASSERT_EQ(::chmod(other.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(other.c_str(), path_.c_str()), 0);
+    auto prefs = Prefs::open(path_);
+    prefs->setInt("TotalMoney", 5);
+    EXPECT_EQ(modeOf(other), 0644u);
+    std::ifstream in(other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "shopping list\n");
+}
+
 TEST_F(PrefsTest, UnopenablePathKeepsProgressInMemory) {
     writeFile(dir_ + "/plain-file", "not a folder");
     ASSERT_EQ(::mkdir((dir_ + "/a-folder").c_str(), 0700), 0);
