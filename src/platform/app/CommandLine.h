@@ -37,12 +37,13 @@ struct AppOptions {
     std::string logFile;                                  // empty: the user data folder
     std::optional<LogLevel> terminalLog = LogLevel::Info; // lowest level shown; none: quiet
     std::string inputFile;
+    std::string recordFile; // --record: everything the player does, as an --input script
     std::vector<std::string> inspect;
     std::string screenshot;
     int width = 1280, height = 720;
     std::string audioOut;
     bool physicsDebug = false;
-    bool listTypes = false; // print the component types (docs/components.md) and exit
+    bool listTypes = false;   // print the component types (docs/components.md) and exit
     bool fps = false;         // frames per second in the corner and in the log
     bool gles = false;        // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     AdNetworkSettings ads;    // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network
