@@ -3,11 +3,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/PrivateFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -81,6 +83,32 @@ void Analytics::logEvent(const std::string& name) {
     if (enabled_) flushLocked();
 }
 
+void Analytics::logEventOnce(const std::string& name) {
+    if (!validEventName(name)) {
+        Log::error("analytics: refused the event name '" + name + "'");
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    for (const Event& e : pending_)
+        if (e.once && e.name == name) return;
+    if (std::find(onceSent_.begin(), onceSent_.end(), name) != onceSent_.end()) return;
+    pending_.push_back({clock_(), name, true});
+    if (enabled_) flushLocked();
+}
+
+bool Analytics::onceSent(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    return std::find(onceSent_.begin(), onceSent_.end(), name) != onceSent_.end();
+}
+
+bool Analytics::alreadyWritten(const std::string& name) const {
+    std::ifstream in(path_, std::ios::binary);
+    const std::string mark = "\"once\":\"" + name + "\"";
+    for (std::string line; std::getline(in, line);)
+        if (line.find(mark) != std::string::npos) return true;
+    return false;
+}
+
 size_t Analytics::pendingEvents() const {
     std::lock_guard lock(mutex_);
     return pending_.size();
@@ -93,19 +121,33 @@ void Analytics::setClock(std::function<Clock::time_point()> clock) {
 
 void Analytics::flushLocked() {
     if (pending_.empty() || path_.empty()) return;
+    std::vector<std::string> once;
     std::string lines;
-    for (const Event& e : pending_)
-        lines += nlohmann::json{{"time", isoTime(e.time)}, {"name", e.name}}.dump() + "\n";
-    bool written = false;
-    if (const int fd = openPrivateAppend(path_, followLinks_); fd >= 0) {
-        size_t done = 0;
-        while (done < lines.size()) {
-            const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
+    for (const Event& e : pending_) {
+        if (!e.once) {
+            lines += nlohmann::json{{"time", isoTime(e.time)}, {"name", e.name}}.dump() + "\n";
+            continue;
         }
-        written = ::close(fd) == 0 && done == lines.size();
+        once.push_back(e.name);
+        // Written by a launch that died before it could forget the event: it has gone out.
+        if (alreadyWritten(e.name)) continue;
+        lines +=
+            nlohmann::json{{"time", isoTime(e.time)}, {"name", e.name}, {"once", e.name}}.dump() +
+            "\n";
+    }
+    // One write of whole lines: a kill leaves the once-mark with its event or neither.
+    bool written = lines.empty();
+    if (!written) {
+        if (const int fd = openPrivateAppend(path_, followLinks_); fd >= 0) {
+            size_t done = 0;
+            while (done < lines.size()) {
+                const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            written = ::close(fd) == 0 && done == lines.size();
+        }
     }
     if (!written) {
         // Kept for the next event: nothing logged is dropped because a write failed.
@@ -115,6 +157,7 @@ void Analytics::flushLocked() {
     }
     reportedWriteError_ = false;
     pending_.clear();
+    onceSent_.insert(onceSent_.end(), once.begin(), once.end());
 }
 
 } // namespace platform

@@ -21,6 +21,7 @@ void AudioSource::describe(TypeInfo<AudioSource>& t) {
         .field("minDistance", &AudioSource::minDistance)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mix", &AudioSource::mix)
+        .field("spatial", &AudioSource::spatial)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
 }
@@ -41,6 +42,7 @@ AudioModule::VoiceParams AudioSource::voiceParams() const {
     p.minDistance = std::isfinite(minDistance) ? std::max(minDistance, 0.01f) : 1.0f;
     p.loop = loop;
     p.mix = mix;
+    p.spatial = spatial;
     return p;
 }
 
