@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -102,11 +103,29 @@ bool Analytics::onceSent(const std::string& name) const {
 }
 
 bool Analytics::alreadyWritten(const std::string& name) const {
-    std::ifstream in(path_, std::ios::binary);
-    const std::string mark = "\"once\":\"" + name + "\"";
-    for (std::string line; std::getline(in, line);)
-        if (line.find(mark) != std::string::npos) return true;
-    return false;
+    // Read as it is written: not through a planted link, and only a regular file, which ends
+    // (a link to /dev/zero would otherwise be one line without end). Scanned in pieces, a
+    // mark's length kept over from each, so a file of any size costs a fixed buffer.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | (followLinks_ ? 0 : O_NOFOLLOW));
+    if (fd < 0) return false;
+    struct stat st {};
+    bool found = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const std::string mark = "\"once\":\"" + name + "\"";
+        std::string window;
+        char piece[64 * 1024];
+        for (ssize_t n; !found && (n = ::read(fd, piece, sizeof piece)) != 0;) {
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            window.append(piece, static_cast<size_t>(n));
+            found = window.find(mark) != std::string::npos;
+            if (window.size() > mark.size()) window.erase(0, window.size() - mark.size());
+        }
+    }
+    ::close(fd);
+    return found;
 }
 
 size_t Analytics::pendingEvents() const {

@@ -57,4 +57,24 @@ TEST(AnalyticsFile, APlantedLinkIsNotFollowedUnlessAsked) {
     EXPECT_NE(readText(target).find("\"Start\""), std::string::npos);
 }
 
+// A link planted in place of the events file, to a file that already names the once-event,
+// must not make the game believe the event went out: it is neither read nor written through.
+TEST(AnalyticsFile, APlantedLinkDoesNotCountAOnceEventAsSent) {
+    test::TempDir dir;
+    const std::string target = dir.file("elsewhere.txt"), link = dir.file("events.jsonl");
+    const std::string planted = R"({"name":"App_First_Install","once":"App_First_Install"})";
+    std::ofstream(target) << planted << "\n";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    Log::startCapture();
+    {
+        Analytics a(link, false);
+        a.setAnalyticsCollectionEnabled(true);
+        a.logEventOnce("App_First_Install");
+        EXPECT_FALSE(a.onceSent("App_First_Install"));
+        EXPECT_EQ(a.pendingEvents(), 1u);
+    }
+    Log::stopCapture();
+    EXPECT_EQ(readText(target), planted + "\n");
+}
+
 } // namespace
