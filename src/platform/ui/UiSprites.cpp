@@ -40,20 +40,26 @@ float polygon(Vec2 p, const std::vector<Vec2>& v) {
 struct Mask {
     std::string name;
     int w, h;
-    std::vector<uint8_t> alpha;
+    std::vector<uint8_t> alpha; // empty when only the outline is wanted
     Vec4 border;
 };
 
-void add(std::vector<Mask>& masks, const std::string& name, int w, int h, const Shape& f,
+// A list of masks, painted or only named and sized.
+struct Masks {
+    bool paint;
+    std::vector<Mask> list;
+};
+
+void add(Masks& masks, const std::string& name, int w, int h, const Shape& f,
          Vec4 border = Vec4(0)) {
-    std::vector<uint8_t> a(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
+    std::vector<uint8_t> a(masks.paint ? static_cast<size_t>(w) * h : 0);
+    for (int y = 0; y < h && masks.paint; ++y)
         for (int x = 0; x < w; ++x) {
             // Centre-origin coordinates, y up.
             const Vec2 p{x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)};
             a[y * w + x] = static_cast<uint8_t>(std::clamp(0.5f - f(p), 0.0f, 1.0f) * 255);
         }
-    masks.push_back({name, w, h, std::move(a), border});
+    masks.list.push_back({name, w, h, std::move(a), border});
 }
 
 std::vector<Vec2> star(float outer, float inner) {
@@ -66,8 +72,8 @@ std::vector<Vec2> star(float outer, float inner) {
     return v;
 }
 
-std::vector<Mask> drawMasks() {
-    std::vector<Mask> res;
+std::vector<Mask> drawMasks(bool paint) {
+    Masks res{paint, {}};
     add(res, "RoundedRect", 48, 48,
         [](Vec2 p) {
             return roundedBox(p, {23, 23}, 12);
@@ -134,26 +140,30 @@ std::vector<Mask> drawMasks() {
     });
     // A vertical gradient: opaque at the bottom, clear at the top.
     add(res, "Gradient", 8, 64, [](Vec2 p) { return (p.y / 64.0f) - 0.0f; });
-    return res;
+    return std::move(res.list);
 }
 
-// Drawn once per process, on whichever thread asks first.
-const std::vector<Mask>& masks() {
-    static const std::vector<Mask> all = drawMasks();
-    return all;
+// Each drawn once per process, on whichever thread asks first.
+const std::vector<Mask>& masks(bool paint) {
+    if (!paint) {
+        static const std::vector<Mask> outlines = drawMasks(false);
+        return outlines;
+    }
+    static const std::vector<Mask> painted = drawMasks(true);
+    return painted;
 }
 
 } // namespace
 
 void prepareUiSprites() {
-    masks();
+    masks(true);
 }
 
-void registerUiSprites(Resources& res, Atlas& atlas) {
-    for (const Mask& m : masks()) {
+void registerUiSprites(Resources& res, Atlas& atlas, bool paint) {
+    for (const Mask& m : masks(paint)) {
         auto slot = atlas.allocate(m.w, m.h);
         if (!slot) continue;
-        atlas.writeAlpha(*slot, m.alpha.data(), m.w);
+        if (paint) atlas.writeAlpha(*slot, m.alpha.data(), m.w);
         auto s = std::make_shared<Sprite>();
         s->texture = atlas.texture();
         s->uv = slot->uv;
