@@ -61,13 +61,16 @@ void writeFile(const std::string& path, const std::string& text) {
 
 // A run of two frames on an assets folder of one empty scene "A", after `make` has put
 // something at `at` under it ("input": the --input script). Ended after a minute: a read
-// that never ends fails the test rather than hanging it.
+// that never ends fails the test rather than hanging it. `extra` goes on the command line,
+// `env` before it.
 GameRun runOnOneScene(const test::TempDir& dir, const std::string& at,
-                      const std::function<void(const std::string&)>& make) {
+                      const std::function<void(const std::string&)>& make,
+                      const std::vector<std::string>& extra = {}, const std::string& env = "") {
     const std::string assets = dir.file("assets");
     writeFile(assets + "/scenes/list.json", R"({"scenes": ["A"]})");
     writeFile(assets + "/scenes/A.json", R"({"objects": []})");
     std::vector<std::string> args = {"--assets", assets, "--frames", "2"};
+    args.insert(args.end(), extra.begin(), extra.end());
     if (at == "input") {
         make(dir.file("input.json"));
         args.insert(args.end(), {"--input", dir.file("input.json")});
@@ -75,7 +78,7 @@ GameRun runOnOneScene(const test::TempDir& dir, const std::string& at,
         fs::remove(assets + "/" + at);
         make(assets + "/" + at);
     }
-    return runGame(dir, args, "timeout 60");
+    return runGame(dir, args, env + " timeout 60");
 }
 
 // Damaged or hand-edited files: one clear error that names the file, exit code 2, no crash.
@@ -145,13 +148,21 @@ TEST(BadData, PathsThatAreNotFilesGiveAnErrorNamingThem) {
 
 // A damaged font in the assets folder (the first 16 bytes of the real one) used to crash every
 // start in the menu pictures: the start goes on with the system's copy and says so once.
+// Only a run that draws paints the pictures, so this one takes a screenshot (the GL driver's
+// own leaks are not ours, as in the drawing test below).
 TEST(BadData, ADamagedFontFallsBackToTheSystemsCopy) {
     test::TempDir dir;
-    const GameRun r = runOnOneScene(dir, "fonts", [](const std::string& fonts) {
-        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
-            writeFile(fonts + "/" + face,
-                      slurp(std::string("/usr/share/fonts/truetype/dejavu/") + face).substr(0, 16));
-    });
+    const GameRun r = runOnOneScene(
+        dir, "fonts",
+        [](const std::string& fonts) {
+            for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+                writeFile(
+                    fonts + "/" + face,
+                    slurp(std::string("/usr/share/fonts/truetype/dejavu/") + face).substr(0, 16));
+        },
+        {"--screenshot", dir.file("shot.png")}, "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"");
+    if (r.code != 0 && r.err.find("cannot draw offscreen") != std::string::npos)
+        GTEST_SKIP() << "no offscreen drawing here: " << r.err;
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string log = slurp(dir.file("game.log"));
     for (const char* face : {"fonts/DejaVuSans.ttf: ", "fonts/DejaVuSans-Bold.ttf: "}) {
