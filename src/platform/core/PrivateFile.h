@@ -10,4 +10,8 @@ namespace platform {
 // Returns a descriptor, or -1 with errno set.
 int openPrivateAppend(const std::string& path, bool followLinks);
 
+// Creates dir and any missing parents, each new one private to the user (0700) whatever the
+// umask. Existing folders are left as they are. Returns false with the reason in error.
+bool createPrivateDirectories(const std::string& dir, std::string& error);
+
 } // namespace platform

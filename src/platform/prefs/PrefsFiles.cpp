@@ -25,28 +25,6 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool createPrivateDirectories(const std::string& dir, std::string& error) {
-    // Walk down from the root so that every folder we create gets 0700, not just the last.
-    std::filesystem::path prefix;
-    for (const auto& part : std::filesystem::path(dir)) {
-        prefix /= part;
-        const std::string name = prefix.string();
-        struct stat st {};
-        if (::stat(name.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode)) continue;
-            error = "'" + name + "' is not a folder";
-            return false;
-        }
-        if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "cannot create folder '" + name + "': " + std::strerror(errno);
-            return false;
-        }
-        // The umask may have taken bits away but never adds any; make it exactly 0700.
-        ::chmod(name.c_str(), 0700);
-    }
-    return true;
-}
-
 void makePrivate(const std::string& path) {
     std::vector<std::string> files = existingCompanions(path);
     files.push_back(path);

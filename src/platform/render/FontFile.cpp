@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace platform {
 namespace {
@@ -102,11 +104,18 @@ std::string checkCmap(const Face& f) {
     const Reader& r = f.r;
     const size_t base = f.cmap.at, end = f.cmap.at + f.cmap.size;
     const unsigned records = r.u16(base + 2);
+    std::optional<unsigned> lookedUp; // the format of the map characters are looked up in
     if (4 + 8u * records > f.cmap.size) return "the 'cmap' table is short";
     for (unsigned i = 0; i < records; ++i) {
-        const size_t sub = base + r.u32(base + 4 + 8u * i + 4);
+        const size_t record = base + 4 + 8u * i;
+        const size_t sub = base + r.u32(record + 4);
         if (sub + 4 > end) return "a 'cmap' subtable lies outside it";
         const unsigned format = r.u16(sub);
+        // The rasteriser looks characters up in the last Unicode map it finds, and stops on a
+        // map of any kind but 0, 4, 6, 12 and 13 (a damaged file's format 2 map did).
+        const unsigned platformId = r.u16(record), encoding = r.u16(record + 2);
+        const bool used = platformId == 0 || (platformId == 3 && (encoding == 1 || encoding == 10));
+        if (used) lookedUp = format;
         size_t need = 0;
         if (format == 0) need = 262;
         if (format == 6) need = 10 + 2u * r.u16(sub + 8);
@@ -127,6 +136,10 @@ std::string checkCmap(const Face& f) {
         }
         if (sub + need > end) return "a 'cmap' subtable is short";
     }
+    if (lookedUp && *lookedUp != 0 && *lookedUp != 4 && *lookedUp != 6 && *lookedUp != 12 &&
+        *lookedUp != 13)
+        return "its character map is of a kind (" + std::to_string(*lookedUp) +
+               ") that cannot be read";
     return "";
 }
 

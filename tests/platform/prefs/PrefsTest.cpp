@@ -769,6 +769,19 @@ protected:
     std::string root_;
 };
 
+// The folders it makes on the way are the player's alone too, not only the last one: under a
+// umask of 0 the data home used to be made open to everyone.
+TEST_F(PrefsDefaultPathTest, EveryFolderItMakesIsPrivateWhateverTheUmask) {
+    set("XDG_DATA_HOME", root_ + "/new/data");
+    const mode_t old = ::umask(0);
+    const std::string path = Prefs::defaultPath();
+    ::umask(old);
+    ASSERT_EQ(path, root_ + "/new/data/cone-courier/progress.db");
+    for (const char* made : {"/new", "/new/data", "/new/data/cone-courier"})
+        EXPECT_EQ(fs::status(root_ + made).permissions() & fs::perms::all, fs::perms::owner_all)
+            << made;
+}
+
 TEST_F(PrefsDefaultPathTest, FollowsTheUserDataFolder) {
     struct Case {
         std::optional<std::string> xdg, home; // "@" stands for the temporary root

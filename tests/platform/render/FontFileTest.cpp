@@ -87,6 +87,12 @@ const Damage kDamages[] = {
              put16(d, sub + 14, 0xfff0);                // and its last character
          }
      }},
+    {"a character map of a kind the rasteriser stops on",
+     [](auto& d) {
+         const size_t cmap = tableAt(d, "cmap");
+         for (unsigned i = 0; i < get16(d, cmap + 2); ++i)
+             put16(d, cmap + get32(d, cmap + 4 + 8 * i + 4), 2);
+     }},
 };
 
 TEST(FontFile, TheShippedFacesPass) {
