@@ -134,7 +134,7 @@ void AdsController_Single::start() {
             analytics->setAnalyticsCollectionEnabled(true);
         });
     }
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     if (prefs.getInt(PrefKeys::FirstTimeUser, 0) == 0) {
         if (analytics) analytics->logEvent("App_First_Install");
         prefs.setInt(PrefKeys::FirstTimeUser, 1);
@@ -438,7 +438,7 @@ void AdsController_Single::ShowRewardedAd() {
             if (*paid) return;
             *paid = true;
             Log::info("Rewarded ad granted a reward: " + amountText(reward.amount));
-            Prefs& prefs = e->prefs();
+            KeyValueStore& prefs = e->prefs();
             prefs.setInt(PrefKeys::CC, addSaturating(prefs.getInt(PrefKeys::CC), 150));
         });
         return;

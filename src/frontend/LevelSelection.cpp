@@ -13,7 +13,7 @@
 int LevelSelection::ClickedLevel = 0;
 
 void LevelSelection::start() {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     if (prefs.getInt(PrefKeys::TotalUnlockedlevels) == 0)
         prefs.setInt(PrefKeys::TotalUnlockedlevels, 1);
     const int unlocked = prefs.getInt(PrefKeys::TotalUnlockedlevels);

@@ -14,7 +14,7 @@ std::function<void()>& StoreReward::rewardAction(platform::Engine& engine) {
     if (!action || madeFor != &engine) {
         madeFor = &engine;
         action = [e = &engine] {
-            platform::Prefs& p = e->prefs();
+            platform::KeyValueStore& p = e->prefs();
             p.setInt(PrefKeys::TotalMoney,
                      saturatingAdd(p.getInt(PrefKeys::TotalMoney), kRewardCoins));
         };

@@ -56,7 +56,7 @@ int VehicleSel::price(int k) const {
 }
 
 void VehicleSel::start() {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     if (prefs.getInt(PrefKeys::CycleStatusKey(1)) == 0)
         prefs.setInt(PrefKeys::CycleStatusKey(1), 1);
     const float size = labelFontSize(engine().screenSize().x);
@@ -77,7 +77,7 @@ void VehicleSel::start() {
 }
 
 void VehicleSel::update() {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     if (MoneyAvail) MoneyAvail->text = std::to_string(prefs.getInt(PrefKeys::TotalMoney));
     if (NextBtn) NextBtn->setEnabled(CurIndex != kBicycles);
     if (PrevBtn) PrevBtn->setEnabled(CurIndex != 1);
@@ -108,7 +108,7 @@ void VehicleSel::CheckCycleStatus(int index) {
 }
 
 void VehicleSel::change(int by) {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     const int next = prefs.getInt(PrefKeys::SelectedCycle) + by;
     // The end buttons hide at the ends; a call that slips past them still stays in the table.
     if (!CanChange || !inRange(next)) return;
@@ -181,7 +181,7 @@ void VehicleSel::StopAnimPlayer(int k) {
 }
 
 void VehicleSel::_BuyBtn() {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     const std::string key = PrefKeys::CycleStatusKey(CurIndex);
     // Only a locked bicycle is for sale: paying twice for one would lose money.
     if (CurIndex < 2 || !inRange(CurIndex) || prefs.getInt(key) != 0) return;

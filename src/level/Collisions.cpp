@@ -128,7 +128,7 @@ void Collisions::deliver(Collider& trigger) {
             pay = &p;
             break;
         }
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     prefs.setInt(PrefKeys::TodaySale,
                  saturatingAdd(prefs.getInt(PrefKeys::TodaySale), pay->amount));
     if (Text* money = MoneyFloat.get()) {

@@ -148,7 +148,7 @@ void GameManager::AssignCurrentLevel() {
 }
 
 void GameManager::start() {
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     AssignCurrentLevel();
     if (prefs.getInt(PrefKeys::SelectedCycle) == 0) prefs.setInt(PrefKeys::SelectedCycle, 1);
     // Out of range would read past the five-entry tables: ride bicycle 1 instead.
@@ -233,7 +233,7 @@ void GameManager::update() {
     }
 
     if (SalesFinihed >= TargetSale && !LevelCompleted && !LevelFailed) {
-        Prefs& prefs = engine().prefs();
+        KeyValueStore& prefs = engine().prefs();
         setText(LCTotalSales, "Total Sale  : " + std::to_string(SalesFinihed));
         setText(LCMoney, "Money Earned  : " + std::to_string(prefs.getInt(PrefKeys::TodaySale)));
         addTodaySaleToTotal();
@@ -279,7 +279,7 @@ void GameManager::hideControls() {
 }
 
 void GameManager::addTodaySaleToTotal() {
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     prefs.setInt(PrefKeys::TotalMoney, saturatingAdd(prefs.getInt(PrefKeys::TotalMoney),
                                                      prefs.getInt(PrefKeys::TodaySale)));
 }
@@ -306,7 +306,7 @@ void GameManager::LevelComplet() {
 
 void GameManager::LevelFail() {
     if (LevelCompleted || LevelFailed) return;
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     playResultSound();
     hideControls();
     show(inGameHUD, false);

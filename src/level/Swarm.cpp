@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
 
 #include <cmath>
 
@@ -31,7 +32,8 @@ void Swarm::start() {
     for (int i = 0; i < birdsCount; ++i) {
         const Vec3 offset =
             Vec3(r.range(0.0f, cells), r.range(0.0f, cells), r.range(0.0f, cells)) * birdsDistance;
-        engine().instantiate(*bird.get(), node().position() + offset, node().rotation(), object());
+        platform::SceneManager::of(engine()).instantiate(*bird.get(), node().position() + offset,
+                                                         node().rotation(), object());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "level/LevelFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 
 #include <climits>
@@ -260,7 +261,8 @@ TEST_F(Level, NoPauseOverAResultPanel) {
 }
 
 TEST_F(Level, PanelButtonsSwitchScenes) {
-    world.engine().scenes().setList({"Level1", "Menu", "VehicleSel", "Settings"});
+    platform::SceneManager::of(world.engine())
+        .setList({"Level1", "Menu", "VehicleSel", "Settings"});
     struct {
         const char* button;
         const char* scene;

@@ -123,7 +123,7 @@ bool loadSceneList(Engine& engine, const AppOptions& opt) {
             Log::error(e);
             return false;
         }
-    if (auto e = engine.scenes().loadList(assets + "/scenes/list.json"); !e.empty()) {
+    if (auto e = SceneManager::of(engine).loadList(assets + "/scenes/list.json"); !e.empty()) {
         Log::error(e);
         return false;
     }
@@ -131,7 +131,7 @@ bool loadSceneList(Engine& engine, const AppOptions& opt) {
         Log::error("the scene list is empty");
         return false;
     }
-    engine.scenes().prefetch(opt.scene.empty() ? engine.scenes().list()[0] : opt.scene);
+    SceneManager::of(engine).prefetch(opt.scene.empty() ? engine.scenes().list()[0] : opt.scene);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/KeyValueStore.h"
 #include "platform/prefs/PrefsValue.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ class PrefsDatabase;
 // The persistent key-value store behind the player's saved progress. Reads are served from
 // memory; every write goes straight to the file so that nothing is lost if the process dies.
 // A store whose file could not be used keeps working in memory for the rest of the run.
-class Prefs {
+class Prefs : public KeyValueStore {
 public:
     // Never returns null. A file that is corrupt or not ours is moved aside and replaced by a
     // fresh one; a path that cannot be opened at all gives an in-memory store. Both are logged.
@@ -23,21 +24,17 @@ public:
     // progress.db in the user data folder (userDataDir), else ./progress.db when there is none.
     static std::string defaultPath();
 
-    ~Prefs();
+    ~Prefs() override;
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // An entry of the other kind reads as the default, like an absent one.
-    int getInt(const std::string& key, int def = 0) const;
-    std::string getString(const std::string& key, const std::string& def = "") const;
-    // Whether `key` holds exactly this text: a check made every frame, without a copy.
-    bool holds(const std::string& key, std::string_view text) const;
-    void setInt(const std::string& key, int value);
-    void setString(const std::string& key, const std::string& value);
-    void deleteKey(const std::string& key);
-
-    // For tests and tools; the game itself never asks whether a key exists.
-    bool hasKey(const std::string& key) const;
+    int getInt(const std::string& key, int def = 0) const override;
+    std::string getString(const std::string& key, const std::string& def = "") const override;
+    bool holds(const std::string& key, std::string_view text) const override;
+    void setInt(const std::string& key, int value) override;
+    void setString(const std::string& key, const std::string& value) override;
+    void deleteKey(const std::string& key) override;
+    bool hasKey(const std::string& key) const override;
     const std::string& path() const { return path_; }
     bool persistent() const { return db_ != nullptr; }
 

@@ -101,7 +101,8 @@ class BrokenScenes : public SceneFiles, public ::testing::WithParamInterface<Bro
 TEST_P(BrokenScenes, GiveOneClearErrorAndKeepTheCurrentScene) {
     ASSERT_EQ(world.loadSceneJson(R"({"objects": [{"name": "Keep"}]})", "Good"), "");
     const size_t before = Object::liveCount();
-    world.engine().scenes().loadSceneFromJson(nlohmann::json::parse(GetParam().json), "Bad");
+    SceneManager::of(world.engine())
+        .loadSceneFromJson(nlohmann::json::parse(GetParam().json), "Bad");
     world.step(1);
     EXPECT_NE(world.find("Keep"), nullptr);
     EXPECT_EQ(world.engine().scenes().activeSceneName(), "Good");
@@ -150,11 +151,11 @@ TEST_F(SceneFiles, SwitchTakesEffectAfterTheFrameAndSurvivorsStay) {
     ASSERT_EQ(world.loadSceneJson(
                   R"({"objects": [{"name": "Old"}, {"name": "Ads", "survive": true}]})", "First"),
               "");
-    world.engine().scenes().setList({"First", "Menu"});
+    SceneManager::of(world.engine()).setList({"First", "Menu"});
     EXPECT_FALSE(world.engine().scenes().loadScene("Nowhere"));
     EXPECT_TRUE(world.logged("scene 'Nowhere' is not in the scene list"));
-    world.engine().scenes().loadSceneFromJson(
-        nlohmann::json::parse(R"({"objects": [{"name": "New"}]})"), "Second");
+    SceneManager::of(world.engine())
+        .loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "New"}]})"), "Second");
     EXPECT_NE(world.find("Old"), nullptr); // still the old scene until the next frame
     world.step(1);
     EXPECT_EQ(world.find("Old"), nullptr);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The player's saved entries as the engine and the game see them: whole numbers or texts by key.
+// The prefs library keeps them on disk (Prefs); whoever composes the engine hands one over
+// (Engine::setPrefs), so the core opens no files.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    // An entry of the other kind reads as the default, like an absent one.
+    virtual int getInt(const std::string& key, int def = 0) const = 0;
+    virtual std::string getString(const std::string& key, const std::string& def = "") const = 0;
+    // Whether `key` holds exactly this text: a check made every frame, without a copy.
+    virtual bool holds(const std::string& key, std::string_view text) const = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    virtual void deleteKey(const std::string& key) = 0;
+    // For tests and tools; the game itself never asks whether a key exists.
+    virtual bool hasKey(const std::string& key) const = 0;
+};
+
+} // namespace platform
