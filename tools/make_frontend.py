@@ -291,7 +291,7 @@ def menu():
             {"type": "SpriteRenderer", "sprite": "CoinSpin1", "height": 0.5},
             {"type": "type4Script", "type4SpirteList": [f"CoinSpin{i}" for i in range(1, 6)]}]},
         {"name": "Music", "components": [{"type": "AudioSource", "clip": "MenuMusic", "loop": True,
-                                          "playOnAwake": True, "volume": 0.5}]},
+                                          "playOnAwake": True, "volume": 0.5, "mix": "Music"}]},
     ]
     mm = "MainMenu"
     ui_root = canvas("MenuCanvas", [
@@ -457,23 +457,77 @@ def backdrop_world(cam_pos=(0, 1.8, -6.5)):
             {"name": "Parked", "position": [3.6, 0, 0.3], "rotation": [0, -120, 0], "children": [bicycle_model(2, "Rider", moving=False)]}]
 
 
+def slider(name, setting, path, pos, width=250):
+    """A settings slider: the track takes the presses, the fill and the knob show the value
+    (SettingSlider sets both from the saved value when the screen opens)."""
+    here = f"{path}/{name}"
+    return ui(name, (1, 1), pos, (width, 44), [
+        image("Pill", [0.13, 0.16, 0.27, 0.16], sliced=True),
+        {"type": "SettingSlider", "setting": setting, "Fill": f"{here}/Fill#Image",
+         "Handle": f"{here}/Knob#ScreenRect"}], [
+        ui("Fill", (0.5, 0.5), (0, 0), (width, 44), [image("Pill", BLUE, sliced=True, raycast=False,
+                                                           imageType="Filled", fillMethod="Horizontal")]),
+        ui("Knob", (0.5, 0.5), (0, 0), (60, 60), [image("Circle", WHITE, raycast=False)], [
+            ui("Dot", (0.5, 0.5), (0, 0), (26, 26), [image("Circle", BLUE, raycast=False)])]),
+    ], pivot=(1, 0.5))
+
+
+def row_label(name, y, caption, width=250):
+    return label(name, (0, 1), (24, y), (width, 72), caption, 26, INK, "MiddleLeft", shadow=False, pivot=(0, 0.5))
+
+
+ROW = 84        # settings rows, reference pixels apart
+FIRST_ROW = -100
+
+
 def settings():
     st = "Settings"
-    board = panel("Board", (0.5, 0.5), (0, -10), (620, 470), children=[
-        label("Heading", (0.5, 1), (0, -26), (600, 60), "SETTINGS", 44, INK, shadow=False),
-        ui("SoundRow", (0.5, 0.5), (0, 40), (520, 120), [image("RoundedRect", [0.13, 0.16, 0.27, 0.08], sliced=True,
-                                                                raycast=False)], [
-            label("SoundLabel", (0, 0.5), (30, 0), (260, 80), "SOUND", 34, INK, "MiddleLeft", shadow=False, pivot=(0, 0.5)),
-            ui("SoundBtn", (1, 0.5), (-30, 0), (130, 96), [
-                image("SpeakerOn", BLUE, preserveAspect=True),
-                {"type": "SoundOnOff", "onSprite": "SpeakerOn", "offSprite": "SpeakerOff"}], pivot=(1, 0.5)),
-        ]),
-        button("mGames", (0.5, 0.5), (0, -120), (330, 86), PINK, "MORE GAMES", st, "Settings", "MoreGamesButton",
-               font=28, icon="Heart"),
+    board_path = "SetCanvas/Board"
+    ride_path, sound_path = f"{board_path}/Riding", f"{board_path}/Sound"
+    rows = [FIRST_ROW + i * -ROW for i in range(5)]
+    choices = [("ButtonsChoice", "BUTTONS", "SteerButtons"), ("TiltChoice", "TILT", "SteerTilt"),
+               ("WheelChoice", "WHEEL", "SteerWheel")]
+    steering = [button(n, (1, 1), (-24 - (2 - i) * 112, rows[0]), (104, 72), GREY, caption, st, "RideOptions",
+                       method, font=20, pivot=(1, 0.5)) for i, (n, caption, method) in enumerate(choices)]
+    riding = ui("Riding", (0.5, 1), (-292, -90), (560, 470), [image("RoundedRect", [0.13, 0.16, 0.27, 0.08],
+                                                                    sliced=True, raycast=False)], [
+        label("Title", (0.5, 1), (0, -34), (520, 50), "RIDING", 30, PURPLE, shadow=False),
+        row_label("SteerLabel", rows[0], "STEER", 180), *steering,
+        row_label("SteerFeelLabel", rows[1], "BUTTON FEEL"), slider("SteerFeel", "SteerFeel", ride_path,
+                                                                   (-30, rows[1])),
+        row_label("TiltFeelLabel", rows[2], "TILT FEEL"), slider("TiltFeel", "TiltFeel", ride_path, (-30, rows[2])),
+        button("Calibrate", (0, 1), (24, rows[3]), (200, 72), BLUE, "SET LEVEL", st, "RideOptions", "CalibrateTilt",
+               font=22, pivot=(0, 0.5)),
+        label("CalibrateNote", (1, 1), (-24, rows[3]), (300, 72), "", 20, INK, "MiddleCenter", shadow=False,
+              bold=False, pivot=(1, 0.5), wrap=True),
+        row_label("LeftHandLabel", rows[4], "LEFT-HANDED"),
+        button("LeftHand", (1, 1), (-24, rows[4]), (150, 72), BLUE, "OFF", st, "RideOptions", "SwitchLeftHanded",
+               font=24, pivot=(1, 0.5)),
+    ], pivot=(0.5, 1))
+    sound = ui("Sound", (0.5, 1), (292, -90), (560, 470), [image("RoundedRect", [0.13, 0.16, 0.27, 0.08],
+                                                                 sliced=True, raycast=False)], [
+        label("Title", (0.5, 1), (0, -34), (520, 50), "SOUND", 30, PURPLE, shadow=False),
+        row_label("SoundLabel", rows[0], "SOUND"),
+        ui("SoundBtn", (1, 1), (-24, rows[0]), (110, 80), [
+            image("SpeakerOn", BLUE, preserveAspect=True),
+            {"type": "SoundOnOff", "onSprite": "SpeakerOn", "offSprite": "SpeakerOff"}], pivot=(1, 0.5)),
+        row_label("MusicLabel", rows[1], "MUSIC"), slider("Music", "MusicVolume", sound_path, (-30, rows[1])),
+        row_label("EffectsLabel", rows[2], "EFFECTS"), slider("Effects", "EffectsVolume", sound_path,
+                                                              (-30, rows[2])),
+        button("mGames", (0.5, 1), (0, rows[4] + ROW / 2), (330, 86), PINK, "MORE GAMES", st, "Settings",
+               "MoreGamesButton", font=28, icon="Heart"),
+    ], pivot=(0.5, 1))
+    board = panel("Board", (0.5, 0.5), (0, -50), (1200, 580), children=[
+        label("Heading", (0.5, 1), (0, -14), (600, 60), "SETTINGS", 40, INK, shadow=False),
+        riding, sound,
     ])
-    objects = [{"name": st, "components": [{"type": "Settings", "Home": "SetCanvas/Home",
-                                            "mGames": "SetCanvas/Board/mGames#Image",
-                                            "Sound": "SetCanvas/Board/SoundRow/SoundBtn#Image"}]}]
+    objects = [{"name": st, "components": [
+        {"type": "Settings", "Home": "SetCanvas/Home", "mGames": f"{sound_path}/mGames#Image",
+         "Sound": f"{sound_path}/SoundBtn#Image"},
+        {"type": "RideOptions", "ButtonsChoice": f"{ride_path}/ButtonsChoice#Image",
+         "TiltChoice": f"{ride_path}/TiltChoice#Image", "WheelChoice": f"{ride_path}/WheelChoice#Image",
+         "LeftHandText": f"{ride_path}/LeftHand/Caption#Text", "CalibrateNote": f"{ride_path}/CalibrateNote#Text",
+         "chosenColor": GREEN, "otherColor": GREY}]}]
     objects += backdrop_world()
     objects.append(canvas("SetCanvas", [*board, back_button("Home", st, "Settings", "HomeButton")]))
     scene("Settings", objects)

@@ -50,19 +50,34 @@ def hold_button(name, anchor, pos, size, colour, icon, label, keys):
          "onPointerUp": [{"target": name, "component": "HoldButton", "method": "OnPointerUp"}]},
         {"type": "KeyBinding", "keys": keys}], "children": children}
 
-controls = {"name": "RideControls", "components": [{"type": "Canvas"}, {"type": "ScreenRect"}],
-            "children": [
-    hold_button("leftArrow", [0, 0], [40, 40, 0], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowLeft", None,
-                ["left", "a"]),
-    hold_button("rightArrow", [0, 0], [210, 40, 0], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowRight", None,
-                ["right", "d"]),
-    hold_button("gasPedal", [1, 0], [-40, 40, 0], [170, 210], [0.2, 0.72, 0.4, 0.75], "ArrowUp", "PEDAL",
-                ["up", "w"]),
-    hold_button("brakePedal", [1, 0], [-230, 40, 0], [150, 150], [0.86, 0.3, 0.3, 0.75], "ArrowDown", "BRAKE",
-                ["down", "s"]),
-    hold_button("handBrakeGui", [1, 0], [-230, 210, 0], [150, 70], [0.95, 0.6, 0.2, 0.7], None, "HAND BRAKE",
-                ["space"]),
-]}
+# Right-handed places: steering under the left thumb, pedals under the right.
+# (name, anchor, position, size, colour, icon, label, keys)
+BUTTONS = [
+    ("leftArrow", [0, 0], [40, 40], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowLeft", None, ["left", "a"]),
+    ("rightArrow", [0, 0], [210, 40], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowRight", None, ["right", "d"]),
+    ("gasPedal", [1, 0], [-40, 40], [170, 210], [0.2, 0.72, 0.4, 0.75], "ArrowUp", "PEDAL", ["up", "w"]),
+    ("brakePedal", [1, 0], [-230, 40], [150, 150], [0.86, 0.3, 0.3, 0.75], "ArrowDown", "BRAKE", ["down", "s"]),
+    ("handBrakeGui", [1, 0], [-230, 210], [150, 70], [0.95, 0.6, 0.2, 0.7], None, "HAND BRAKE", ["space"]),
+]
+STEERING = ("leftArrow", "rightArrow")
+
+
+def left_handed(name, anchor, pos):
+    """The left-handed place: the mirror image, except that the arrows keep left before right
+    (each takes the other's mirrored place)."""
+    if name in STEERING:
+        other = next(b for b in BUTTONS if b[0] == STEERING[1 - STEERING.index(name)])
+        anchor, pos = other[1], other[2]
+    return [1 - anchor[0], anchor[1]], [-pos[0], pos[1]]
+
+
+places = [left_handed(b[0], b[1], b[2]) for b in BUTTONS]
+controls = {"name": "RideControls", "components": [
+    {"type": "Canvas"}, {"type": "ScreenRect"},
+    {"type": "RideLayout", "elements": [b[0] + "#ScreenRect" for b in BUTTONS],
+     "leftHandedAnchors": [a for a, _ in places], "leftHandedPositions": [p for _, p in places]}],
+            "children": [hold_button(n, a, [p[0], p[1], 0], size, colour, icon, label, keys)
+                         for n, a, p, size, colour, icon, label, keys in BUTTONS]}
 write("prefabs/RideControls.json", controls)
 
 # ---------------------------------------------------------------- the course

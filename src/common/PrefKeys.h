@@ -20,6 +20,15 @@ inline constexpr const char* CC = "CC";
 inline constexpr const char* HelpShowing = "HelpShowing";
 inline constexpr const char* Attack = "Attack";
 
+// The player's settings, all ours. Absent, each reads as the game's default.
+inline constexpr const char* SteerMode = "SteerMode";         // "Buttons", "Tilt" or "Wheel"
+inline constexpr const char* SteerFeel = "SteerFeel";         // slider 0..100, button steering
+inline constexpr const char* TiltFeel = "TiltFeel";           // slider 0..100, tilt gain
+inline constexpr const char* TiltNeutral = "TiltNeutral";     // sideways tilt held level, milli-g
+inline constexpr const char* LeftHanded = "LeftHanded";       // 1: steering right, pedals left
+inline constexpr const char* MusicVolume = "MusicVolume";     // percent
+inline constexpr const char* EffectsVolume = "EffectsVolume"; // percent
+
 // "CycleStatus1" for bicycle 1; the number in decimal without leading zeros.
 inline std::string CycleStatusKey(int n) {
     return CycleStatus + std::to_string(n);

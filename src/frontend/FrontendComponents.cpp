@@ -6,6 +6,8 @@
 #include "frontend/Loading.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Menu1.h"
+#include "frontend/RideOptions.h"
+#include "frontend/SettingSlider.h"
 #include "frontend/Settings.h"
 #include "frontend/SoundOnOff.h"
 #include "frontend/Store.h"
@@ -32,6 +34,8 @@ void registerFrontendComponents(platform::TypeRegistry& r) {
     r.add<VehicleSel>("VehicleSel");
     r.add<LevelSelection>("LevelSelection");
     r.add<SoundOnOff>("SoundOnOff");
+    r.add<SettingSlider>("SettingSlider");
+    r.add<RideOptions>("RideOptions");
     r.add<type1Script>("type1Script");
     r.add<type2script>("type2script");
     r.add<type3Script>("type3Script");

@@ -8,6 +8,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/ScreenRect.h"
 
+#include <algorithm>
+
 namespace {
 
 void setVolume(platform::Engine& engine, float v) {
@@ -22,6 +24,17 @@ bool storedOn(platform::Engine& engine) {
 
 void SoundOnOff::ApplyStoredSound(platform::Engine& engine) {
     setVolume(engine, storedOn(engine) ? 1.0f : 0.0f);
+    ApplyStoredMix(engine);
+}
+
+void SoundOnOff::ApplyStoredMix(platform::Engine& engine) {
+    auto* audio = platform::AudioModule::of(engine);
+    if (!audio) return;
+    const std::pair<platform::AudioMix, const char*> mixes[] = {
+        {platform::AudioMix::Music, PrefKeys::MusicVolume},
+        {platform::AudioMix::Effects, PrefKeys::EffectsVolume}};
+    for (const auto& [mix, key] : mixes)
+        audio->setMixVolume(mix, std::clamp(engine.prefs().getInt(key, 100), 0, 100) / 100.0f);
 }
 
 void SoundOnOff::awake() {

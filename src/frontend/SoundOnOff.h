@@ -27,6 +27,8 @@ public:
     // The stored choice as a master volume (1 for exactly "On", else 0). Applied once at launch
     // before anything plays, so a muted player never hears the start-up screen.
     static void ApplyStoredSound(platform::Engine& engine);
+    // The stored music and effects volumes (percent, absent: full), under the master volume.
+    static void ApplyStoredMix(platform::Engine& engine);
 
     static void describe(platform::TypeInfo<SoundOnOff>& t);
 

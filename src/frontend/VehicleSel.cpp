@@ -188,8 +188,12 @@ void VehicleSel::_BuyBtn() {
     const int money = prefs.getInt(PrefKeys::TotalMoney);
     const int cost = price(CurIndex);
     if (money < cost) return;
-    prefs.setInt(PrefKeys::TotalMoney, money - cost);
-    prefs.setInt(key, 1);
+    {
+        // Paid and owned, or neither: never the money gone and the bicycle still locked.
+        platform::Prefs::Batch together(prefs);
+        prefs.setInt(PrefKeys::TotalMoney, money - cost);
+        prefs.setInt(key, 1);
+    }
     CheckCycleStatus(CurIndex);
 }
 

@@ -5,6 +5,7 @@
 #include "level/RoadGraph.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -41,6 +42,12 @@ constexpr float kServeMargin = 0.3f;
 // What a U-turn costs in the route choice, metres of riding.
 constexpr float kTurnRoundMetres = 12;
 constexpr float kHalfPi = 1.5707963f;
+// The finger on the on-screen wheel: an id no real finger or scripted press uses.
+constexpr int kWheelFinger = 9001;
+// It holds the wheel this far out from its centre, a fraction of the wheel's size, and turns
+// it no further than this fraction of its travel, so it never crosses the bottom.
+constexpr float kWheelGrip = 0.35f;
+constexpr float kWheelTravel = 0.95f;
 
 Vec3 flat(Vec3 v) {
     return {v.x, 0, v.z};
@@ -401,6 +408,7 @@ void Autopilot::steerToward(Vec3 pos, Vec3 fwd, Vec3 aim, Buttons& b) {
     const float now = car_->steerInput;
     b.right = wanted > now + kSteerDeadband;
     b.left = wanted < now - kSteerDeadband;
+    b.steer = wanted;
 }
 
 void Autopilot::holdSpeed(float speed, float wanted, Buttons& b) {
@@ -423,8 +431,51 @@ void Autopilot::press(const Ref<HoldButton>& button, bool held, bool& state) {
 void Autopilot::apply(const Buttons& b) {
     press(car_->gasPedal, b.gas, held_.gas);
     press(car_->brakePedal, b.brake, held_.brake);
-    press(car_->leftArrow, b.left, held_.left);
-    press(car_->rightArrow, b.right, held_.right);
+    const bool tilt = car_->useAccelerometerForSteer;
+    const bool wheel = !tilt && car_->steeringWheelControl;
+    press(car_->leftArrow, b.left && !tilt && !wheel, held_.left);
+    press(car_->rightArrow, b.right && !tilt && !wheel, held_.right);
+    held_.steer = b.steer;
+    if (tilt) tiltTo(b.steer);
+    if (wheel)
+        turnWheelTo(b.steer);
+    else
+        letGoOfWheel();
+}
+
+void Autopilot::tiltTo(float steer) {
+    Input* in = engine().module<Input>();
+    const float gain = car_->gyroTiltMultiplier;
+    if (!in || gain == 0) return;
+    in->setAcceleration({car_->tiltNeutral + steer / gain, 0, -1});
+}
+
+void Autopilot::turnWheelTo(float steer) {
+    Input* in = engine().module<Input>();
+    if (!in) return;
+    const Vec2 centre = car_->steeringWheelWheelCenter;
+    const float r = kWheelGrip * car_->steeringWheelGuiScale;
+    // Clockwise from the top turns the wheel to the right, as far as the finger goes round.
+    const float a = std::clamp(steer, -kWheelTravel, kWheelTravel) *
+                    car_->steeringWheelMaximumSteerAngle * kDeg2Rad;
+    // A finger that went down a few frames ago and holds nothing (the wheel moved, or was
+    // not read then) lifts and lands again.
+    if (wheelHeld_ && !car_->steeringWheelIsTouching && ++wheelWait_ > 3) letGoOfWheel();
+    if (!wheelHeld_) {
+        in->touchEvent(kWheelFinger, centre + Vec2(0, r), TouchPhase::Began);
+        wheelHeld_ = true;
+        wheelWait_ = 0;
+        return;
+    }
+    if (!car_->steeringWheelIsTouching) return;
+    in->touchEvent(kWheelFinger, centre + r * Vec2(std::sin(a), std::cos(a)), TouchPhase::Moved);
+}
+
+void Autopilot::letGoOfWheel() {
+    if (!wheelHeld_) return;
+    wheelHeld_ = false;
+    if (Input* in = engine().module<Input>())
+        in->touchEvent(kWheelFinger, car_->steeringWheelWheelCenter, TouchPhase::Ended);
 }
 
 void Autopilot::drive() {
@@ -446,6 +497,7 @@ void Autopilot::drive() {
         b.brake = true;
         b.left = held_.right;
         b.right = held_.left;
+        b.steer = -held_.steer;
         apply(b);
         return;
     }

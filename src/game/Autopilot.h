@@ -14,7 +14,8 @@ class HoldButton;
 class RoadGraph;
 
 // Rides a level by itself through the same hold buttons a player presses (pedal, brake, left,
-// right): it plans a route over the level's road graph to the unserved delivery points,
+// right), and steers as the player chose: the arrows, a tilt of the phone or a finger on the
+// on-screen wheel. It plans a route over the level's road graph to the unserved delivery points,
 // detours through cool zones when the ice cream would otherwise arrive too warm, stops inside
 // each point slowly enough to be served, and steers round trees and customers. It reads the
 // level's state and never moves a body or writes game state.
@@ -52,6 +53,7 @@ private:
     };
     struct Buttons {
         bool gas = false, brake = false, left = false, right = false;
+        float steer = 0; // -1..1, what the tilt and the wheel are set to
     };
 
     bool findCar();
@@ -79,6 +81,11 @@ private:
     void holdSpeed(float speed, float wanted, Buttons& b);
     void press(const platform::Ref<HoldButton>& button, bool held, bool& state);
     void apply(const Buttons& b);
+    // Tilt and wheel steering: the phone's sideways tilt, or a finger held on the wheel's rim
+    // at the angle that gives `steer`.
+    void tiltTo(float steer);
+    void turnWheelTo(float steer);
+    void letGoOfWheel();
 
     platform::Ref<CarControllerV2> car_;
     mutable platform::Ref<GameManager> level_; // the car's level controller, read every frame
@@ -98,6 +105,8 @@ private:
     float wheelBase_ = 1.1f;            // metres, measured from the wheel contacts
     float maxSpeed_ = 5;                // m/s, the bicycle's cap
     Buttons held_;
+    bool wheelHeld_ = false;
+    int wheelWait_ = 0;      // frames the finger has been down without holding the wheel
     double stillSince_ = -1; // game time the car stopped moving while it should ride
     double backUntil_ = 0;
     float bestRemaining_ = 0; // nearest the car has come to the stop on this route, metres

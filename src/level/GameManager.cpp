@@ -236,14 +236,19 @@ void GameManager::update() {
         KeyValueStore& prefs = engine().prefs();
         setText(LCTotalSales, "Total Sale  : " + std::to_string(SalesFinihed));
         setText(LCMoney, "Money Earned  : " + std::to_string(prefs.getInt(PrefKeys::TodaySale)));
-        addTodaySaleToTotal();
+        {
+            // The pay and the next level are saved as one: a kill in between must not leave
+            // the money counted and the level still locked.
+            Prefs::Batch together(prefs);
+            addTodaySaleToTotal();
+            if (CurrentLevel >= prefs.getInt(PrefKeys::TotalUnlockedlevels))
+                prefs.setInt(PrefKeys::TotalUnlockedlevels,
+                             saturatingAdd(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1));
+        }
         LevelCompleted = true;
         hideControls();
         if (auto* body = getComponent<Rigidbody>()) body->setVelocity(Vec3(0));
         engine().invoke(*this, "LevelComplet", 2);
-        if (CurrentLevel >= prefs.getInt(PrefKeys::TotalUnlockedlevels))
-            prefs.setInt(PrefKeys::TotalUnlockedlevels,
-                         saturatingAdd(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1));
     }
 }
 

@@ -157,6 +157,7 @@ void CarControllerV2::start() {
     WheelTypeInit();
     GearInit();
     SteeringWheelInit();
+    FollowRideSettings(true);
     if (WheelSlipPrefab) engine().setFixedDeltaTime(0.03f);
     if (body_) {
         const Vec3 s = node().localScale();
@@ -210,7 +211,28 @@ void CarControllerV2::GearInit() {
         GearRatio.push_back(k.value);
 }
 
+void CarControllerV2::FollowRideSettings(bool atStart) {
+    const RideSettings now = RideSettings::read(engine().prefs(), atStart);
+    if (!atStart && now == applied_) return;
+    if (atStart || now.steering != applied_.steering) {
+        using S = RideSettings::Steering;
+        if (now.steering != S::Scene) {
+            useAccelerometerForSteer = now.steering == S::Tilt;
+            steeringWheelControl = now.steering == S::Wheel;
+        }
+    }
+    buttonSteerRate = now.buttonRate;
+    gyroTiltMultiplier = now.tiltGain;
+    tiltNeutral = now.tiltNeutral;
+    if (atStart || now.leftHanded != applied_.leftHanded) {
+        wheelOnRight = now.leftHanded;
+        SteeringWheelInit();
+    }
+    applied_ = now;
+}
+
 void CarControllerV2::update() {
+    FollowRideSettings();
     RiderAnimation();
     WheelAlign();
     if (!canControl) return;

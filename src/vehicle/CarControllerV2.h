@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Bicycles.h"
+#include "common/RideSettings.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -124,6 +125,11 @@ public:
     Ref<platform::Animator> JackAnim;
     Ref<platform::Animation> PedalAnim;
     std::vector<float> VehicleSpeed = bicycleColumn(&Bicycle::speedCap);
+    // The player's settings in force: how fast an arrow turns the steering (per second), the
+    // sideways tilt that rides straight (g), and the on-screen wheel on the right-hand side.
+    float buttonSteerRate = RideSettings::kButtonRate;
+    float tiltNeutral = 0;
+    bool wheelOnRight = false;
 
     void HideControlls();
 
@@ -157,6 +163,9 @@ public:
     void SteeringWheelTouches();
     void SteeringWheelControlling();
     void DrawOverlay();
+    // Applies the player's settings when they differ from those last applied (so the
+    // diagnostic overlay's switches hold until the player changes a setting).
+    void FollowRideSettings(bool atStart = false);
 
     platform::Rigidbody* body() const { return body_; }
     // Skid loudness from the front-right contact's slips (degrees sideways, percent forward).
@@ -182,4 +191,5 @@ private:
 
     platform::Rigidbody* body_ = nullptr;
     platform::PhysicsWorld* physics_ = nullptr;
+    RideSettings applied_;
 };

@@ -36,10 +36,10 @@ void CarControllerV2::TouchScreenControlling() {
     // Each arrow stops at its own side's end only, so an arrow pressed while the steering is
     // still beyond the other side's end turns it back at once.
     if (held(leftArrow)) {
-        if (steerInput > -1) steerInput -= 1.5f * d;
+        if (steerInput > -1) steerInput -= buttonSteerRate * d;
         centerSteer = false;
     } else if (held(rightArrow)) {
-        if (steerInput < 1) steerInput += 1.5f * d;
+        if (steerInput < 1) steerInput += buttonSteerRate * d;
         centerSteer = false;
     } else {
         centerSteer = true;
@@ -51,7 +51,7 @@ void CarControllerV2::MobileSteeringInputs() {
     const float D = driftMode ? driftAngle / static_cast<float>(steeringAssistanceDivider) : 0.0f;
     float angle;
     if (useAccelerometerForSteer) {
-        steerInput = tilt().x * gyroTiltMultiplier;
+        steerInput = (tilt().x - tiltNeutral) * gyroTiltMultiplier;
         angle = std::clamp(S * steerInput, -std::abs(S), std::abs(S)) + D;
     } else if (steeringWheelControl) {
         angle = S * (-steeringWheelsteerAngle / steeringWheelMaximumSteerAngle) + D;
@@ -69,6 +69,8 @@ void CarControllerV2::SteeringWheelInit() {
     steeringWheelIsTouching = false;
     steeringWheelTextureRect = {steeringWheelXOffset + g / screen.x,
                                 -steeringWheelYOffset + (screen.y - g), g, g};
+    // Left-handed, the wheel moves to the right edge, as far in as it was from the left.
+    if (wheelOnRight) steeringWheelTextureRect.x = screen.x - steeringWheelTextureRect.x - g;
     const Rect& r = steeringWheelTextureRect;
     steeringWheelWheelCenter = {g * 0.5f + r.x, screen.y - r.y - r.height * 0.5f};
     steeringWheelsteerAngle = 0;

@@ -69,6 +69,24 @@ void AudioModule::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioModule::setMixVolume(AudioMix mix, float volume) {
+    if (!std::isfinite(volume)) {
+        Log::error("Sound: a mix volume must be a number");
+        return;
+    }
+    mixVolumes_[static_cast<int>(mix)] = std::clamp(volume, 0.0f, 1.0f);
+    // One-shots are not synced each frame: they hear the change now too.
+    for (const Voice& v : voices_)
+        if (v.clip && v.params.mix == mix) sendToSource(v);
+}
+
+void AudioModule::sendToSource(const Voice& v) {
+    if (!v.source) return;
+    const VoiceParams& p = v.params;
+    al_->setSource(v.source,
+                   {p.position, heardGain(p), std::max(p.pitch, 0.01f), p.minDistance, p.loop});
+}
+
 AudioModule::Voice* AudioModule::voice(VoiceId id) {
     if (!id.valid() || id.index >= voices_.size()) return nullptr;
     Voice& v = voices_[id.index];
@@ -102,8 +120,7 @@ AudioModule::VoiceId AudioModule::startVoice(const std::shared_ptr<AudioClip>& c
     v.playing = true;
     if (al_ && !lost_) v.source = al_->newSource();
     if (v.source) {
-        al_->setSource(v.source, {params.position, params.gain, std::max(params.pitch, 0.01f),
-                                  params.minDistance, params.loop});
+        sendToSource(v);
         al_->play(v.source, clip, 0);
     }
     return {index, v.generation};
@@ -113,9 +130,7 @@ void AudioModule::setVoice(VoiceId id, const VoiceParams& params) {
     Voice* v = voice(id);
     if (!v) return;
     v->params = params;
-    if (v->source)
-        al_->setSource(v->source, {params.position, params.gain, std::max(params.pitch, 0.01f),
-                                   params.minDistance, params.loop});
+    sendToSource(*v);
 }
 
 void AudioModule::release(Voice& v) {

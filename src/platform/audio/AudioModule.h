@@ -2,6 +2,7 @@
 
 #include "platform/audio/AlOutput.h"
 #include "platform/audio/WavWriter.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Math.h"
 #include "platform/core/Module.h"
 #include "platform/core/Ref.h"
@@ -24,6 +25,16 @@ enum class AudioOutput {
     Device,   // the system's output
     Loopback, // mixed into memory each frame; recorded to a WAV when a file is given
 };
+
+// Which of the player's two volumes a voice follows. Unmarked sources and one-shots are effects.
+enum class AudioMix { Effects = 0, Music = 1 };
+
+} // namespace platform
+
+CC_ENUM(platform::AudioMix, {"Effects", platform::AudioMix::Effects},
+        {"Music", platform::AudioMix::Music})
+
+namespace platform {
 
 // Sound: every playing voice, the listener at the "MainCamera" object and the global listener
 // volume. Playback state is kept here in game terms (clip position advanced by the unscaled
@@ -48,6 +59,10 @@ public:
     // The global listener volume, 0..1. It lives with the engine, so it survives scene switches.
     void setVolume(float volume);
     float volume() const { return volume_; }
+    // The music and effects volumes, 0..1: they scale each voice of their mix where it goes to
+    // the output, under the listener volume (which still silences everything at 0).
+    void setMixVolume(AudioMix mix, float volume);
+    float mixVolume(AudioMix mix) const { return mixVolumes_[static_cast<int>(mix)]; }
 
     AudioOutput output() const { return output_; }
     // True when nothing can be heard (no device, or the device was lost).
@@ -62,7 +77,10 @@ public:
         Vec3 position{0, 0, 0};
         float gain = 1, pitch = 1, minDistance = 1;
         bool loop = false;
+        AudioMix mix = AudioMix::Effects;
     };
+    // What a voice with these parameters is heard at, before the listener volume and distance.
+    float heardGain(const VoiceParams& params) const { return params.gain * mixVolume(params.mix); }
     // `owner` (optional) is the source whose node, volume and pitch the voice follows and whose
     // end ends it; `main` voices also follow its loop flag, one-shots never loop. `gainScale`
     // multiplies the owner's volume.
@@ -104,6 +122,7 @@ private:
     Voice* voice(VoiceId id);
     const Voice* voice(VoiceId id) const;
     void release(Voice& v);
+    void sendToSource(const Voice& v);
     void syncSources();
     void updateListener(Engine& engine);
     void checkDevice();
@@ -114,6 +133,7 @@ private:
     WavWriter recorder_;
     bool lost_ = false;
     float volume_ = 1;
+    float mixVolumes_[2] = {1, 1};
     std::vector<Voice> voices_;
     std::vector<uint32_t> freeVoices_;
     Ref<SceneObject> camera_;

@@ -20,6 +20,7 @@ void AudioSource::describe(TypeInfo<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("minDistance", &AudioSource::minDistance)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mix", &AudioSource::mix)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
 }
@@ -39,6 +40,7 @@ AudioModule::VoiceParams AudioSource::voiceParams() const {
     p.pitch = std::isfinite(pitch) ? pitch : 1.0f;
     p.minDistance = std::isfinite(minDistance) ? std::max(minDistance, 0.01f) : 1.0f;
     p.loop = loop;
+    p.mix = mix;
     return p;
 }
 

@@ -18,6 +18,7 @@ public:
     bool loop = false;
     float minDistance = 1; // full volume within this distance, then falling off
     bool playOnAwake = true;
+    AudioMix mix = AudioMix::Effects; // which of the player's volumes it follows
 
     float volume() const { return volume_; }
     void setVolume(float v); // kept within 0..1

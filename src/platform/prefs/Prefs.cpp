@@ -52,8 +52,9 @@ void Prefs::setString(const std::string& key, const std::string& value) {
 }
 
 void Prefs::deleteKey(const std::string& key) {
-    values_.erase(key);
-    if (db_) reportWrite(db_->erase(key), key);
+    if (values_.erase(key) == 0 && !pending_.contains(key)) return;
+    pending_.insert(key);
+    flush();
 }
 
 bool Prefs::hasKey(const std::string& key) const {
@@ -65,29 +66,42 @@ void Prefs::set(const std::string& key, PrefsValue value) {
     // The file holds this already. Levels save their number and reset the day's sale at every
     // start, and the first write of a run waits on the disk for the journal (tens of ms while
     // the disk is busy), in front of the first frame.
-    if (!added && stored->second == value && !unsaved_.contains(key)) return;
+    if (!added && stored->second == value && !pending_.contains(key)) return;
     stored->second = std::move(value);
-    if (db_) reportWrite(db_->write(key, stored->second), key);
+    pending_.insert(key);
+    flush();
 }
 
-void Prefs::reportWrite(bool ok, const std::string& key) {
-    if (!ok) {
-        if (!failing_)
-            Log::error("saved progress: cannot write '" + key + "' to '" + path_ + "' (" +
+Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) {
+    ++prefs_.openBatches_;
+}
+
+Prefs::Batch::~Batch() {
+    --prefs_.openBatches_;
+    prefs_.flush();
+}
+
+void Prefs::flush() {
+    if (!db_ || openBatches_ > 0 || pending_.empty()) return;
+    std::vector<PrefsDatabase::Change> changes;
+    changes.reserve(pending_.size());
+    for (const std::string& key : pending_) {
+        const auto it = values_.find(key);
+        changes.push_back({key, it == values_.end() ? nullptr : &it->second});
+    }
+    if (!db_->commit(changes)) {
+        if (!failing_) {
+            std::string keys;
+            for (const std::string& key : pending_)
+                keys += (keys.empty() ? "'" : ", '") + key + "'";
+            Log::error("saved progress: cannot write " + keys + " to '" + path_ + "' (" +
                        db_->lastError() + "); keeping it in memory");
+        }
         failing_ = true;
-        unsaved_.insert(key);
         return;
     }
-    unsaved_.erase(key);
+    pending_.clear();
     if (!failing_) return;
-    // The disk has room again: save what the failed writes left behind.
-    for (auto it = unsaved_.begin(); it != unsaved_.end(); it = unsaved_.erase(it)) {
-        const auto value = values_.find(*it);
-        const bool saved =
-            value == values_.end() ? db_->erase(*it) : db_->write(*it, value->second);
-        if (!saved) return; // still failing; the error was logged already
-    }
     failing_ = false;
     Log::info("saved progress: writing to '" + path_ + "' works again");
 }

@@ -4,9 +4,9 @@
 #include "platform/prefs/PrefsValue.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace platform {
 
@@ -17,6 +17,20 @@ class PrefsDatabase;
 // A store whose file could not be used keeps working in memory for the rest of the run.
 class Prefs : public KeyValueStore {
 public:
+    // Entries that change together (money paid and the bicycle it bought) are written while a
+    // Batch lives; they reach the file in one commit when the outermost Batch ends, so a kill
+    // or a full disk leaves all of them or none. Reads see each write at once.
+    class Batch {
+    public:
+        explicit Batch(Prefs& prefs);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Prefs& prefs_;
+    };
+
     // Never returns null. A file that is corrupt or not ours is moved aside and replaced by a
     // fresh one; a path that cannot be opened at all gives an in-memory store. Both are logged.
     static std::unique_ptr<Prefs> open(const std::string& path);
@@ -41,15 +55,18 @@ public:
 private:
     Prefs(std::string path, std::unique_ptr<PrefsDatabase> db, PrefsValues values);
     void set(const std::string& key, PrefsValue value);
-    void reportWrite(bool ok, const std::string& key);
+    // Commits every pending entry at once, unless a Batch is still open.
+    void flush();
 
     std::string path_;
     std::unique_ptr<PrefsDatabase> db_;
     PrefsValues values_;
     // A full disk fails every write; one error per run of failures is enough.
     bool failing_ = false;
-    // Keys whose last write failed; saved again once writing works.
-    std::unordered_set<std::string> unsaved_;
+    int openBatches_ = 0;
+    // Keys changed in memory and not yet in the file: those of an open Batch, and those whose
+    // commit failed, which go again with the next one.
+    std::set<std::string> pending_;
 };
 
 } // namespace platform

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +29,10 @@ constexpr const char* kReadOnly = "the file is read-only";
 constexpr const char* kCreateTable =
     "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL,"
     " value NOT NULL CHECK (typeof(value) IN ('integer', 'text'))) WITHOUT ROWID";
+// One row: the file's own random name and a count that every commit raises, so that each
+// transaction in the journal carries the name of the file it was made for.
+constexpr const char* kCreateStamp =
+    "CREATE TABLE stamp (id TEXT NOT NULL, writes INTEGER NOT NULL)";
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -39,7 +45,8 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // What a failed step of opening says about the file: Bad files are moved aside and replaced;
 // Unusable ones (locked, unreadable, read-only) are left alone for a later run.
-enum class Fault { None, Bad, Unusable };
+// ForeignJournal: the file is good but its -wal is not its own; the journal is moved aside.
+enum class Fault { None, Bad, Unusable, ForeignJournal };
 
 struct Check {
     Fault fault = Fault::None;
@@ -102,10 +109,40 @@ Check checkSchema(sqlite3* db) {
     if (check.failed()) return check;
     const auto columns = column(db, "SELECT name FROM pragma_table_info('entries')", check);
     if (check.failed()) return check;
-    const bool ours = appId == std::vector<std::string>{std::to_string(kApplicationId)} &&
-                      objects == std::vector<std::string>{"table entries"} &&
-                      columns == std::vector<std::string>{"key", "value"};
+    const auto stamp = column(db, "SELECT name FROM pragma_table_info('stamp')", check);
+    if (check.failed()) return check;
+    using Names = std::vector<std::string>;
+    // Files from before the stamp have the entries alone; the stamp is added on opening.
+    const bool stamped =
+        objects == Names{"table entries", "table stamp"} && stamp == Names{"id", "writes"};
+    const bool ours = appId == Names{std::to_string(kApplicationId)} &&
+                      (objects == Names{"table entries"} || stamped) &&
+                      columns == Names{"key", "value"};
     return ours ? Check{} : Check{Fault::Bad, "not a saved-progress database"};
+}
+
+// The file's name from its stamp; empty for a file from before the stamp.
+std::string stampId(sqlite3* db, Check& check) {
+    const auto tables = column(db, "SELECT name FROM sqlite_master WHERE name = 'stamp'", check);
+    if (check.failed() || tables.empty()) return {};
+    const auto ids = column(db, "SELECT id FROM stamp", check);
+    return ids.size() == 1 ? ids.front() : std::string();
+}
+
+std::string randomId() {
+    std::random_device device;
+    std::uniform_int_distribution<unsigned> byte(0, 255);
+    std::string id;
+    for (int i = 0; i < 16; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", byte(device));
+        id += hex;
+    }
+    return id;
+}
+
+std::string createStampSql() {
+    return std::string(kCreateStamp) + "; INSERT INTO stamp VALUES ('" + randomId() + "', 0)";
 }
 
 Check load(sqlite3* db, const std::string& path, PrefsValues& values) {
@@ -148,7 +185,8 @@ bool createFresh(const std::string& path, std::string& error) {
     Check check = rc == SQLITE_OK ? Check{} : failure(raw, rc);
     if (!check.failed())
         check = exec(raw, "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                              "; " + kCreateTable + "; COMMIT; PRAGMA journal_mode = WAL");
+                              "; " + kCreateTable + "; " + createStampSql() +
+                              "; COMMIT; PRAGMA journal_mode = WAL");
     db.reset(); // the last connection folds and removes the temporary journal
     if (check.failed()) {
         error = check.reason;
@@ -207,6 +245,7 @@ struct Connection {
     DbPtr db;
     StatementPtr write;
     StatementPtr erase;
+    StatementPtr stamp;
 };
 
 Check prepare(sqlite3* db, const char* sql, StatementPtr& out) {
@@ -214,6 +253,33 @@ Check prepare(sqlite3* db, const char* sql, StatementPtr& out) {
     const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     out.reset(raw);
     return rc == SQLITE_OK ? Check{} : failure(db, rc);
+}
+
+// Whether a -wal with at least one frame beyond its 32-byte header lies beside path.
+bool hasJournalFrames(const std::string& path) {
+    struct stat st {};
+    return ::lstat((path + "-wal").c_str(), &st) == 0 && st.st_size > 32;
+}
+
+// Judges the journal by the database file alone (read as immutable, which ignores the -wal):
+// when the file alone is sound, a journal that spoils it, or that carries another file's
+// stamp, is not this file's. viewed is the verdict on the file as seen through the journal.
+Check checkJournal(sqlite3* db, const std::string& path, const Check& viewed) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(fileUri(path, "immutable=1").c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    DbPtr alone(raw);
+    Check check = rc == SQLITE_OK ? Check{} : failure(raw, rc);
+    if (!check.failed()) check = checkIntegrity(raw);
+    if (!check.failed()) check = checkSchema(raw);
+    const std::string ownId = check.failed() ? std::string() : stampId(raw, check);
+    if (check.failed()) return {}; // the file itself is at fault, or cannot tell
+    if (viewed.failed()) return {Fault::ForeignJournal, "its journal spoils it: " + viewed.reason};
+    const std::string seenId = stampId(db, check);
+    if (check.failed()) return check;
+    if (!ownId.empty() && seenId != ownId)
+        return {Fault::ForeignJournal, "its journal was written for another database"};
+    return {};
 }
 
 Check connect(const std::string& path, Connection& connection, PrefsValues& values) {
@@ -228,17 +294,26 @@ Check connect(const std::string& path, Connection& connection, PrefsValues& valu
 
     Check check = checkIntegrity(raw);
     if (!check.failed()) check = checkSchema(raw);
+    if (check.fault != Fault::Unusable && hasJournalFrames(path)) {
+        const Check journal = checkJournal(raw, path, check);
+        if (journal.failed()) return journal;
+    }
     if (!check.failed()) check = load(raw, path, values);
     if (check.failed()) return check;
     if (sqlite3_db_readonly(raw, "main") == 1) return {Fault::Unusable, kReadOnly};
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // NORMAL in WAL mode loses nothing when the process dies, only on power loss.
     check = exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    if (!check.failed() && stampId(raw, check).empty() && !check.failed())
+        check = exec(raw, "BEGIN IMMEDIATE; DROP TABLE IF EXISTS stamp; " + createStampSql() +
+                              "; COMMIT");
     if (!check.failed())
         check = prepare(raw, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)",
                         connection.write);
     if (!check.failed())
         check = prepare(raw, "DELETE FROM entries WHERE key = ?1", connection.erase);
+    if (!check.failed())
+        check = prepare(raw, "UPDATE stamp SET writes = writes + 1", connection.stamp);
     return check;
 }
 
@@ -275,8 +350,24 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, Pref
         values.clear(); // a bad file in a folder we may write to is moved aside below
     }
 
-    // The second round opens the fresh file made after moving a bad one aside.
-    for (int round = 0; round < 2; ++round) {
+    // Two games writing one file would each write their own copy over the other's: the second
+    // one plays what was saved and keeps its changes to itself.
+    WriterLock writer(path);
+    if (writer.takenByAnother()) {
+        const std::string inUse = "saved progress: '" + path + "' is in use by another game";
+        const Check check = prefsfiles::exists(path) ? readOnly(path, values) : Check{};
+        if (!check.failed()) {
+            Log::error(inUse + unkept);
+            return nullptr;
+        }
+        values.clear();
+        Log::error(inUse + " and cannot be read (" + check.reason + ")" + inMemory);
+        return nullptr;
+    }
+
+    // Later rounds open the file again once a foreign journal is moved away, and the fresh
+    // file made after moving a bad one aside.
+    for (int round = 0; round < 3; ++round) {
         if (!prefsfiles::exists(path)) {
             const auto strays = prefsfiles::existingCompanions(path);
             if (!strays.empty()) {
@@ -296,7 +387,22 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, Pref
         const Check check = connect(path, connection, values);
         if (!check.failed()) {
             return std::unique_ptr<PrefsDatabase>(new PrefsDatabase(
-                connection.db.release(), connection.write.release(), connection.erase.release()));
+                std::move(writer), connection.db.release(), connection.write.release(),
+                connection.erase.release(), connection.stamp.release()));
+        }
+        if (check.fault == Fault::ForeignJournal) {
+            connection = {}; // closes without folding the journal in
+            values.clear();
+            const std::string journal = path + "-wal";
+            const std::string moved = prefsfiles::moveJournalAside(path, error);
+            if (moved.empty()) {
+                Log::error("saved progress: '" + journal + "' is not this file's (" + check.reason +
+                           ") and cannot be moved aside: " + error + inMemory);
+                return nullptr;
+            }
+            Log::error("saved progress: '" + journal + "' is not this file's (" + check.reason +
+                       "); moved aside to '" + moved + "', keeping what '" + path + "' holds");
+            continue;
         }
         if (check.fault == Fault::Unusable) {
             if (check.reason == kReadOnly)
@@ -321,13 +427,36 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, Pref
     return nullptr;
 }
 
-PrefsDatabase::PrefsDatabase(sqlite3* db, sqlite3_stmt* write, sqlite3_stmt* erase)
-    : db_(db), write_(write), erase_(erase) {}
+PrefsDatabase::PrefsDatabase(WriterLock lock, sqlite3* db, sqlite3_stmt* write, sqlite3_stmt* erase,
+                             sqlite3_stmt* stamp)
+    : lock_(std::move(lock)), db_(db), write_(write), erase_(erase), stamp_(stamp) {}
 
 PrefsDatabase::~PrefsDatabase() {
     sqlite3_finalize(write_);
     sqlite3_finalize(erase_);
-    sqlite3_close_v2(db_);
+    sqlite3_finalize(stamp_);
+    sqlite3_close_v2(db_); // before lock_ goes: the last commit is folded in under the lock
+}
+
+bool PrefsDatabase::commit(const std::vector<Change>& changes) {
+    // IMMEDIATE takes the write lock first, so nothing fails half-way for being locked.
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        lastError_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    for (const Change& change : changes) {
+        ok = change.value ? write(change.key, *change.value) : erase(change.key);
+        if (!ok) break;
+    }
+    if (ok) ok = run(stamp_);
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        lastError_ = sqlite3_errmsg(db_);
+        ok = false;
+    }
+    // A failed COMMIT (a full disk) can leave the transaction open; nothing of it may stay.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
 }
 
 bool PrefsDatabase::write(const std::string& key, const PrefsValue& value) {

@@ -108,6 +108,20 @@ std::string moveAside(const std::string& path, std::string& error) {
     return target;
 }
 
+std::string moveJournalAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".foreign-" + timestamp();
+    std::string target = base + "-wal";
+    for (int n = 2; exists(target); ++n)
+        target = base + "-" + std::to_string(n) + "-wal";
+    if (std::rename((path + "-wal").c_str(), target.c_str()) != 0) {
+        error = std::strerror(errno);
+        return {};
+    }
+    // The index of the moved journal; SQLite builds a new one.
+    ::unlink((path + "-shm").c_str());
+    return target;
+}
+
 void removeWithCompanions(const std::string& path) {
     ::unlink(path.c_str());
     for (const std::string& suffix : companionSuffixes())

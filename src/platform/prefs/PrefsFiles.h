@@ -28,6 +28,10 @@ std::vector<std::string> existingCompanions(const std::string& path);
 // could not be moved.
 std::string moveAside(const std::string& path, std::string& error);
 
+// Renames path-wal to <path>.foreign-<timestamp>-wal and deletes path-shm, for a journal that
+// is not this file's own. Returns the new name, or empty with the reason in error.
+std::string moveJournalAside(const std::string& path, std::string& error);
+
 // Deletes path and its companions; for a fresh file whose creation failed half-way.
 void removeWithCompanions(const std::string& path);
 

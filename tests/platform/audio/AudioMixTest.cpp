@@ -84,6 +84,35 @@ TEST_F(LoopbackMix, VolumeScalesAmplitudeAndListenerZeroSilences) {
     EXPECT_LT(recentRms(0.2f), 1e-4f);
 }
 
+// Music and effects each follow their own volume; the listener volume still silences both.
+TEST_F(LoopbackMix, MixVolumesScaleTheirOwnVoicesOnlyAndListenerZeroSilencesAll) {
+    AudioSource* music = source(sineClip(441, 1), 1);
+    music->mix = AudioMix::Music;
+    music->play();
+    run(0.5f);
+    const float full = recentRms(0.25f);
+    ASSERT_GT(full, 0.1f);
+    audio->setMixVolume(AudioMix::Effects, 0); // the music is not an effect
+    run(0.3f);
+    EXPECT_NEAR(recentRms(0.2f) / full, 1, 0.02f);
+    audio->setMixVolume(AudioMix::Music, 0.25f);
+    run(0.3f);
+    EXPECT_NEAR(recentRms(0.2f) / full, 0.25f, 0.02f);
+    // A one-shot is an effect: heard again once effects are up, and not scaled by the music.
+    audio->setMixVolume(AudioMix::Music, 0);
+    audio->setMixVolume(AudioMix::Effects, 1);
+    audio->playAt(sineClip(441, 1), {0, 0, 0}, 1);
+    run(0.3f);
+    EXPECT_NEAR(recentRms(0.2f) / full, 1, 0.05f);
+    audio->setMixVolume(AudioMix::Effects, 0.5f); // also reaches a one-shot already playing
+    run(0.2f);
+    EXPECT_NEAR(recentRms(0.1f) / full, 0.5f, 0.05f);
+    audio->setMixVolume(AudioMix::Music, 1);
+    audio->setVolume(0);
+    run(0.3f);
+    EXPECT_LT(recentRms(0.2f), 1e-4f);
+}
+
 TEST_F(LoopbackMix, PitchTwoDoublesTheFrequency) {
     AudioSource* s = source(sineClip(441, 1), 1);
     s->play();

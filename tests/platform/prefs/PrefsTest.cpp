@@ -474,48 +474,119 @@ TEST_F(PrefsTest, ReadOnlyFileLeavesNothingThatBreaksTheNextRun) {
     EXPECT_EQ(code, 0);
 }
 
-// Two games on one file: both write at the same time and neither write fails or is lost.
-TEST_F(PrefsTest, TwoProcessesWriteOneFile) {
-    constexpr int kWrites = 300;
-    int ready[2], go[2];
+// Two games on one file: the second one plays what was saved, says that its changes cannot be
+// kept, and overwrites nothing of the first one's, which goes on writing. Once the first one
+// has quit, the next game writes again.
+TEST_F(PrefsTest, ASecondGameOnTheFileKeepsItsChangesToItself) {
+    int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    const auto writeAll = [](Prefs& prefs, const std::string& prefix) {
-        for (int i = 0; i < kWrites; ++i) {
-            prefs.setInt(prefix + std::to_string(i), i);
-            prefs.setString("Shared", prefix);
-        }
-    };
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
         auto prefs = Prefs::open(path_);
+        prefs->setInt("TotalMoney", 100);
         char byte = 0;
-        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(2);
-        writeAll(*prefs, "Child");
+        if (::write(ready[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) != 1) ::_exit(2);
+        prefs->setInt("TotalMoney", prefs->getInt("TotalMoney") + 50);
         ::_exit(errorCount() == 0 ? 0 : 1);
     }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     {
-        auto prefs = Prefs::open(path_);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ASSERT_EQ(::write(go[1], &byte, 1), 1);
-        writeAll(*prefs, "Parent");
+        auto second = Prefs::open(path_);
+        EXPECT_FALSE(second->persistent());
+        EXPECT_EQ(second->getInt("TotalMoney"), 100) << "what was saved is played";
+        EXPECT_TRUE(loggedErrorContaining("is in use by another game; changes in this run "
+                                          "cannot be kept"));
+        EXPECT_EQ(errorCount(), 1);
+        second->setInt("TotalMoney", 5000);
+        second->setInt("CycleStatus5", 1);
+        ASSERT_EQ(::write(done[1], &byte, 1), 1);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the child logged errors";
-        EXPECT_EQ(prefs->getString("Shared"), "Parent") << "each game keeps its own copy";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the first game logged errors";
     }
-    for (int fd : {ready[0], ready[1], go[0], go[1]})
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
         ::close(fd);
 
+    Log::startCapture();
     auto prefs = Prefs::open(path_);
-    for (int i = 0; i < kWrites; ++i) {
-        ASSERT_EQ(prefs->getInt("Child" + std::to_string(i), -1), i);
-        ASSERT_EQ(prefs->getInt("Parent" + std::to_string(i), -1), i);
-    }
-    const std::string shared = prefs->getString("Shared");
-    EXPECT_TRUE(shared == "Child" || shared == "Parent") << shared;
+    EXPECT_TRUE(prefs->persistent());
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 150);
+    EXPECT_FALSE(prefs->hasKey("CycleStatus5"));
+    EXPECT_EQ(errorCount(), 0);
+}
+
+// Entries written in a Batch reach the file together: with the file unable to grow (a full
+// disk), none of them is saved, and the game quitting then leaves all the old values.
+TEST_F(PrefsTest, ABatchIsSavedWholeOrNotAtAll) {
+    const int code = runInChild([&] {
+        auto prefs = Prefs::open(path_);
+        prefs->setInt("TotalMoney", 5000);
+        Log::startCapture();
+        stopFileGrowth(path_ + "-wal");
+        {
+            Prefs::Batch together(*prefs);
+            prefs->setInt("TotalMoney", 4000);
+            prefs->setInt("CycleStatus2", 1);
+            prefs->setString("Big", std::string(256 * 1024, 'b'));
+            if (errorCount() != 0) return 1; // nothing is written before the batch ends
+        }
+        if (errorCount() != 1 || !loggedErrorContaining("'Big', 'CycleStatus2', 'TotalMoney'"))
+            return 10 + errorCount();
+        return prefs->getInt("TotalMoney") == 4000 ? 0 : 2; // the run goes on with them
+    });
+    ASSERT_EQ(code, 0);
+    auto prefs = Prefs::open(path_);
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 5000);
+    EXPECT_FALSE(prefs->hasKey("CycleStatus2"));
+    EXPECT_FALSE(prefs->hasKey("Big"));
+}
+
+// A -wal that another progress file left (here one copied from a game killed mid-run) would
+// be replayed into this file and give the player somebody else's numbers. It is moved aside
+// and the file keeps its own.
+TEST_F(PrefsTest, AJournalOfAnotherFileIsMovedAside) {
+    const std::string other = dir_ + "/other.db";
+    Prefs::open(path_)->setInt("TotalMoney", 1200);
+    ASSERT_EQ(runInChild([&]() -> int {
+                  auto prefs = Prefs::open(other);
+                  prefs->setInt("TotalMoney", 30337);
+                  prefs->setInt("CycleStatus5", 1);
+                  ::_exit(0); // killed: the journal stays beside other.db
+              }),
+              0);
+    ASSERT_TRUE(fs::exists(other + "-wal"));
+    fs::copy_file(other + "-wal", path_ + "-wal");
+    const std::string foreign = readFile(path_ + "-wal");
+
+    Log::startCapture();
+    auto prefs = Prefs::open(path_);
+    EXPECT_TRUE(prefs->persistent());
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 1200);
+    EXPECT_FALSE(prefs->hasKey("CycleStatus5"));
+    EXPECT_TRUE(loggedErrorContaining("progress.db-wal' is not this file's"));
+    EXPECT_EQ(errorCount(), 1);
+    const auto moved = filesStartingWith("progress.db.foreign-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(readFile(dir_ + "/" + moved[0]), foreign) << "kept as it was found";
+    prefs->setInt("TotalMoney", 1300);
+    prefs.reset();
+    EXPECT_EQ(Prefs::open(path_)->getInt("TotalMoney"), 1300);
+
+    // The file's own journal, left by a kill, is replayed as before.
+    ASSERT_EQ(runInChild([&]() -> int {
+                  Prefs::open(path_)->setInt("TotalMoney", 1400);
+                  auto kept = Prefs::open(path_);
+                  kept->setInt("Level", 4);
+                  ::_exit(0);
+              }),
+              0);
+    Log::startCapture();
+    prefs = Prefs::open(path_);
+    EXPECT_EQ(prefs->getInt("TotalMoney"), 1400);
+    EXPECT_EQ(prefs->getInt("Level"), 4);
     EXPECT_EQ(errorCount(), 0);
 }
 
