@@ -3,8 +3,8 @@
 #include "common/PrefKeys.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 
 #include <charconv>
 #include <climits>

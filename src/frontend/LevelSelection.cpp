@@ -3,8 +3,8 @@
 #include "common/PrefKeys.h"
 #include "frontend/Loading.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/ScreenRect.h"
 

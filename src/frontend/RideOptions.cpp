@@ -3,9 +3,9 @@
 #include "common/PrefKeys.h"
 #include "frontend/FrontendCommon.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/Prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +56,7 @@ void RideOptions::SteerWheel() {
 
 void RideOptions::SwitchLeftHanded() {
     frontend::PlayClickSound(engine());
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     prefs.setInt(PrefKeys::LeftHanded, prefs.getInt(PrefKeys::LeftHanded) != 0 ? 0 : 1);
     show();
 }

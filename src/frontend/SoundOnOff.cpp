@@ -4,8 +4,8 @@
 #include "frontend/FrontendCommon.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/ScreenRect.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "common/PrefKeys.h"
 #include "common/Saturating.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
 
 std::function<void()>& StoreReward::rewardAction(platform::Engine& engine) {

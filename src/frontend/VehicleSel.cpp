@@ -3,7 +3,7 @@
 #include "common/PrefKeys.h"
 #include "frontend/FrontendCommon.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tween.h"
 
@@ -190,7 +190,7 @@ void VehicleSel::_BuyBtn() {
     if (money < cost) return;
     {
         // Paid and owned, or neither: never the money gone and the bicycle still locked.
-        platform::Prefs::Batch together(prefs);
+        platform::KeyValueStore::Batch together(prefs);
         prefs.setInt(PrefKeys::TotalMoney, money - cost);
         prefs.setInt(key, 1);
     }

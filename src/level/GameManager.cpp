@@ -6,10 +6,10 @@
 #include "common/StoreLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
@@ -239,7 +239,7 @@ void GameManager::update() {
         {
             // The pay and the next level are saved as one: a kill in between must not leave
             // the money counted and the level still locked.
-            Prefs::Batch together(prefs);
+            KeyValueStore::Batch together(prefs);
             addTodaySaleToTotal();
             if (CurrentLevel >= prefs.getInt(PrefKeys::TotalUnlockedlevels))
                 prefs.setInt(PrefKeys::TotalUnlockedlevels,

@@ -2,8 +2,8 @@
 
 #include "common/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 
 using namespace platform;
 

@@ -10,6 +10,20 @@ namespace platform {
 // (Engine::setPrefs), so the core opens no files.
 class KeyValueStore {
 public:
+    // Entries that change together (money paid and the bicycle it bought) are written while a
+    // Batch lives; a store on disk keeps them for one commit when the outermost Batch ends, so
+    // a kill or a full disk leaves all of them or none. Reads see each write at once.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store) : store_(store) { store_.beginBatch(); }
+        ~Batch() { store_.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+
     virtual ~KeyValueStore() = default;
 
     // An entry of the other kind reads as the default, like an absent one.
@@ -22,6 +36,11 @@ public:
     virtual void deleteKey(const std::string& key) = 0;
     // For tests and tools; the game itself never asks whether a key exists.
     virtual bool hasKey(const std::string& key) const = 0;
+
+protected:
+    // Batches nest; a store that writes nothing anywhere has nothing to hold back.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 };
 
 } // namespace platform

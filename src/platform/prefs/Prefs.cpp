@@ -72,13 +72,13 @@ void Prefs::set(const std::string& key, PrefsValue value) {
     flush();
 }
 
-Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) {
-    ++prefs_.openBatches_;
+void Prefs::beginBatch() {
+    ++openBatches_;
 }
 
-Prefs::Batch::~Batch() {
-    --prefs_.openBatches_;
-    prefs_.flush();
+void Prefs::endBatch() {
+    --openBatches_;
+    flush();
 }
 
 void Prefs::flush() {

@@ -17,20 +17,6 @@ class PrefsDatabase;
 // A store whose file could not be used keeps working in memory for the rest of the run.
 class Prefs : public KeyValueStore {
 public:
-    // Entries that change together (money paid and the bicycle it bought) are written while a
-    // Batch lives; they reach the file in one commit when the outermost Batch ends, so a kill
-    // or a full disk leaves all of them or none. Reads see each write at once.
-    class Batch {
-    public:
-        explicit Batch(Prefs& prefs);
-        ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
-
-    private:
-        Prefs& prefs_;
-    };
-
     // Never returns null. A file that is corrupt or not ours is moved aside and replaced by a
     // fresh one; a path that cannot be opened at all gives an in-memory store. Both are logged.
     static std::unique_ptr<Prefs> open(const std::string& path);
@@ -54,6 +40,9 @@ public:
 
 private:
     Prefs(std::string path, std::unique_ptr<PrefsDatabase> db, PrefsValues values);
+    void beginBatch() override;
+    // Commits what the batches held once the outermost one ends.
+    void endBatch() override;
     void set(const std::string& key, PrefsValue value);
     // Commits every pending entry at once, unless a Batch is still open.
     void flush();
