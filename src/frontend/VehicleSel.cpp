@@ -198,6 +198,10 @@ void VehicleSel::_BuyBtn() {
 }
 
 void VehicleSel::_ContinueBtn() {
+    // The choice is made: Next or Previous in the second before the level grid would select a
+    // bicycle without riding through its owned check.
+    leaving_ = true;
+    CanChange = false;
     frontend::PlayClickSound(engine());
     engine().invoke(*this, "LevelSelection", kContinueDelay);
 }
@@ -215,7 +219,7 @@ void VehicleSel::_HomeBtn() {
 }
 
 void VehicleSel::ActivateInput() {
-    CanChange = true;
+    CanChange = !leaving_;
 }
 
 void VehicleSel::describe(platform::TypeInfo<VehicleSel>& t) {

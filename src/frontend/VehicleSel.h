@@ -72,6 +72,7 @@ public:
 private:
     bool CanChange = false;
     int CurIndex = 1;
+    bool leaving_ = false; // Continue was pressed: the choice stands
 
     void CheckCycleStatus(int index);
     void VehicleMoveInc();

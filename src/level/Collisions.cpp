@@ -85,6 +85,8 @@ void Collisions::CoolDown() {
     if (!gm || gm->ColdLevel >= 100) return;
     ++gm->ColdLevel;
     if (Image* alert = gm->CoolingDown.get()) alert->setEnabled(true);
+    // The two alerts share one place: the melting one gives way now, not a frame later.
+    if (Image* melting = gm->FreezeNow.get()) melting->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- deliveries
@@ -106,6 +108,9 @@ void Collisions::deliver(Collider& trigger) {
     auto* spot = point.getComponent<Deliver>();
     auto* gm = getComponent<GameManager>();
     if (!spot || !gm) return;
+    // Once the level has its result nobody is served: the panel has counted the sales and the
+    // money has been paid in (a bicycle rolling on after the clock ran out used to sell).
+    if (gm->LevelCompleted || gm->LevelFailed) return;
 
     if (gm->ColdLevel <= 40) {
         Text* note = NoteText.get();

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "vehicle/CarControllerV2.h"
+#include "vehicle/HoldButton.h"
 
 #include <algorithm>
 #include <cctype>
@@ -196,8 +197,32 @@ void GameManager::start() {
     show(PParent, false);
     show(LCParent, false);
     show(LFParent, false);
-    if (CurrentLevel != 1)
-        if (Image* help = HelpBG.get()) help->object()->setActive(false);
+    Image* help = HelpBG.get();
+    if (CurrentLevel != 1 && help) help->object()->setActive(false);
+    // A player reading how to play loses nothing: the clock, the melting and the customers
+    // wait for the card to go.
+    helpHolding_ = CurrentLevel == 1 && help && help->isActiveAndEnabled();
+    if (helpHolding_) engine().setTimeScale(0);
+}
+
+bool GameManager::dismissHelp(const Input& input) {
+    if (!helpHolding_) return false;
+    // A tap anywhere, any key, or a ride control held by whatever presses it (the autopilot
+    // presses them directly).
+    const auto& events = input.uiEvents();
+    const bool key = std::any_of(events.begin(), events.end(), [](const UiInputEvent& e) {
+        return e.kind == UiInputEvent::Kind::KeyDown;
+    });
+    bool rideControl = false;
+    if (CarControllerV2* car = CarControllerV2::insctance.get())
+        for (const Ref<HoldButton>* b : {&car->gasPedal, &car->brakePedal, &car->leftArrow,
+                                         &car->rightArrow, &car->handBrakeGui})
+            if (HoldButton* h = b->get(); h && h->IsHeld()) rideControl = true;
+    if (!key && !rideControl && !input.pointerPressedThisFrame()) return false;
+    helpHolding_ = false;
+    enable(HelpBG, false);
+    if (!paused()) engine().setTimeScale(1);
+    return true;
 }
 
 void GameManager::HeatEffect() {
@@ -222,10 +247,13 @@ void GameManager::update() {
     if (ColdLevel > 50 || cooling) enable(FreezeNow, false);
 
     Input* input = engine().module<Input>();
-    if (input && input->pointerPressedThisFrame() && CurrentLevel == 1) enable(HelpBG, false);
+    const bool dismissed = input && dismissHelp(*input);
+    if (input && !helpHolding_ && input->pointerPressedThisFrame() && CurrentLevel == 1)
+        enable(HelpBG, false);
 
-    // Escape (and a phone's back key) pauses and resumes on a desktop.
-    if (input && input->keyPressed("escape")) {
+    // Escape (and a phone's back key) pauses and resumes on a desktop; the key that takes the
+    // help card away does only that.
+    if (input && !dismissed && input->keyPressed("escape")) {
         if (paused())
             _PResume();
         else if (!LevelCompleted && !LevelFailed)
@@ -246,6 +274,7 @@ void GameManager::update() {
                              saturatingAdd(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1));
         }
         LevelCompleted = true;
+        endHolds();
         hideControls();
         if (auto* body = getComponent<Rigidbody>()) body->setVelocity(Vec3(0));
         engine().invoke(*this, "LevelComplet", 2);
@@ -324,6 +353,7 @@ void GameManager::LevelFail() {
         bg->loop = false;
     }
     LevelFailed = true;
+    endHolds();
     show(LFParent, true);
     engine().invoke(*this, "ShowLFAd", 0.85f);
 }
@@ -343,7 +373,20 @@ bool GameManager::paused() const {
     return p && p->activeSelf();
 }
 
+void GameManager::endHolds() {
+    if (helpHolding_) {
+        helpHolding_ = false;
+        enable(HelpBG, false);
+    }
+    // A pause pressed just before the result would leave its panel under the result's with
+    // the clock stopped, and the result's advertisement waiting for ever.
+    engine().cancelInvoke(*this, "CallThePause");
+    show(PParent, false);
+    engine().setTimeScale(1);
+}
+
 void GameManager::PauseGame() {
+    if (LevelCompleted || LevelFailed) return; // a result has taken the screen
     show(inGameHUD, false);
     show(PParent, true);
     engine().invoke(*this, "CallThePause", 0.2f);

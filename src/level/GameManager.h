@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace platform {
+class Input;
 class AudioSource;
 class Image;
 class MeshRenderer;
@@ -110,6 +111,12 @@ private:
     void hideControls();
     void addTodaySaleToTotal();
     void loadScene(const std::string& name);
+    bool dismissHelp(const platform::Input& input);
+    void endHolds(); // a result lifts the help card's hold and a pause
 
     int cycle_ = 0;
+    // The first level's help card holds the level (time scale 0) until the first tap, key or
+    // ride control. Kept here, never in the saved progress: a kill while the card shows must
+    // not leave a later level's clock held.
+    bool helpHolding_ = false;
 };

@@ -86,7 +86,7 @@ TEST_F(AdsTest, FullScreenAdvertisementHoldsTheInput) {
     EXPECT_EQ(in->acceleration().x, 0);
     tap("adClose");
     EXPECT_FALSE(sdk.fullScreenShowing());
-    EXPECT_TRUE(in->keyHeld("space"));
+    EXPECT_FALSE(in->keyHeld("space")) << "pressed under the advertisement: its until lifted";
     EXPECT_EQ(in->acceleration().x, 0.5f);
     tap("GameButton");
     EXPECT_EQ(gameClicks, 2);

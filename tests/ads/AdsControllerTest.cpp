@@ -393,3 +393,54 @@ TEST_F(AdsTest, AppOpenNotLoadedByFillTimeShowsNothingAndNeverRetries) {
     EXPECT_TRUE(AdsController_Single::instance->IsAppOpenAdAvailable());
     EXPECT_FALSE(sdk.fullScreenShowing());
 }
+
+// The back key (Escape) closes a full-screen advertisement as its close button would, and only
+// while that button shows; keys and fingers held through the close stay the advertisement's
+// until they are lifted (Return held under the app-open advertisement used to press PLAY).
+TEST_F(AdsTest, BackKeyClosesAndInputHeldThroughTheCloseStaysWithTheAdvertisement) {
+    auto& in = *world.engine().module<platform::Input>();
+    AdsController_Single& ads = startController();
+    ads.ShowInterstitialAd();
+    world.step(2);
+    ASSERT_TRUE(sdk.fullScreenShowing());
+
+    platform::SceneObject* close = world.engine().find("adClose");
+    ASSERT_NE(close, nullptr);
+    close->setActive(false); // a close button not shown yet: the back key does nothing
+    in.keyEvent("escape", true);
+    world.step(1);
+    in.keyEvent("escape", false);
+    world.step(1);
+    EXPECT_TRUE(sdk.fullScreenShowing());
+    close->setActive(true);
+
+    in.keyEvent("return", true);
+    in.touchEvent(7, {300, 300}, platform::TouchPhase::Began);
+    world.step(1);
+    in.keyEvent("escape", true);
+    world.step(1);
+    EXPECT_FALSE(sdk.fullScreenShowing());
+    EXPECT_EQ(count("Interstitial ad 1 closed."), 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(in.keyHeld("return"));
+        EXPECT_FALSE(in.keyHeld("escape"));
+        EXPECT_FALSE(in.pointerHeld());
+        EXPECT_EQ(in.touchCount(), 0);
+        EXPECT_TRUE(in.uiEvents().empty());
+        world.step(1);
+    }
+    in.keyEvent("return", false);
+    in.keyEvent("escape", false);
+    in.touchEvent(7, {300, 300}, platform::TouchPhase::Ended);
+    world.step(1);
+    EXPECT_FALSE(in.keyReleased("return")); // the release is the advertisement's too
+    EXPECT_FALSE(in.pointerReleasedThisFrame());
+    world.step(1);
+    // A new press is the game's again.
+    in.keyEvent("return", true);
+    in.touchEvent(7, {300, 300}, platform::TouchPhase::Began);
+    world.step(1);
+    EXPECT_TRUE(in.keyPressed("return"));
+    EXPECT_TRUE(in.pointerPressedThisFrame());
+    EXPECT_EQ(in.touchCount(), 1);
+}

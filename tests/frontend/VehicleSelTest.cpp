@@ -187,6 +187,25 @@ TEST_F(VehicleSelTest, ContinueOpensTheLevelGridASecondLater) {
     EXPECT_EQ(scene(), "LevelSelection");
 }
 
+// Next or Previous in the second before Continue leaves would select a bicycle that was never
+// bought, and the level would ride it.
+TEST_F(VehicleSelTest, TheCarouselStaysPutOnceContinueIsPressed) {
+    for (const char* button : {"NextBtn", "PrevBtn"}) {
+        SCOPED_TRACE(button);
+        prefs().setInt(PrefKeys::CycleStatusKey(2), 1); // start on an owned bicycle 2
+        open("VehicleSel");
+        next();
+        world.stepSeconds(2.1f);
+        tap("ContinueBtn");
+        world.stepSeconds(0.2f);
+        tap(button);
+        world.stepSeconds(1);
+        EXPECT_EQ(scene(), "LevelSelection");
+        EXPECT_EQ(prefs().getInt(PrefKeys::SelectedCycle), 2);
+        prefs().setInt(PrefKeys::CycleStatusKey(2), 0);
+    }
+}
+
 TEST_F(VehicleSelTest, StoreAndHomeButtons) {
     struct Case {
         const char* button;

@@ -5,6 +5,7 @@
 #include "game/AutopilotModule.h"
 #include "level/GameManager.h"
 #include "level/TimeManager.h"
+#include "platform/input/Input.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,11 @@ TEST_P(AutopilotLevels, LostWhenNobodyRides) {
     ASSERT_TRUE(world.loadScene("Level" + std::to_string(n)));
     auto* gm = world.find("Player1")->getComponent<GameManager>();
     ASSERT_NE(gm, nullptr);
+    if (n == 1) { // the help card waits for a first tap
+        auto* in = world.engine().module<platform::Input>();
+        in->touchEvent(3, {640, 300}, platform::TouchPhase::Began);
+        world.step(1);
+    }
     // Long frames: nothing moves, and the timer counts the frame time whatever its length.
     world.stepSeconds(TimeManager::limitForLevel(n) + 1, 0.1f);
     EXPECT_TRUE(gm->LevelFailed);

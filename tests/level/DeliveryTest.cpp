@@ -43,6 +43,35 @@ TEST_F(Delivery, PaysByColdnessAtTheMomentOfStopping) {
     }
 }
 
+// After the result nobody is served: the panel's figures and the money paid in stand.
+TEST_F(Delivery, NoSaleCountsOnceTheLevelHasItsResult) {
+    for (bool failed : {true, false}) {
+        SCOPED_TRACE(failed ? "time's up" : "target reached");
+        load("Level1");
+        gm->TargetSale = 2;
+        if (failed) {
+            TimeManager::guiTime = 0.01f;
+            world.step(2);
+            ASSERT_TRUE(gm->LevelFailed);
+        } else {
+            placeAt(pointPosition(1));
+            world.step(2);
+            ASSERT_EQ(gm->SalesFinihed, 1);
+            gm->TargetSale = 1;
+            world.step(1);
+            ASSERT_TRUE(gm->LevelCompleted);
+        }
+        const int sold = gm->SalesFinihed, sale = todaySale();
+        const int money = world.prefs().getInt("TotalMoney");
+        placeAt(pointPosition(2)); // rolled on into the next point
+        world.stepSeconds(1);
+        EXPECT_FALSE(deliver(2)->Delivered);
+        EXPECT_EQ(gm->SalesFinihed, sold);
+        EXPECT_EQ(todaySale(), sale);
+        EXPECT_EQ(world.prefs().getInt("TotalMoney"), money);
+    }
+}
+
 TEST_F(Delivery, AMeltedIceCreamIsRefusedUntilItIsColdAgain) {
     gm->ColdLevel = 40;
     placeAt(pointPosition(1));
@@ -117,6 +146,24 @@ TEST_F(Delivery, CoolZoneRestoresAPointEveryTenthOfASecondUpTo100) {
     const int left = gm->ColdLevel;
     world.stepSeconds(1);
     EXPECT_LT(gm->ColdLevel, left) << "no cooling after leaving";
+}
+
+// The melting and cooling alerts share one place: never both on in a drawn frame.
+TEST_F(Delivery, MeltingAndCoolingAlertsNeverShowTogether) {
+    platform::SceneObject* zone = world.find("CoolZone1");
+    gm->ColdLevel = 45;
+    world.step(2);
+    ASSERT_TRUE(image("inGame/FreezeNow").enabled());
+    bool cooled = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame == 10) placeAt(zone->node().position());
+        if (frame == 80) placeAt(zone->node().position() + Vec3(0, 0, 20));
+        world.step(1);
+        cooled |= image("inGame/CoolingDown").enabled();
+        EXPECT_FALSE(image("inGame/FreezeNow").enabled() && image("inGame/CoolingDown").enabled())
+            << "frame " << frame;
+    }
+    EXPECT_TRUE(cooled);
 }
 
 TEST_F(Delivery, EnteringAZoneFullDoesNotLightTheAlert) {

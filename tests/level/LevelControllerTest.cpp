@@ -5,8 +5,10 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenRect.h"
 
 #include <climits>
+#include <functional>
 
 namespace test {
 namespace {
@@ -16,6 +18,9 @@ using platform::Vec3;
 class Level : public LevelFixture {};
 
 TEST_F(Level, StartShowsTheTaskAndTheFullMeter) {
+    load("Level1", true);
+    input().keyEvent("return", true); // the help card goes; the level starts
+    world.step(1);
     EXPECT_EQ(gm->CurrentLevel, 1);
     EXPECT_EQ(world.prefs().getInt("Level"), 1);
     EXPECT_TRUE(world.logged("Cur Level Is _1"));
@@ -27,7 +32,6 @@ TEST_F(Level, StartShowsTheTaskAndTheFullMeter) {
     EXPECT_FLOAT_EQ(image("inGame/CoolBarFrame/CoolBarBack/CoolBar").fillAmount, 1);
     for (const char* panel : {"PParent", "LCParent", "LFParent"})
         EXPECT_FALSE(world.find(std::string("LevelKit/") + panel)->activeSelf()) << panel;
-    EXPECT_TRUE(world.find("LevelKit/inGame/HelpBG")->activeSelf());
     world.stepSeconds(5.1f);
     EXPECT_FALSE(text("inGame/TaskBG/TaskText").enabled()) << "the task hides after 5 s";
     EXPECT_FALSE(image("inGame/TaskBG").enabled());
@@ -41,12 +45,66 @@ TEST_F(Level, OtherLevelsSayIceCreamsAndShowNoHelp) {
     EXPECT_FLOAT_EQ(TimeManager::guiTime, 60 - 1.0f / 60);
 }
 
-TEST_F(Level, TheFirstTapDismissesTheHelp) {
-    input().touchEvent(7, {640, 300}, platform::TouchPhase::Began);
-    world.step(1);
-    EXPECT_FALSE(image("inGame/HelpBG").enabled());
-    world.step(1);
-    EXPECT_FALSE(text("inGame/HelpBG/Title").enabled()) << "its pictures and lines go with it";
+// While the help card shows, the level waits: no clock, no melting, no task timer. The first
+// tap, key or ride control takes it away and starts the level.
+TEST_F(Level, TheHelpCardHoldsTheLevelUntilTheFirstTapKeyOrRideControl) {
+    using platform::TouchPhase;
+    struct Case {
+        const char* name;
+        std::function<void(platform::Input&, Vec3 gas)> act; // gas: the pedal's centre
+    };
+    const Case cases[] = {
+        {"tap",
+         [](platform::Input& in, Vec3) {
+             in.touchEvent(7, {640, 300}, TouchPhase::Began);
+         }},
+        {"any key", [](platform::Input& in, Vec3) { in.keyEvent("x", true); }},
+        {"pedal key", [](platform::Input& in, Vec3) { in.keyEvent("up", true); }},
+        {"escape", [](platform::Input& in, Vec3) { in.keyEvent("escape", true); }},
+        {"gas button",
+         [](platform::Input& in, Vec3 gas) {
+             in.touchEvent(8, {gas.x, gas.y}, TouchPhase::Began);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("Level1", true);
+        const float limit = TimeManager::guiTime;
+        world.stepSeconds(8);
+        EXPECT_TRUE(image("inGame/HelpBG").enabled());
+        EXPECT_FLOAT_EQ(TimeManager::guiTime, limit);
+        EXPECT_EQ(gm->ColdLevel, 100);
+        EXPECT_TRUE(text("inGame/TaskBG/TaskText").enabled()) << "the task waits too";
+        const platform::Vec2 centre = world.find("RideControls/gasPedal")
+                                          ->getComponent<platform::ScreenRect>()
+                                          ->screenCentre();
+        c.act(input(), {centre.x, world.engine().screenSize().y - centre.y, 0});
+        world.step(1);
+        EXPECT_FALSE(image("inGame/HelpBG").enabled());
+        world.step(1);
+        EXPECT_FALSE(text("inGame/HelpBG/Title").enabled()) << "its pictures and lines go with it";
+        EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf()) << "the key only took the card";
+        world.stepSeconds(2);
+        EXPECT_LT(TimeManager::guiTime, limit - 1.9f);
+        EXPECT_LT(gm->ColdLevel, 100);
+        EXPECT_FLOAT_EQ(timeScale(), 1);
+        for (const char* key : {"x", "up", "escape"})
+            input().keyEvent(key, false);
+        for (int finger : {7, 8})
+            input().touchEvent(finger, {0, 0}, TouchPhase::Ended);
+        world.step(2);
+    }
+}
+
+// Nothing of the card is kept: a level left while it shows holds no later level's clock.
+TEST_F(Level, LeavingWhileTheHelpShowsHoldsNoLaterLevel) {
+    load("Level1", true);
+    world.stepSeconds(1);
+    EXPECT_FALSE(world.prefs().hasKey("HelpShowing"));
+    load("Level2");
+    const float limit = TimeManager::guiTime;
+    world.stepSeconds(1);
+    EXPECT_LT(TimeManager::guiTime, limit - 0.9f);
 }
 
 TEST_F(Level, ColdnessDecaysPerBicycleDownToZero) {
@@ -258,6 +316,42 @@ TEST_F(Level, NoPauseOverAResultPanel) {
     world.step(2);
     EXPECT_EQ(timeScale(), 1);
     EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf());
+}
+
+// Pause pressed just before a result: the result wins, with its panel alone, the game running
+// (the result's advertisement waits for no one) and Escape bringing nothing back behind it.
+TEST_F(Level, AResultCancelsAPendingOrShownPause) {
+    struct Case {
+        const char* name;
+        float pausedFor; // before the result: 0.1 s pending, 0.5 s in force
+        bool complete;
+        const char* panel;
+    };
+    for (const Case& c : {Case{"pending, then fail", 0.1f, false, "LevelKit/LFParent"},
+                          Case{"pending, then complete", 0.1f, true, "LevelKit/LCParent"},
+                          Case{"in force, then fail", 0.5f, false, "LevelKit/LFParent"}}) {
+        SCOPED_TRACE(c.name);
+        load("Level1");
+        gm->PauseGame();
+        world.stepSeconds(c.pausedFor);
+        if (c.complete)
+            gm->SalesFinihed = gm->TargetSale;
+        else
+            world.engine().sendMessage(*gm->object(), "LevelFail");
+        world.stepSeconds(2.5f);
+        EXPECT_EQ(timeScale(), 1);
+        EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf());
+        EXPECT_TRUE(world.find(c.panel)->activeSelf());
+        input().keyEvent("escape", true);
+        world.step(1);
+        input().keyEvent("escape", false);
+        world.stepSeconds(0.5f);
+        EXPECT_FALSE(world.find("LevelKit/inGame")->activeSelf()) << "Escape brought the HUD back";
+        EXPECT_FALSE(world.find("LevelKit/PParent")->activeSelf());
+        gm->PauseGame(); // the HUD's pause button is gone with it; nor does its handler act
+        world.stepSeconds(0.5f);
+        EXPECT_EQ(timeScale(), 1);
+    }
 }
 
 TEST_F(Level, PanelButtonsSwitchScenes) {

@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,7 @@ namespace test {
 
 // The shipped Level1 (or its layout under another level's name), started. Times below are from
 // the scene's start: the first coldness point goes at 1 s, then one every 0.4 s on bicycle 1.
+// The help card, which holds the first level until a tap, is left out unless a test asks.
 class LevelFixture : public ::testing::Test {
 protected:
     TestWorld world;
@@ -33,11 +35,14 @@ protected:
 
     void SetUp() override { load("Level1"); }
 
-    void load(const std::string& sceneName) {
+    void load(const std::string& sceneName, bool withHelp = false) {
         std::ifstream in(sourcePath("assets/scenes/Level1.json"));
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_EQ(world.loadSceneJson(text.str(), sceneName), "");
+        nlohmann::json scene = nlohmann::json::parse(in);
+        if (!withHelp)
+            for (auto& o : scene["objects"])
+                if (o.value("name", "") == "LevelKit")
+                    o["overrides"]["inGame/HelpBG#Image"] = {{"enabled", false}};
+        ASSERT_EQ(world.loadSceneJson(scene.dump(), sceneName), "");
         platform::SceneObject* player = world.find("Player1");
         ASSERT_NE(player, nullptr);
         gm = player->getComponent<GameManager>();

@@ -1,8 +1,9 @@
 // Level1 as shipped: the generator's output is committed as it writes it, and the level is
-// lost by waiting.
+// lost by waiting once its help card is gone.
 #include "level/GameManager.h"
 #include "level/TimeManager.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -21,6 +22,12 @@ TEST(Level1, WaitingLosesTheLevelAndKeepsTheMoney) {
     TestWorld world;
     world.prefs().setInt("TotalMoney", 1234);
     ASSERT_TRUE(world.loadScene("Level1"));
+    world.stepSeconds(10); // the help card holds the level
+    EXPECT_FALSE(world.find("Player1")->getComponent<GameManager>()->LevelFailed);
+    auto* in = world.engine().module<platform::Input>();
+    in->touchEvent(3, {640, 300}, platform::TouchPhase::Began);
+    world.step(1);
+    in->touchEvent(3, {640, 300}, platform::TouchPhase::Ended);
     world.stepSeconds(45);
     auto* gm = world.find("Player1")->getComponent<GameManager>();
     auto* tm = world.find("Player1")->getComponent<TimeManager>();

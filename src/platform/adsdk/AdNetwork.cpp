@@ -136,6 +136,12 @@ void AdNetwork::tick() {
     for (Timer& x : due)
         x.fn();
 
+    // The back key (Escape on a desktop) closes a full-screen advertisement once its close
+    // button shows, as phone advertising kits do; the key stays the advertisement's.
+    if (showing_ && backPressed()) {
+        SceneObject* button = showing_->closeButton.get();
+        if (button && button->activeInHierarchy()) close();
+    }
     updateCountdown();
 
     // Events raised before this point (also by the timers above) run now; events they raise
@@ -355,6 +361,7 @@ void AdNetwork::openOverlay(Showing s, const std::string& title, const std::stri
     label(close, "\xC3\x97", 30, kInk, true); // "×"
     close->addComponent<Button>()->addListener([this] { this->close(); });
     s.root = root;
+    s.closeButton = close;
     s.startedAt = now();
     showing_ = std::move(s);
     holdInput(true);
@@ -367,6 +374,15 @@ void AdNetwork::clicked() {
     raise([weak] {
         if (auto a = weak.lock(); a && a->onAdClicked) a->onAdClicked();
     });
+}
+
+bool AdNetwork::backPressed() const {
+    const Input* in = engine_.module<Input>();
+    if (!in) return false;
+    for (const UiInputEvent& e : in->allUiEvents())
+        if (e.kind == UiInputEvent::Kind::KeyDown && (e.key == "escape" || e.key == "ac back"))
+            return true;
+    return false;
 }
 
 void AdNetwork::updateCountdown() {

@@ -65,6 +65,7 @@ private:
         double closesAt = -1; // after a finished countdown
         bool rewardGranted = false;
         Ref<SceneObject> root;
+        Ref<SceneObject> closeButton;
         Ref<Text> countdown;
     };
     double now() const;
@@ -72,6 +73,7 @@ private:
     void openOverlay(Showing showing, const std::string& title, const std::string& line);
     void clicked();
     void updateCountdown();
+    bool backPressed() const;
     void holdInput(bool held);
 
     Engine& engine_;

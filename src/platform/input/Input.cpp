@@ -38,14 +38,27 @@ bool Input::hasKey(const KeySet& set, const std::string& key) {
     return lowerAlready ? set.count(key) != 0 : set.count(lower(key)) != 0;
 }
 
+bool Input::seen(const KeySet& set, const std::string& key) const {
+    return !heldByOverlay_ && hasKey(set, key) && !hasKey(swallowedKeys_, key);
+}
 bool Input::keyHeld(const std::string& key) const {
-    return !heldByOverlay_ && hasKey(held_, key);
+    return seen(held_, key);
 }
 bool Input::keyPressed(const std::string& key) const {
-    return !heldByOverlay_ && hasKey(pressed_, key);
+    return seen(pressed_, key);
 }
 bool Input::keyReleased(const std::string& key) const {
-    return !heldByOverlay_ && hasKey(released_, key);
+    return seen(released_, key);
+}
+
+void Input::setHeldByOverlay(bool held) {
+    if (heldByOverlay_ && !held) {
+        swallowedKeys_.insert(held_.begin(), held_.end());
+        for (const auto& t : touches_)
+            if (!ended(t.phase)) swallowedFingers_.insert(t.fingerId);
+    }
+    heldByOverlay_ = held;
+    updateGameView();
 }
 
 bool Input::buttonHeld(const std::string& name) const {
@@ -162,6 +175,11 @@ void Input::pollInput(Engine& engine) {
         t.deltaPosition = {0, 0};
     }
     beganThisFrame_.clear();
+    // A swallowed key or finger is free again once its release has been (not) seen.
+    for (auto it = swallowedKeys_.begin(); it != swallowedKeys_.end();)
+        it = held_.count(*it) ? std::next(it) : swallowedKeys_.erase(it);
+    for (auto it = swallowedFingers_.begin(); it != swallowedFingers_.end();)
+        it = findTouch(*it) ? std::next(it) : swallowedFingers_.erase(it);
     pressed_.clear();
     released_.clear();
     uiEvents_.clear();
@@ -180,22 +198,37 @@ void Input::pollInput(Engine& engine) {
         queue_ = std::move(later);
     }
 
-    const bool wasHeld = pointerHeld_;
-    pointerPressed_ = !beganThisFrame_.empty();
+    updateGameView();
+}
+
+void Input::updateGameView() {
+    gameTouches_.clear();
+    gameUiEvents_.clear();
+    if (swallowedAny())
+        for (const UiInputEvent& e : uiEvents_) {
+            const bool key = e.kind == UiInputEvent::Kind::KeyDown;
+            if (!(key ? swallowedKeys_.count(e.key) : swallowedFingers_.count(e.fingerId)))
+                gameUiEvents_.push_back(e);
+        }
+    if (!swallowedFingers_.empty())
+        for (const auto& t : touches_)
+            if (!swallowedFingers_.count(t.fingerId)) gameTouches_.push_back(t);
+    const std::vector<Touch>& game = swallowedFingers_.empty() ? touches_ : gameTouches_;
+    pointerPressed_ = false;
     pointerHeld_ = false;
     pointerReleased_ = false;
-    for (const auto& t : touches_) {
+    for (const auto& t : game) {
+        if (beganThisFrame_.count(t.fingerId)) pointerPressed_ = true;
         if (!ended(t.phase)) pointerHeld_ = true;
         if (ended(t.phase)) pointerReleased_ = true;
     }
-    if (!touches_.empty()) {
+    if (!game.empty()) {
         // The primary pointer follows the newest touch that began, else the first one.
-        const Touch* primary = &touches_.front();
-        for (const auto& t : touches_)
+        const Touch* primary = &game.front();
+        for (const auto& t : game)
             if (beganThisFrame_.count(t.fingerId)) primary = &t;
         pointer_ = primary->position;
     }
-    (void)wasHeld;
 }
 
 void Input::apply(const ScriptEvent& e) {

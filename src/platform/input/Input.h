@@ -23,7 +23,9 @@ class KeyBinding;
 class Input : public Module, public ScriptInputSink {
 public:
     // --- what the game reads
-    const std::vector<Touch>& touches() const { return heldByOverlay_ ? none_ : touches_; }
+    const std::vector<Touch>& touches() const {
+        return heldByOverlay_ ? none_ : swallowedFingers_.empty() ? touches_ : gameTouches_;
+    }
     int touchCount() const { return static_cast<int>(touches().size()); }
     Vec2 pointerPosition() const { return pointer_; } // origin bottom-left
     bool pointerHeld() const { return pointerHeld_ && !heldByOverlay_; }
@@ -42,13 +44,16 @@ public:
     Vec3 acceleration() const { return heldByOverlay_ ? Vec3{0, 0, -1} : acceleration_; }
     // Events of this frame that get their own immediate-mode pass.
     const std::vector<UiInputEvent>& uiEvents() const {
-        return heldByOverlay_ ? noEvents_ : uiEvents_;
+        return heldByOverlay_ ? noEvents_ : swallowedAny() ? gameUiEvents_ : uiEvents_;
     }
     Vec2 screenSize() const { return screen_; }
 
     // While a full-screen layer (an advertisement) holds the input, the game beneath reads no
     // touches, keys, buttons or tilt; the retained UI still routes every touch to the layer.
-    void setHeldByOverlay(bool held) { heldByOverlay_ = held; }
+    // Keys and fingers still down when the layer lets go stay unseen until they are lifted:
+    // the press belonged to the layer (Return held through an advertisement's close must not
+    // press PLAY).
+    void setHeldByOverlay(bool held);
     bool heldByOverlay() const { return heldByOverlay_; }
     // Every touch, also while an overlay holds the input (for the retained UI's routing).
     const std::vector<Touch>& allTouches() const { return touches_; }
@@ -89,13 +94,21 @@ private:
     };
     bool applyRaw(const Raw& r); // false: wait for the next frame
     Touch* findTouch(int fingerId);
+    bool swallowedAny() const { return !swallowedKeys_.empty() || !swallowedFingers_.empty(); }
+    void updateGameView(); // the touches, events and pointer the game sees
 
     std::deque<Raw> queue_;
     std::vector<Touch> touches_;
     std::set<int> beganThisFrame_;
     using KeySet = std::set<std::string>;
     static bool hasKey(const KeySet& set, const std::string& key);
+    bool seen(const KeySet& set, const std::string& key) const;
     KeySet held_, pressed_, released_;
+    // Held when an overlay let go of the input; unseen until released.
+    KeySet swallowedKeys_;
+    std::set<int> swallowedFingers_;
+    std::vector<Touch> gameTouches_; // touches_ without the swallowed fingers
+    std::vector<UiInputEvent> gameUiEvents_;
     std::vector<UiInputEvent> uiEvents_;
     // Scripted presses: each element name presses with a finger of its own, kept with where it
     // pressed so the release still comes if the element was hidden meanwhile.
