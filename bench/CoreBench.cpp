@@ -21,7 +21,7 @@ public:
     void update() override {}
     void lateUpdate() override {}
     void Tick() { benchmark::DoNotOptimize(this); }
-    static void describe(TypeInfo<Idle>& t) { t.method("Tick", &Idle::Tick); }
+    static void describe(TypeInfo<Idle>& t) { t.CC_METHOD(Idle, Tick); }
 };
 
 std::unique_ptr<Engine> makeEngine() {

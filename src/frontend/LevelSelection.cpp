@@ -60,9 +60,9 @@ void LevelSelection::HomeButton() {
 }
 
 void LevelSelection::describe(platform::TypeInfo<LevelSelection>& t) {
-    t.field("Level", &LevelSelection::Level)
-        .field("LevelLock", &LevelSelection::LevelLock)
-        .field("BG", &LevelSelection::BG)
-        .field("HomeBtn", &LevelSelection::HomeBtn)
-        .method("HomeButton", &LevelSelection::HomeButton);
+    t.CC_FIELD(LevelSelection, Level)
+        .CC_FIELD(LevelSelection, LevelLock)
+        .CC_FIELD(LevelSelection, BG)
+        .CC_FIELD(LevelSelection, HomeBtn)
+        .CC_METHOD(LevelSelection, HomeButton);
 }

@@ -95,8 +95,8 @@ void SettingSlider::save() {
 }
 
 void SettingSlider::describe(platform::TypeInfo<SettingSlider>& t) {
-    t.field("setting", &SettingSlider::setting)
-        .field("Fill", &SettingSlider::Fill)
-        .field("Handle", &SettingSlider::Handle)
-        .field("value", &SettingSlider::value);
+    t.CC_FIELD(SettingSlider, setting)
+        .CC_FIELD(SettingSlider, Fill)
+        .CC_FIELD(SettingSlider, Handle)
+        .CC_FIELD(SettingSlider, value);
 }

@@ -82,7 +82,7 @@ void SoundOnOff::show(bool on) {
 }
 
 void SoundOnOff::describe(platform::TypeInfo<SoundOnOff>& t) {
-    t.field("onSprite", &SoundOnOff::onSprite)
-        .field("offSprite", &SoundOnOff::offSprite)
-        .method("SwitchSound", &SoundOnOff::SwitchSound);
+    t.CC_FIELD(SoundOnOff, onSprite)
+        .CC_FIELD(SoundOnOff, offSprite)
+        .CC_METHOD(SoundOnOff, SwitchSound);
 }

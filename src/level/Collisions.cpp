@@ -41,12 +41,12 @@ constexpr Payment kPayments[] = {
 } // namespace
 
 void Collisions::describe(TypeInfo<Collisions>& t) {
-    t.field("NoteText", &Collisions::NoteText)
-        .field("MoneyFloat", &Collisions::MoneyFloat)
-        .field("GreetText", &Collisions::GreetText)
-        .method("CoolDown", &Collisions::CoolDown)
-        .method("HideNote", &Collisions::HideNote)
-        .method("HideFloatMoney", &Collisions::HideFloatMoney);
+    t.CC_FIELD(Collisions, NoteText)
+        .CC_FIELD(Collisions, MoneyFloat)
+        .CC_FIELD(Collisions, GreetText)
+        .CC_METHOD(Collisions, CoolDown)
+        .CC_METHOD(Collisions, HideNote)
+        .CC_METHOD(Collisions, HideFloatMoney);
 }
 
 void Collisions::start() {

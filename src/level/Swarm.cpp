@@ -9,14 +9,14 @@
 using namespace platform;
 
 void Swarm::describe(TypeInfo<Swarm>& t) {
-    t.field("bird", &Swarm::bird)
-        .field("birdsCount", &Swarm::birdsCount)
-        .field("swarmRadius", &Swarm::swarmRadius)
-        .field("birdsDistance", &Swarm::birdsDistance)
-        .field("amplitude", &Swarm::amplitude)
-        .field("speed", &Swarm::speed)
-        .field("angle", &Swarm::angle)
-        .field("lastPosition", &Swarm::lastPosition);
+    t.CC_FIELD(Swarm, bird)
+        .CC_FIELD(Swarm, birdsCount)
+        .CC_FIELD(Swarm, swarmRadius)
+        .CC_FIELD(Swarm, birdsDistance)
+        .CC_FIELD(Swarm, amplitude)
+        .CC_FIELD(Swarm, speed)
+        .CC_FIELD(Swarm, angle)
+        .CC_FIELD(Swarm, lastPosition);
 }
 
 void Swarm::start() {

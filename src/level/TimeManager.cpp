@@ -29,10 +29,10 @@ constexpr float kOtherLimit = 320;
 
 void TimeManager::describe(TypeInfo<TimeManager>& t) {
     using T = TimeManager;
-    t.field("TimerText", &T::TimerText)
-        .field("displayMinutes", &T::displayMinutes)
-        .field("displaySeconds", &T::displaySeconds)
-        .field("timerfalse", &T::timerfalse)
+    t.CC_FIELD(T, TimerText)
+        .CC_FIELD(T, displayMinutes)
+        .CC_FIELD(T, displaySeconds)
+        .CC_FIELD(T, timerfalse)
         .property<float>(
             "guiTime", [](const T&) { return guiTime; }, [](T&, float v) { guiTime = v; })
         .property<float>(

@@ -14,9 +14,9 @@ public:
     int sortOrder = 0;               // higher draws later (on top)
 
     static void describe(TypeInfo<Canvas>& t) {
-        t.field("referenceResolution", &Canvas::referenceResolution)
-            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-            .field("sortOrder", &Canvas::sortOrder);
+        t.CC_FIELD(Canvas, referenceResolution)
+            .CC_FIELD(Canvas, matchWidthOrHeight)
+            .CC_FIELD(Canvas, sortOrder);
     }
     // Screen pixels per reference pixel on a screen of this size.
     float scaleFactor(Vec2 screen) const;

@@ -34,19 +34,19 @@ public:
     int clicks = 0;
     void Click() { ++clicks; }
     static void describe(TypeInfo<Probe>& t) {
-        t.field("flag", &Probe::flag)
-            .field("count", &Probe::count)
-            .field("speed", &Probe::speed)
-            .field("label", &Probe::label)
-            .field("offset", &Probe::offset)
-            .field("tint", &Probe::tint)
-            .field("mode", &Probe::mode)
-            .field("table", &Probe::table)
-            .field("curve", &Probe::curve)
-            .field("target", &Probe::target)
-            .field("peer", &Probe::peer)
-            .field("onClick", &Probe::onClick)
-            .method("Click", &Probe::Click);
+        t.CC_FIELD(Probe, flag)
+            .CC_FIELD(Probe, count)
+            .CC_FIELD(Probe, speed)
+            .CC_FIELD(Probe, label)
+            .CC_FIELD(Probe, offset)
+            .CC_FIELD(Probe, tint)
+            .CC_FIELD(Probe, mode)
+            .CC_FIELD(Probe, table)
+            .CC_FIELD(Probe, curve)
+            .CC_FIELD(Probe, target)
+            .CC_FIELD(Probe, peer)
+            .CC_FIELD(Probe, onClick)
+            .CC_METHOD(Probe, Click);
     }
 };
 
