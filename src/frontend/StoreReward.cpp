@@ -7,19 +7,11 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
 
-std::function<void()>& StoreReward::rewardAction(platform::Engine& engine) {
-    static std::function<void()> action;
-    static platform::Engine* madeFor = nullptr;
-    // Tests run several engines in one process: the action follows the engine it pays into.
-    if (!action || madeFor != &engine) {
-        madeFor = &engine;
-        action = [e = &engine] {
-            platform::KeyValueStore& p = e->prefs();
-            p.setInt(PrefKeys::TotalMoney,
-                     saturatingAdd(p.getInt(PrefKeys::TotalMoney), kRewardCoins));
-        };
-    }
-    return action;
+std::function<void()> StoreReward::rewardAction(platform::Engine& engine) {
+    return [e = &engine] {
+        platform::KeyValueStore& p = e->prefs();
+        p.setInt(PrefKeys::TotalMoney, saturatingAdd(p.getInt(PrefKeys::TotalMoney), kRewardCoins));
+    };
 }
 
 void StoreReward::Reward() {
@@ -33,5 +25,5 @@ void StoreReward::BackToMain() {
 }
 
 void StoreReward::describe(platform::TypeInfo<StoreReward>& t) {
-    t.method("Reward", &StoreReward::Reward).method("BackToMain", &StoreReward::BackToMain);
+    t.CC_METHOD(StoreReward, Reward).CC_METHOD(StoreReward, BackToMain);
 }
