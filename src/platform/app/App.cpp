@@ -57,6 +57,11 @@ ScriptInputSink* findSink(Engine& engine) {
     return nullptr;
 }
 
+// An error line for the terminal, under the program's name.
+void sayError(const AppOptions& opt, const std::string& error) {
+    std::cerr << (opt.identity.command.empty() ? "" : opt.identity.command + ": ") << error << "\n";
+}
+
 // --list-types: the types need no window, sound, saved progress or log file.
 int printTypes(AppOptions opt, const AppHooks& hooks) {
     opt.headless = true;
@@ -69,7 +74,7 @@ int printTypes(AppOptions opt, const AppHooks& hooks) {
     auto host =
         hooks.install ? hooks.install(engine, opt, error) : installPlatform(engine, opt, error);
     if (!host) {
-        std::cerr << "cone-courier: " << error << "\n";
+        sayError(opt, error);
         return 2;
     }
     std::cout << listTypes(engine);
@@ -105,7 +110,7 @@ void flushLogOnCrash() {
 // the user data folder's log is best effort.
 bool openLog(const AppOptions& opt) {
     Log::setStderrLevel(opt.terminalLog);
-    const std::string dataDir = userDataDir();
+    const std::string dataDir = userDataDir(opt.identity.command);
     const std::string logFile =
         !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
     if (!logFile.empty() && !Log::openFile(logFile) && !opt.logFile.empty()) return false;
@@ -137,7 +142,8 @@ bool loadSceneList(Engine& engine, const AppOptions& opt) {
 
 // The saved progress, with the --pref entries written over it (a whole number as an integer).
 void openProgress(Engine& engine, const AppOptions& opt) {
-    const std::string prefsPath = !opt.prefsPath.empty() ? opt.prefsPath : Prefs::defaultPath();
+    const std::string prefsPath =
+        !opt.prefsPath.empty() ? opt.prefsPath : Prefs::defaultPath(opt.identity.command);
     std::shared_ptr<Prefs> prefs = Prefs::open(prefsPath);
     for (auto& [key, value] : opt.prefs) {
         int n;
@@ -158,14 +164,14 @@ std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const A
         });
     if (hooks.readFlags)
         if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
-            std::cerr << "cone-courier: " << e << "\n";
+            sayError(opt, e);
             return nullptr;
         }
     std::string hostError;
     std::unique_ptr<Host> host = hooks.install ? hooks.install(engine, opt, hostError)
                                                : installPlatform(engine, opt, hostError);
     if (!host) {
-        std::cerr << "cone-courier: " << hostError << "\n";
+        sayError(opt, hostError);
         return nullptr;
     }
     engine.setNothingDrawn(drawsNothing(opt));
@@ -249,12 +255,13 @@ void printInspection(Engine& engine, const AppOptions& opt) {
 int runApp(int argc, char** argv, const AppHooks& hooks) {
     const auto launched = std::chrono::steady_clock::now();
     AppOptions opt;
+    opt.identity = hooks.identity;
     if (auto e = parseCommandLine(argc, argv, opt, hooks.flags); !e.empty()) {
-        std::cerr << "cone-courier: " << e << "\n";
+        sayError(opt, e);
         return 2;
     }
     if (opt.help) {
-        std::cout << commandLineHelp(hooks.flags);
+        std::cout << commandLineHelp(opt.identity.command, hooks.flags);
         return 0;
     }
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;

@@ -26,16 +26,18 @@ public:
 
     virtual ~KeyValueStore() = default;
 
-    // An entry of the other kind reads as the default, like an absent one.
-    virtual int getInt(const std::string& key, int def = 0) const = 0;
-    virtual std::string getString(const std::string& key, const std::string& def = "") const = 0;
+    // Keys are views: the game's keys are constant texts, read every frame, and a key is copied
+    // only when a new entry is made. An entry of the other kind reads as the default, like an
+    // absent one.
+    virtual int getInt(std::string_view key, int def = 0) const = 0;
+    virtual std::string getString(std::string_view key, std::string_view def = "") const = 0;
     // Whether `key` holds exactly this text: a check made every frame, without a copy.
-    virtual bool holds(const std::string& key, std::string_view text) const = 0;
-    virtual void setInt(const std::string& key, int value) = 0;
-    virtual void setString(const std::string& key, const std::string& value) = 0;
-    virtual void deleteKey(const std::string& key) = 0;
+    virtual bool holds(std::string_view key, std::string_view text) const = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    virtual void deleteKey(std::string_view key) = 0;
     // For tests and tools; the game itself never asks whether a key exists.
-    virtual bool hasKey(const std::string& key) const = 0;
+    virtual bool hasKey(std::string_view key) const = 0;
 
 protected:
     // Batches nest; a store that writes nothing anywhere has nothing to hold back.

@@ -5,8 +5,11 @@
 
 namespace platform {
 
-std::string userDataDir() {
+std::string userDataDir(const std::string& name) {
     namespace fs = std::filesystem;
+    // No name would make the whole data home the program's.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return "";
     fs::path base;
     // A relative base would move the folder with the working directory, so it is not used.
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && fs::path(x).is_absolute())
@@ -15,7 +18,7 @@ std::string userDataDir() {
         base = fs::path(h) / ".local" / "share";
     else
         return "";
-    const fs::path dir = base / "cone-courier";
+    const fs::path dir = base / name;
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
         fs::create_directories(dir, ec);

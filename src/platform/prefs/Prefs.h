@@ -21,20 +21,21 @@ public:
     // fresh one; a path that cannot be opened at all gives an in-memory store. Both are logged.
     static std::unique_ptr<Prefs> open(const std::string& path);
 
-    // progress.db in the user data folder (userDataDir), else ./progress.db when there is none.
-    static std::string defaultPath();
+    // progress.db in the user data folder of the program `name` (userDataDir), else
+    // ./progress.db when there is none.
+    static std::string defaultPath(const std::string& name);
 
     ~Prefs() override;
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    int getInt(const std::string& key, int def = 0) const override;
-    std::string getString(const std::string& key, const std::string& def = "") const override;
-    bool holds(const std::string& key, std::string_view text) const override;
-    void setInt(const std::string& key, int value) override;
-    void setString(const std::string& key, const std::string& value) override;
-    void deleteKey(const std::string& key) override;
-    bool hasKey(const std::string& key) const override;
+    int getInt(std::string_view key, int def = 0) const override;
+    std::string getString(std::string_view key, std::string_view def = "") const override;
+    bool holds(std::string_view key, std::string_view text) const override;
+    void setInt(std::string_view key, int value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    void deleteKey(std::string_view key) override;
+    bool hasKey(std::string_view key) const override;
     const std::string& path() const { return path_; }
     bool persistent() const { return db_ != nullptr; }
 
@@ -43,7 +44,7 @@ private:
     void beginBatch() override;
     // Commits what the batches held once the outermost one ends.
     void endBatch() override;
-    void set(const std::string& key, PrefsValue value);
+    void set(std::string_view key, PrefsValue value);
     // Commits every pending entry at once, unless a Batch is still open.
     void flush();
 
@@ -55,7 +56,7 @@ private:
     int openBatches_ = 0;
     // Keys changed in memory and not yet in the file: those of an open Batch, and those whose
     // commit failed, which go again with the next one.
-    std::set<std::string> pending_;
+    std::set<std::string, std::less<>> pending_;
 };
 
 } // namespace platform
