@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/core/Resources.h"
+#include "platform/render/Sprite.h"
+
 #include <string>
+#include <vector>
 
 namespace platform {
+class Component;
 class Engine;
 class ScreenRect;
 } // namespace platform
@@ -16,5 +21,12 @@ void PlayClickSound(platform::Engine& engine);
 
 // True in the frame a new press (touch or mouse button) began inside `rect`.
 bool PressBeganOn(platform::Engine& engine, const platform::ScreenRect& rect);
+
+// One step of a decoration's pictures shown in turn: puts picture `count` of `pictures` (when
+// the list has it) on the sprite renderer of `owner`'s object, and moves `count` on through the
+// first `used` pictures, round to the first after the last.
+void ShowNextPicture(platform::Component& owner,
+                     const std::vector<platform::Asset<platform::Sprite>>& pictures, int& count,
+                     int used);
 
 } // namespace frontend
