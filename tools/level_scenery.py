@@ -64,14 +64,14 @@ def bird_controller():
                             {"from": "Swoop", "to": "Pick", "exitTime": 3}] + picks}
 
 
-def png(width, height, pixel):
-    """A PNG file's bytes; pixel(x, y) gives (r, g, b) in 0..255."""
+def png(width, height, pixel, alpha=False):
+    """A PNG file's bytes; pixel(x, y) gives (r, g, b), or (r, g, b, a) with alpha, in 0..255."""
     rows = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes assets/prefabs/Bicycle.json: the ridden bicycle with rider, wheels, lamps and the five
-bicycles' part sets. Edit the numbers here, run it, and commit both files."""
+bicycles' part sets, and assets/textures/SteeringWheel.png, the on-screen wheel's picture. Edit
+the numbers here, run it, and commit what it writes."""
 import argparse
 import json
 import math
 import os
+
+from level_scenery import png
 
 
 def assets_dir():
@@ -192,6 +195,7 @@ controller = {
     "HeadLights": ["Head/HeadLamp"], "BrakeLights": ["Chassis/BrakeLamp"],
     "ReverseLights": ["Chassis/ReverseLamp"],
     "JackAnim": "Chassis/Rider", "PedalAnim": "Chassis/Crank",
+    "steeringWheelTexture": "SteeringWheel",
 }
 
 bicycle = {
@@ -214,9 +218,52 @@ bicycle = {
         visual, head] + hubs + wheels,
 }
 
+def steering_wheel_png(n=256):
+    """The on-screen wheel seen from the rider: a grippy rim, three spokes and a hub, with a
+    light mark at the top so that a turn shows; clear outside the rim. The overlay turns it."""
+    half, samples = n / 2, 3
+    rim_out, rim_in, hub = 0.98 * half, 0.78 * half, 0.2 * half
+    spoke = 0.07 * half
+
+    def inside(x, y):  # x right, y up, from the centre; the colour there, or None
+        r = math.hypot(x, y)
+        if r > rim_out:
+            return None
+        if r >= rim_in:
+            top = abs(math.atan2(x, y)) < 0.16
+            return (255, 205, 70, 235) if top else (44, 52, 74, 200)
+        if r <= hub:
+            return (70, 80, 104, 190)
+        for a in (math.pi / 2, -math.pi / 2, math.pi):  # right, left, down
+            ux, uy = math.sin(a), math.cos(a)
+            along = x * ux + y * uy
+            if along > 0 and abs(x * uy - y * ux) < spoke:
+                return (70, 80, 104, 190)
+        return None
+
+    def pixel(px, py):
+        r = g = b = a = 0
+        for i in range(samples):
+            for j in range(samples):
+                c = inside(px + (i + 0.5) / samples - half, half - (py + (j + 0.5) / samples))
+                if c:  # premultiplied while summing
+                    w = c[3]
+                    r, g, b, a = r + c[0] * w, g + c[1] * w, b + c[2] * w, a + w
+        if a == 0:
+            return (255, 255, 255, 0)
+        return (round(r / a), round(g / a), round(b / a), round(a / samples ** 2))
+
+    return png(n, n, pixel, alpha=True)
+
+
 out = os.path.join(assets_dir(), "prefabs", "Bicycle.json")
 os.makedirs(os.path.dirname(out), exist_ok=True)
 with open(out, "w") as f:
     json.dump(bicycle, f, indent=1)
     f.write("\n")
 print("wrote", os.path.normpath(out))
+picture = os.path.join(assets_dir(), "textures", "SteeringWheel.png")
+os.makedirs(os.path.dirname(picture), exist_ok=True)
+with open(picture, "wb") as f:
+    f.write(steering_wheel_png())
+print("wrote", os.path.normpath(picture))

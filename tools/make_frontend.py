@@ -457,27 +457,37 @@ def backdrop_world(cam_pos=(0, 1.8, -6.5)):
             {"name": "Parked", "position": [3.6, 0, 0.3], "rotation": [0, -120, 0], "children": [bicycle_model(2, "Rider", moving=False)]}]
 
 
-def slider(name, setting, path, pos, width=250):
-    """A settings slider: the track takes the presses, the fill and the knob show the value
-    (SettingSlider sets both from the saved value when the screen opens)."""
+def slider(name, setting, path, pos, width=210):
+    """A settings slider. Its own element is what a finger can press: the drawn track and, at
+    either end, the knob's overhang, a control's height tall; the track's fill and the knob show
+    the value (SettingSlider sets both from the saved value when the screen opens)."""
     here = f"{path}/{name}"
-    return ui(name, (1, 1), pos, (width, 44), [
-        image("Pill", [0.13, 0.16, 0.27, 0.16], sliced=True),
-        {"type": "SettingSlider", "setting": setting, "Fill": f"{here}/Fill#Image",
-         "Handle": f"{here}/Knob#ScreenRect"}], [
-        ui("Fill", (0.5, 0.5), (0, 0), (width, 44), [image("Pill", BLUE, sliced=True, raycast=False,
-                                                           imageType="Filled", fillMethod="Horizontal")]),
-        ui("Knob", (0.5, 0.5), (0, 0), (60, 60), [image("Circle", WHITE, raycast=False)], [
+    knob = 60
+    return ui(name, (1, 1), pos, (width + knob, CONTROL), [
+        image("Pill", [0, 0, 0, 0], sliced=True),
+        {"type": "SettingSlider", "setting": setting, "Track": f"{here}/Track#ScreenRect",
+         "Fill": f"{here}/Track/Fill#Image", "Handle": f"{here}/Knob#ScreenRect"}], [
+        ui("Track", (0.5, 0.5), (0, 0), (width, 44), [image("Pill", [0.13, 0.16, 0.27, 0.16], sliced=True,
+                                                            raycast=False)], [
+            ui("Fill", (0.5, 0.5), (0, 0), (width, 44), [image("Pill", BLUE, sliced=True, raycast=False,
+                                                               imageType="Filled", fillMethod="Horizontal")])]),
+        ui("Knob", (0.5, 0.5), (0, 0), (knob, knob), [image("Circle", WHITE, raycast=False)], [
             ui("Dot", (0.5, 0.5), (0, 0), (26, 26), [image("Circle", BLUE, raycast=False)])]),
     ], pivot=(1, 0.5))
 
 
-def row_label(name, y, caption, width=250):
-    return label(name, (0, 1), (24, y), (width, 72), caption, 26, INK, "MiddleLeft", shadow=False, pivot=(0, 0.5))
+def row_label(name, y, caption, width=180):
+    return label(name, (0, 1), (20, y), (width, CONTROL), caption, 24, INK, "MiddleLeft", shadow=False,
+                 pivot=(0, 0.5))
 
 
-ROW = 84        # settings rows, reference pixels apart
-FIRST_ROW = -100
+# The settings board fits the shortest screen in reference pixels (a 20:9 phone: 1431 x 644) under
+# the HOME button, and the narrowest (a 4:3 tablet: 1108 x 831); every control is a finger tall
+# on each (on a 4:3 tablet a finger is about 75 reference pixels).
+CONTROL = 76
+ROW = 80        # settings rows, reference pixels apart
+FIRST_ROW = -88
+COLUMN_W, COLUMN_H = 500, 460
 
 
 def settings():
@@ -487,40 +497,45 @@ def settings():
     rows = [FIRST_ROW + i * -ROW for i in range(5)]
     choices = [("ButtonsChoice", "BUTTONS", "SteerButtons"), ("TiltChoice", "TILT", "SteerTilt"),
                ("WheelChoice", "WHEEL", "SteerWheel")]
-    steering = [button(n, (1, 1), (-24 - (2 - i) * 112, rows[0]), (104, 72), GREY, caption, st, "RideOptions",
+    steering = [button(n, (1, 1), (-20 - (2 - i) * 114, rows[0]), (108, CONTROL), GREY, caption, st, "RideOptions",
                        method, font=20, pivot=(1, 0.5)) for i, (n, caption, method) in enumerate(choices)]
-    riding = ui("Riding", (0.5, 1), (-292, -90), (560, 470), [image("RoundedRect", [0.13, 0.16, 0.27, 0.08],
-                                                                    sliced=True, raycast=False)], [
-        label("Title", (0.5, 1), (0, -34), (520, 50), "RIDING", 30, PURPLE, shadow=False),
-        row_label("SteerLabel", rows[0], "STEER", 180), *steering,
+
+    def column(name, x, title, children):
+        return ui(name, (0.5, 1), (x, -20), (COLUMN_W, COLUMN_H), [
+            image("RoundedRect", [0.13, 0.16, 0.27, 0.08], sliced=True, raycast=False)], [
+            label("Title", (0.5, 1), (0, -10), (COLUMN_W - 40, 36), title, 26, PURPLE, shadow=False, pivot=(0.5, 1)),
+            *children], pivot=(0.5, 1))
+
+    riding = column("Riding", -(COLUMN_W + 20) / 2, "RIDING", [
+        row_label("SteerLabel", rows[0], "STEER", 110), *steering,
         row_label("SteerFeelLabel", rows[1], "BUTTON FEEL"), slider("SteerFeel", "SteerFeel", ride_path,
-                                                                   (-30, rows[1])),
-        row_label("TiltFeelLabel", rows[2], "TILT FEEL"), slider("TiltFeel", "TiltFeel", ride_path, (-30, rows[2])),
-        button("Calibrate", (0, 1), (24, rows[3]), (200, 72), BLUE, "SET LEVEL", st, "RideOptions", "CalibrateTilt",
-               font=22, pivot=(0, 0.5)),
-        label("CalibrateNote", (1, 1), (-24, rows[3]), (300, 72), "", 20, INK, "MiddleCenter", shadow=False,
+                                                                   (-20, rows[1])),
+        row_label("TiltFeelLabel", rows[2], "TILT FEEL"), slider("TiltFeel", "TiltFeel", ride_path, (-20, rows[2])),
+        button("Calibrate", (0, 1), (20, rows[3]), (180, CONTROL), BLUE, "SET LEVEL", st, "RideOptions",
+               "CalibrateTilt", font=22, pivot=(0, 0.5)),
+        label("CalibrateNote", (1, 1), (-20, rows[3]), (270, CONTROL), "", 20, INK, "MiddleCenter", shadow=False,
               bold=False, pivot=(1, 0.5), wrap=True),
         row_label("LeftHandLabel", rows[4], "LEFT-HANDED"),
-        button("LeftHand", (1, 1), (-24, rows[4]), (150, 72), BLUE, "OFF", st, "RideOptions", "SwitchLeftHanded",
-               font=24, pivot=(1, 0.5)),
-    ], pivot=(0.5, 1))
-    sound = ui("Sound", (0.5, 1), (292, -90), (560, 470), [image("RoundedRect", [0.13, 0.16, 0.27, 0.08],
-                                                                 sliced=True, raycast=False)], [
-        label("Title", (0.5, 1), (0, -34), (520, 50), "SOUND", 30, PURPLE, shadow=False),
+        button("LeftHand", (1, 1), (-20, rows[4]), (150, CONTROL), BLUE, "OFF", st, "RideOptions",
+               "SwitchLeftHanded", font=24, pivot=(1, 0.5)),
+    ])
+    sound = column("Sound", (COLUMN_W + 20) / 2, "SOUND", [
         row_label("SoundLabel", rows[0], "SOUND"),
-        ui("SoundBtn", (1, 1), (-24, rows[0]), (110, 80), [
+        ui("SoundBtn", (1, 1), (-20, rows[0]), (110, CONTROL), [
             image("SpeakerOn", BLUE, preserveAspect=True),
             {"type": "SoundOnOff", "onSprite": "SpeakerOn", "offSprite": "SpeakerOff"}], pivot=(1, 0.5)),
-        row_label("MusicLabel", rows[1], "MUSIC"), slider("Music", "MusicVolume", sound_path, (-30, rows[1])),
+        row_label("MusicLabel", rows[1], "MUSIC"), slider("Music", "MusicVolume", sound_path, (-20, rows[1])),
         row_label("EffectsLabel", rows[2], "EFFECTS"), slider("Effects", "EffectsVolume", sound_path,
-                                                              (-30, rows[2])),
-        button("mGames", (0.5, 1), (0, rows[4] + ROW / 2), (330, 86), PINK, "MORE GAMES", st, "Settings",
-               "MoreGamesButton", font=28, icon="Heart"),
-    ], pivot=(0.5, 1))
-    board = panel("Board", (0.5, 0.5), (0, -50), (1200, 580), children=[
-        label("Heading", (0.5, 1), (0, -14), (600, 60), "SETTINGS", 40, INK, shadow=False),
-        riding, sound,
+                                                              (-20, rows[2])),
+        button("mGames", (0.5, 1), (0, (rows[3] + rows[4]) / 2), (330, CONTROL), PINK, "MORE GAMES", st,
+               "Settings", "MoreGamesButton", font=26, icon="Heart"),
     ])
+    # 56 below the middle: clear of the HOME button on the shortest screen, and as much room
+    # above as below on the reference one.
+    board = panel("Board", (0.5, 0.5), (0, -56), (2 * COLUMN_W + 60, COLUMN_H + 40), children=[riding, sound])
+    header = ui("Header", (0.5, 1), (0, -36), (380, 78), [image("Pill", [0.13, 0.16, 0.27, 0.72], sliced=True,
+                                                                raycast=False)],
+                [label("Heading", (0.5, 0.5), (0, 0), (380, 78), "SETTINGS", 34)], pivot=(0.5, 1))
     objects = [{"name": st, "components": [
         {"type": "Settings", "Home": "SetCanvas/Home", "mGames": f"{sound_path}/mGames#Image",
          "Sound": f"{sound_path}/SoundBtn#Image"},
@@ -529,7 +544,7 @@ def settings():
          "LeftHandText": f"{ride_path}/LeftHand/Caption#Text", "CalibrateNote": f"{ride_path}/CalibrateNote#Text",
          "chosenColor": GREEN, "otherColor": GREY}]}]
     objects += backdrop_world()
-    objects.append(canvas("SetCanvas", [*board, back_button("Home", st, "Settings", "HomeButton")]))
+    objects.append(canvas("SetCanvas", [*board, header, back_button("Home", st, "Settings", "HomeButton")]))
     scene("Settings", objects)
 
 

@@ -4,8 +4,8 @@
 #include "common/RideSettings.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
-#include "platform/core/KeyValueStore.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,8 +48,9 @@ void SettingSlider::setValue(int v) {
     value = std::clamp(v, 0, 100);
     const float t = static_cast<float>(value) / 100;
     if (Fill) Fill->setFillAmount(t);
-    if (auto* track = getComponent<platform::ScreenRect>(); track && Handle)
-        Handle->setAnchoredPosition({(t - 0.5f) * track->sizeDelta.x, 0});
+    // The knob is centred on the track when the value is half way.
+    if (platform::ScreenRect* tr = track(); tr && Handle)
+        Handle->setAnchoredPosition({(t - 0.5f) * tr->sizeDelta.x, 0});
     const SliderRow& row = rowOf(setting);
     if (row.volume)
         if (auto* audio = platform::AudioModule::of(engine())) audio->setMixVolume(row.mix, t);
@@ -82,10 +83,14 @@ void SettingSlider::update() {
         if (t.fingerId == finger_) follow(t.position);
 }
 
+platform::ScreenRect* SettingSlider::track() {
+    return Track ? Track.get() : getComponent<platform::ScreenRect>();
+}
+
 void SettingSlider::follow(platform::Vec2 bottomLeft) {
-    auto* track = getComponent<platform::ScreenRect>();
-    if (!track) return;
-    const platform::Rect r = track->screenRect();
+    platform::ScreenRect* tr = track();
+    if (!tr) return;
+    const platform::Rect r = tr->screenRect();
     if (r.width <= 0) return;
     setValue(static_cast<int>(std::lround((bottomLeft.x - r.x) / r.width * 100)));
 }
@@ -96,6 +101,7 @@ void SettingSlider::save() {
 
 void SettingSlider::describe(platform::TypeInfo<SettingSlider>& t) {
     t.CC_FIELD(SettingSlider, setting)
+        .CC_FIELD(SettingSlider, Track)
         .CC_FIELD(SettingSlider, Fill)
         .CC_FIELD(SettingSlider, Handle)
         .CC_FIELD(SettingSlider, value);

@@ -64,7 +64,11 @@ void CarControllerV2::MobileSteeringInputs() {
 
 void CarControllerV2::SteeringWheelInit() {
     const Vec2 screen = engine().screenSize();
-    const float g = screen.x / 2.7f;
+    // A 2.7th of the screen's width, as designed, but on a phone wider than about 2:1 that
+    // reaches most of the way up the screen: left-handed, its corner went under the pause
+    // button. It stays within three quarters of the height.
+    constexpr float kWidthShare = 1 / 2.7f, kMostOfHeight = 0.75f;
+    const float g = std::min(screen.x * kWidthShare, screen.y * kMostOfHeight);
     steeringWheelGuiScale = g;
     steeringWheelIsTouching = false;
     steeringWheelTextureRect = {steeringWheelXOffset + g / screen.x,

@@ -6,8 +6,12 @@
 #include "frontend/SettingSlider.h"
 #include "frontend/SoundOnOff.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace platform;
 
@@ -22,7 +26,7 @@ protected:
     std::string path(const char* column, const std::string& name) { return column + name; }
     // A point on a slider's track, `at` of the way along it (bottom-left, as touches are).
     Vec2 along(const std::string& slider, float at) {
-        const Rect r = component<ScreenRect>(slider)->screenRect();
+        const Rect r = component<ScreenRect>(slider + "/Track")->screenRect();
         return {r.x + at * r.width, engine().screenSize().y - (r.y + r.height / 2)};
     }
     bool lit(const char* choice) {
@@ -62,12 +66,23 @@ TEST_F(SettingsScreen, SliderFollowsTheFingerAndSavesWhenItLifts) {
     EXPECT_EQ(prefs().getInt(PrefKeys::SteerFeel, -1), 0);
     // The knob sits at the value, the fill reaches it.
     EXPECT_NEAR(component<ScreenRect>(feel + "/Knob")->screenCentre().x,
-                component<ScreenRect>(feel)->screenRect().x, 0.5f);
-    EXPECT_FLOAT_EQ(component<Image>(feel + "/Fill")->fillAmount, 0);
+                component<ScreenRect>(feel + "/Track")->screenRect().x, 0.5f);
+    EXPECT_FLOAT_EQ(component<Image>(feel + "/Track/Fill")->fillAmount, 0);
 
     prefs().setInt(PrefKeys::TiltFeel, 75);
     open("Settings");
     EXPECT_EQ(component<SettingSlider>(path(kRide, "TiltFeel"))->value, 75);
+}
+
+TEST_F(SettingsScreen, AFingerBesideTheTrackEndSetsTheEnd) {
+    // The knob reaches past the track's ends; a press there is the end, not a miss.
+    const std::string music = path(kSound, "Music");
+    const Rect reach = component<ScreenRect>(music)->screenRect();
+    const Vec2 end = along(music, 1.0f);
+    ASSERT_GT(reach.x + reach.width, end.x + 20);
+    touch(end + Vec2(20, 0), TouchPhase::Began);
+    touch(end + Vec2(20, 0), TouchPhase::Ended);
+    EXPECT_EQ(prefs().getInt(PrefKeys::MusicVolume, -1), 100);
 }
 
 TEST_F(SettingsScreen, LeavingMidDragStillSavesTheValue) {
@@ -126,5 +141,69 @@ TEST_F(SettingsScreen, LeftHandedSwitchTogglesAndSays) {
     EXPECT_EQ(prefs().getInt(PrefKeys::LeftHanded), 0);
     EXPECT_EQ(caption->text, "OFF");
 }
+
+} // namespace
+
+namespace {
+
+// The settings screen on the shapes of screen the game is for, from the shortest in reference
+// pixels (20:9) to the narrowest (4:3): every control and text stays on the screen, every control
+// is a finger (9 % of the shorter side) across, no two controls overlap, and no text runs under
+// a control it is not part of (the column titles once sat under the steering choices).
+class SettingsScreenShapes : public FrontendTest, public ::testing::WithParamInterface<Vec2> {};
+
+bool overlaps(const Rect& a, const Rect& b) {
+    constexpr float kSlack = 1; // pixels: rounding of edges that only touch
+    return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x) > kSlack &&
+           std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y) > kSlack;
+}
+
+TEST_P(SettingsScreenShapes, EveryControlFitsAndIsAFingerAcross) {
+    const Vec2 screen = GetParam();
+    engine().setScreenSize(screen);
+    open("Settings");
+    const float finger = 0.09f * std::min(screen.x, screen.y);
+    struct Shown {
+        SceneObject* object;
+        Rect r;
+        bool control;
+    };
+    std::vector<Shown> shown;
+    for (ScreenRect* e : world.find("SetCanvas")->getComponentsInChildren<ScreenRect>()) {
+        SceneObject* o = e->object();
+        const bool control = o->getComponent<Button>() || o->getComponent<SettingSlider>() ||
+                             o->getComponent<SoundOnOff>();
+        if (control || o->getComponent<Text>()) shown.push_back({o, e->screenRect(), control});
+    }
+    ASSERT_GT(shown.size(), 20u);
+    auto within = [](SceneObject* o, SceneObject* ancestor) {
+        for (; o; o = o->parent())
+            if (o == ancestor) return true;
+        return false;
+    };
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.object->path());
+        EXPECT_GE(s.r.x, 0);
+        EXPECT_GE(s.r.y, 0);
+        EXPECT_LE(s.r.x + s.r.width, screen.x);
+        EXPECT_LE(s.r.y + s.r.height, screen.y);
+        if (s.control) {
+            EXPECT_GE(std::min(s.r.width, s.r.height), finger);
+        }
+        for (const Shown& o : shown)
+            if (&o != &s && o.control && !within(s.object, o.object) &&
+                !within(o.object, s.object) && (s.control ? &o > &s : true))
+                EXPECT_FALSE(overlaps(s.r, o.r)) << "with " << o.object->path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SettingsScreenShapes,
+                         ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(2340, 1080),
+                                           Vec2(2400, 1080), Vec2(2560, 1600), Vec2(2048, 1536),
+                                           Vec2(960, 720)),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
+                         });
 
 } // namespace

@@ -18,6 +18,9 @@ struct ModeCase {
     int tiltNeutral; // milli-g: a phone held rolled to one side, calibrated
     int leftHanded;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SteeringModes : public ::testing::TestWithParam<ModeCase> {};
 
