@@ -4,8 +4,8 @@
 #include "common/RideSettings.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/Prefs.h"
 
 #include <algorithm>
 #include <cmath>
