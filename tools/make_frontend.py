@@ -27,7 +27,7 @@ BLUE = [0.2, 0.5, 0.9, 1]
 PURPLE = [0.52, 0.38, 0.86, 1]
 GREY = [0.55, 0.58, 0.66, 1]
 LOCKED = [0.36, 0.4, 0.5, 1]
-CLICK_KEYS_BACK = ["escape", "ac back"]  # Escape, and the Android back key through SDL
+CLICK_KEYS_BACK = ["escape", "ac back", "pad b"]  # Escape, the Android back key, a controller's B
 
 outputs = {}
 

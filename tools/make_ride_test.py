@@ -51,13 +51,15 @@ def hold_button(name, anchor, pos, size, colour, icon, label, keys):
         {"type": "KeyBinding", "keys": keys}], "children": children}
 
 # Right-handed places: steering under the left thumb, pedals under the right.
+# A game controller steers with the d-pad or the left stick, pedals with the right trigger
+# (or d-pad up), brakes with the left (or d-pad down); A is the hand brake.
 # (name, anchor, position, size, colour, icon, label, keys)
 BUTTONS = [
-    ("leftArrow", [0, 0], [40, 40], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowLeft", None, ["left", "a"]),
-    ("rightArrow", [0, 0], [210, 40], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowRight", None, ["right", "d"]),
-    ("gasPedal", [1, 0], [-40, 40], [170, 210], [0.2, 0.72, 0.4, 0.75], "ArrowUp", "PEDAL", ["up", "w"]),
-    ("brakePedal", [1, 0], [-230, 40], [150, 150], [0.86, 0.3, 0.3, 0.75], "ArrowDown", "BRAKE", ["down", "s"]),
-    ("handBrakeGui", [1, 0], [-230, 210], [150, 70], [0.95, 0.6, 0.2, 0.7], None, "HAND BRAKE", ["space"]),
+    ("leftArrow", [0, 0], [40, 40], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowLeft", None, ["left", "a", "pad left", "stick left"]),
+    ("rightArrow", [0, 0], [210, 40], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowRight", None, ["right", "d", "pad right", "stick right"]),
+    ("gasPedal", [1, 0], [-40, 40], [170, 210], [0.2, 0.72, 0.4, 0.75], "ArrowUp", "PEDAL", ["up", "w", "pad up", "pad rt"]),
+    ("brakePedal", [1, 0], [-230, 40], [150, 150], [0.86, 0.3, 0.3, 0.75], "ArrowDown", "BRAKE", ["down", "s", "pad down", "pad lt"]),
+    ("handBrakeGui", [1, 0], [-230, 210], [150, 70], [0.95, 0.6, 0.2, 0.7], None, "HAND BRAKE", ["space", "pad a"]),
 ]
 STEERING = ("leftArrow", "rightArrow")
 

@@ -251,12 +251,17 @@ void GameManager::update() {
     if (input && !helpHolding_ && input->pointerPressedThisFrame() && CurrentLevel == 1)
         enable(HelpBG, false);
 
-    // Escape (and a phone's back key) pauses and resumes on a desktop; the key that takes the
-    // help card away does only that.
-    if (input && !dismissed && input->keyPressed("escape")) {
-        if (paused())
+    // Escape (and a phone's back key) or a controller's Start pauses and resumes on a desktop;
+    // B backs out of the pause. A controller plugged in or pulled out pauses: the rider was
+    // steering with it, or is about to. The key that takes the help card away does only that.
+    if (input && !dismissed) {
+        const bool toggle = input->keyPressed("escape") || input->keyPressed("pad start");
+        const bool running = !paused() && !LevelCompleted && !LevelFailed;
+        if (paused() && (toggle || input->keyPressed("pad b")))
             _PResume();
-        else if (!LevelCompleted && !LevelFailed)
+        else if (running && input->controllerChangedThisFrame())
+            onApplicationPause(true); // at once, as a window that lost focus
+        else if (running && toggle)
             PauseGame();
     }
 

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/UserData.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Install.h"
@@ -33,8 +35,12 @@ std::string findAssets(const AppOptions& o, const char* argv0) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (!ec && fs::exists(exe.parent_path() / "assets" / "scenes" / "list.json"))
-        return (exe.parent_path() / "assets").string();
+    if (!ec) {
+        // Beside the binary in a build tree; in share/cone-courier once installed.
+        for (const fs::path& dir : {exe.parent_path() / "assets",
+                                   exe.parent_path().parent_path() / "share" / "cone-courier"})
+            if (fs::exists(dir / "scenes" / "list.json")) return dir.string();
+    }
     (void)argv0;
     return "assets";
 }
@@ -179,20 +185,46 @@ std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const A
 }
 
 // The --input script, refused whole when this build's input layer cannot play one of its kinds.
-bool readScript(Engine& engine, const AppOptions& opt, std::vector<ScriptEvent>& script) {
+// A recording replayed without a window starts on the screen it was made on.
+bool readScript(Engine& engine, const AppOptions& opt, InputScript& script) {
     if (opt.inputFile.empty()) return true;
     if (auto e = readInputScript(opt.inputFile, script); !e.empty()) {
         Log::error(e);
         return false;
     }
     ScriptInputSink* sink = findSink(engine);
-    for (auto& ev : script)
-        if (ev.kind != ScriptEvent::Kind::Focus && (!sink || !sink->supports(ev.kind))) {
+    for (auto& ev : script.events)
+        if (ev.kind != ScriptEvent::Kind::Focus && ev.kind != ScriptEvent::Kind::Size &&
+            (!sink || !sink->supports(ev.kind))) {
             Log::error(opt.inputFile + ": scripted '" + scriptEventKindName(ev.kind) +
                        "' events are not supported by this build's input layer");
             return false;
         }
+    if (script.cutShort)
+        Log::info(opt.inputFile + ": the recording stops short (its run ended without closing "
+                                  "it); it plays as far as it goes");
+    if (opt.headless && script.screen.x > 0) engine.setScreenSize(script.screen);
     return true;
+}
+
+// --record: the input module writes what reaches it from here on.
+bool startRecording(Engine& engine, const AppOptions& opt, InputRecorder& recorder) {
+    if (opt.recordFile.empty()) return true;
+    if (auto e = recorder.open(opt.recordFile, engine.screenSize()); !e.empty()) {
+        Log::error(e);
+        return false;
+    }
+    if (Input* in = engine.module<Input>()) in->setRecorder(&recorder);
+    return true;
+}
+
+void stopRecording(Engine& engine, const AppOptions& opt, InputRecorder& recorder) {
+    if (!recorder.isOpen()) return;
+    if (Input* in = engine.module<Input>()) in->setRecorder(nullptr);
+    if (auto e = recorder.close(); !e.empty())
+        Log::error(e);
+    else
+        Log::info("recording written to " + opt.recordFile);
 }
 
 bool startFirstScene(Engine& engine, const AppOptions& opt) {
@@ -208,11 +240,17 @@ bool startFirstScene(Engine& engine, const AppOptions& opt) {
 }
 
 // Frames until the engine quits, the host closes or the run's --frames/--seconds are done;
-// scripted events play at their times.
-void runFrames(Engine& engine, Host& host, AppOptions& opt, const std::vector<ScriptEvent>& script,
-               std::chrono::steady_clock::time_point launched) {
-    // Headless runs without a limit are a short demo, not an endless loop.
+// scripted events play at their times, a recording's frames take the times it ran at.
+void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& input,
+               InputRecorder& recorder, std::chrono::steady_clock::time_point launched) {
+    const std::vector<ScriptEvent>& script = input.events;
+    const std::vector<float>& schedule = input.frameTimes;
+    // A recording plays to its end; headless runs without a limit are a short demo, not an
+    // endless loop.
+    if (!schedule.empty() && !opt.frames && !opt.seconds)
+        opt.frames = static_cast<long>(schedule.size());
     if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
+    Vec2 recordedSize = engine.screenSize();
     ScriptInputSink* sink = findSink(engine);
     size_t nextEvent = 0;
     bool scriptFocused = true;
@@ -222,14 +260,27 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const std::vector<Sc
         if (opt.frames && frames >= *opt.frames) break;
         if (opt.seconds && elapsed >= *opt.seconds - 1e-9) break;
         if (!host.beginFrame(engine)) break;
-        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9)
-            playScriptEvent(engine, sink, script[nextEvent++], scriptFocused);
-        const float dt = opt.frameTime ? *opt.frameTime : host.measuredFrameTime();
+        while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9) {
+            const ScriptEvent& ev = script[nextEvent++];
+            playScriptEvent(engine, sink, ev, scriptFocused);
+            // The input module records what reaches it; focus goes to the engine.
+            if (ev.kind == ScriptEvent::Kind::Focus) recorder.record(ev);
+        }
+        if (recorder.isOpen() && engine.screenSize() != recordedSize) {
+            ScriptEvent resized;
+            resized.kind = ScriptEvent::Kind::Size;
+            resized.size = recordedSize = engine.screenSize();
+            recorder.record(resized);
+        }
+        const float dt = static_cast<size_t>(frames) < schedule.size() ? schedule[frames]
+                         : opt.frameTime                               ? *opt.frameTime
+                                                                       : host.measuredFrameTime();
         // Known ahead: whether this is the run's last frame (the one a screenshot keeps).
         const bool last = (opt.frames && frames + 1 >= *opt.frames) ||
                           (opt.seconds && elapsed + dt >= *opt.seconds - 1e-9);
         host.setNextFrameSeen(last);
         engine.frame(dt);
+        recorder.frame(dt);
         host.endFrame(engine);
         Log::flushIfDue();
         if (frames == 0 && !opt.headless) {
@@ -238,6 +289,7 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const std::vector<Sc
             Log::info("first frame shown " + std::to_string(ms.count()) + " ms after launch");
         }
         elapsed += dt;
+        recorder.setTime(elapsed); // what comes during the frame is taken by the next one
         ++frames;
     }
 }
@@ -264,6 +316,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         std::cout << commandLineHelp(opt.identity.command, hooks.flags);
         return 0;
     }
+    const bool frameTimeGiven = opt.frameTime.has_value();
     if (!opt.frameTime && opt.headless) opt.frameTime = 1.0f / 60.0f;
 
     if (opt.listTypes) return printTypes(opt, hooks);
@@ -287,12 +340,16 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     openProgress(engine, opt);
     host = installGame(engine, opt, hooks);
     if (!host) return 2;
-    std::vector<ScriptEvent> script;
-    if (!readScript(engine, opt, script)) return 2;
+    InputScript input;
+    if (!readScript(engine, opt, input)) return 2;
+    if (frameTimeGiven) input.frameTimes.clear(); // the command line's frame time wins
+    InputRecorder recorder;
+    if (!startRecording(engine, opt, recorder)) return 2;
     if (!startFirstScene(engine, opt)) return 2;
 
-    runFrames(engine, *host, opt, script, launched);
+    runFrames(engine, *host, opt, input, recorder, launched);
     host->finish(engine, opt);
+    stopRecording(engine, opt, recorder);
     printInspection(engine, opt);
     Log::flush();
     return 0;

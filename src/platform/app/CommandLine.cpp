@@ -52,7 +52,10 @@ std::string commandLineHelp(const std::string& command, const std::vector<GameFl
         "  --log FILE            also write the log to FILE\n"
         "  --log-level LEVEL     lowest level on the terminal: info, error or none\n"
         "                        (the log file keeps every line)\n"
-        "  --input FILE          scripted input (JSON {\"events\": [...]})\n"
+        "  --input FILE          scripted input (JSON {\"events\": [...]}); a recording\n"
+        "                        plays with its own frame times\n"
+        "  --record FILE         write everything the player does (and the frame times)\n"
+        "                        as an --input script\n"
         "  --inspect PATH        at exit print the state of this object (repeatable)\n"
         "  --screenshot FILE     write a PNG of the last frame\n"
         "  --size WxH            window or screenshot size (default 1280x720)\n"
@@ -146,6 +149,8 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
                 return "--log-level needs info, error or none, got '" + v + "'";
         } else if (a == "--input") {
             if (auto e = value(o.inputFile); !e.empty()) return e;
+        } else if (a == "--record") {
+            if (auto e = value(o.recordFile); !e.empty()) return e;
         } else if (a == "--inspect") {
             if (auto e = value(v); !e.empty()) return e;
             o.inspect.push_back(v);

@@ -44,6 +44,7 @@ struct AppOptions {
     std::string logFile;                                  // empty: the user data folder
     std::optional<LogLevel> terminalLog = LogLevel::Info; // lowest level shown; none: quiet
     std::string inputFile;
+    std::string recordFile; // --record: everything the player does, as an --input script
     std::vector<std::string> inspect;
     std::string screenshot;
     int width = 1280, height = 720;

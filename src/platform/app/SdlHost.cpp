@@ -1,9 +1,11 @@
 #include "platform/app/SdlHost.h"
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/GamePads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/render/GlBackend.h"
 
 #include <epoxy/gl.h>
@@ -22,7 +24,7 @@ struct SdlHost::Impl {
     bool offscreen = false, vsync = false, fullscreen = false, paused = false;
     Uint64 lastTick = 0, frameStart = 0;
     std::map<SDL_FingerID, int> fingers;
-    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    GamePads pads;
     SDL_Sensor* accel = nullptr;
     bool mouseDown = false;
     float pixelScaleX = 1, pixelScaleY = 1;
@@ -35,31 +37,6 @@ std::string keyName(SDL_Keycode k) {
     std::string n = SDL_GetKeyName(k);
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
     return n;
-}
-
-const char* padButtonName(Uint8 b) {
-    switch (b) {
-    case SDL_CONTROLLER_BUTTON_A:
-        return "pad a";
-    case SDL_CONTROLLER_BUTTON_B:
-        return "pad b";
-    case SDL_CONTROLLER_BUTTON_X:
-        return "pad x";
-    case SDL_CONTROLLER_BUTTON_Y:
-        return "pad y";
-    case SDL_CONTROLLER_BUTTON_START:
-        return "pad start";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return "left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return "right";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return "up";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return "down";
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace
@@ -128,10 +105,7 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     }
     h->backend_ = std::move(backend);
     if (!offscreen) {
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_IsGameController(i))
-                if (auto* pad = SDL_GameControllerOpen(i))
-                    m.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        m.pads.openAll();
         for (int i = 0; i < SDL_NumSensors(); ++i)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
                 m.accel = SDL_SensorOpen(i);
@@ -154,8 +128,7 @@ SdlHost::~SdlHost() {
         SDL_GL_MakeCurrent(m.window, m.context);
         backend_->shutdown();
     }
-    for (auto& [id, pad] : m.pads)
-        SDL_GameControllerClose(pad);
+    m.pads.closeAll();
     if (m.accel) SDL_SensorClose(m.accel);
     if (m.context) SDL_GL_DeleteContext(m.context);
     if (m.window) SDL_DestroyWindow(m.window);
@@ -180,6 +153,18 @@ void SdlHost::handleEvent(Engine& engine, const void* raw) {
     Impl& m = *impl_;
     Input* in = engine.module<Input>();
     const float h = static_cast<float>(m.drawH);
+    if (m.pads.handle(e, in)) return;
+    // Focus goes to the engine straight away; a recording notes each change.
+    auto setPaused = [&](bool paused) {
+        if (paused == m.paused) return;
+        engine.applicationPaused(m.paused = paused);
+        if (InputRecorder* r = in ? in->recorder() : nullptr) {
+            ScriptEvent focus;
+            focus.kind = ScriptEvent::Kind::Focus;
+            focus.focused = !paused;
+            r->record(focus);
+        }
+    };
     auto mousePos = [&](int x, int y) {
         return Vec2(x * m.pixelScaleX, h - y * m.pixelScaleY); // origin bottom-left
     };
@@ -188,17 +173,17 @@ void SdlHost::handleEvent(Engine& engine, const void* raw) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize(engine);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
             e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            if (!m.paused) engine.applicationPaused(m.paused = true);
+            setPaused(true);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            if (m.paused) engine.applicationPaused(m.paused = false);
+            setPaused(false);
         }
         break;
     case SDL_APP_WILLENTERBACKGROUND:
-        if (!m.paused) engine.applicationPaused(m.paused = true);
+        setPaused(true);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
-        if (m.paused) engine.applicationPaused(m.paused = false);
+        setPaused(false);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -245,21 +230,6 @@ void SdlHost::handleEvent(Engine& engine, const void* raw) {
         if (e.type == SDL_FINGERUP) m.fingers.erase(it);
         break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-        if (auto* pad = SDL_GameControllerOpen(e.cdevice.which))
-            m.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (auto it = m.pads.find(e.cdevice.which); it != m.pads.end()) {
-            SDL_GameControllerClose(it->second);
-            m.pads.erase(it);
-        }
-        break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        if (const char* n = padButtonName(e.cbutton.button); n && in)
-            in->keyEvent(n, e.type == SDL_CONTROLLERBUTTONDOWN);
-        break;
     case SDL_SENSORUPDATE:
         if (in && m.accel && e.sensor.which == SDL_SensorGetInstanceID(m.accel))
             in->setAcceleration(Vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
@@ -281,16 +251,7 @@ bool SdlHost::beginFrame(Engine& engine) {
     }
     // Without a tilt sensor the left stick (or nothing) stands in for tilting the device.
     if (!m.accel)
-        if (Input* in = engine.module<Input>()) {
-            Vec2 stick{0};
-            for (auto& [id, pad] : m.pads) {
-                stick.x += SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-                stick.y -= SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
-            }
-            if (glm::length(stick) < 0.15f) stick = Vec2(0);
-            in->setStick(stick);
-            if (!m.pads.empty()) in->setAcceleration({stick.x, stick.y, -1});
-        }
+        if (Input* in = engine.module<Input>()) m.pads.feedTilt(*in);
     return open;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputRecorder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,10 +91,37 @@ float Input::axis(const std::string& name) const {
 
 void Input::touchEvent(int fingerId, Vec2 position, TouchPhase phase) {
     queue_.push_back({Raw::Kind::Touch, fingerId, position, phase, "", false});
+    // Recorded as a script would give it: ids a script takes, the position from the top left
+    // (in double, so that playing it back gives this very position).
+    if (recorder_ && fingerId >= 0 && fingerId <= 1000) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Touch;
+        e.touchId = fingerId;
+        e.pos = {position.x, static_cast<double>(screen_.y) - position.y};
+        for (auto& [name, value] : EnumNames<TouchPhase>::names())
+            if (value == phase) e.phase = name;
+        recorder_->record(e);
+    }
 }
 
 void Input::keyEvent(const std::string& key, bool down) {
     queue_.push_back({Raw::Kind::Key, 0, {}, TouchPhase::Began, lower(key), down});
+    if (recorder_ && !key.empty()) {
+        ScriptEvent e;
+        e.kind = down ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+        e.name = queue_.back().key;
+        recorder_->record(e);
+    }
+}
+
+void Input::controllerEvent(bool connected) {
+    queue_.push_back({Raw::Kind::Controller, 0, {}, TouchPhase::Began, "", connected});
+    if (recorder_) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Controller;
+        e.connected = connected;
+        recorder_->record(e);
+    }
 }
 
 void Input::setAcceleration(Vec3 g) {
@@ -105,6 +133,13 @@ void Input::setAcceleration(Vec3 g) {
     if (clamped != g)
         Log::error("input: acceleration beyond the sensor's range of " +
                    std::to_string(static_cast<int>(kSensorRange)) + " g, clamped");
+    // The stand-in for tilt sets it every frame: only changes are worth a line.
+    if (recorder_ && clamped != acceleration_) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Tilt;
+        e.tilt = clamped;
+        recorder_->record(e);
+    }
     acceleration_ = clamped;
 }
 
@@ -115,6 +150,10 @@ Touch* Input::findTouch(int fingerId) {
 }
 
 bool Input::applyRaw(const Raw& r) {
+    if (r.kind == Raw::Kind::Controller) {
+        controllerChanged_ = true;
+        return true;
+    }
     if (r.kind == Raw::Kind::Key) {
         if (r.down) {
             if (released_.count(r.key)) return false; // released this frame: press next frame
@@ -175,6 +214,7 @@ void Input::pollInput(Engine& engine) {
         t.deltaPosition = {0, 0};
     }
     beganThisFrame_.clear();
+    controllerChanged_ = false;
     // A swallowed key or finger is free again once its release has been (not) seen.
     for (auto it = swallowedKeys_.begin(); it != swallowedKeys_.end();)
         it = held_.count(*it) ? std::next(it) : swallowedKeys_.erase(it);
@@ -232,7 +272,7 @@ void Input::updateGameView() {
 }
 
 void Input::apply(const ScriptEvent& e) {
-    const Vec2 bottomLeft{e.pos.x, screen_.y - e.pos.y};
+    const Vec2 bottomLeft(e.pos.x, static_cast<double>(screen_.y) - e.pos.y);
     switch (e.kind) {
     case ScriptEvent::Kind::Press:
     case ScriptEvent::Kind::Release: {
@@ -275,7 +315,11 @@ void Input::apply(const ScriptEvent& e) {
     case ScriptEvent::Kind::Tilt:
         setAcceleration(e.tilt);
         break;
-    case ScriptEvent::Kind::Focus: // the app hands focus changes to the engine itself
+    case ScriptEvent::Kind::Controller:
+        controllerEvent(e.connected);
+        break;
+    case ScriptEvent::Kind::Focus: // the app hands focus and size changes to the engine itself
+    case ScriptEvent::Kind::Size:
         break;
     }
 }

@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class InputRecorder;
 class KeyBinding;
 
 // Touches, the primary pointer, keys, virtual buttons and acceleration for one frame. Events
@@ -47,6 +48,8 @@ public:
         return heldByOverlay_ ? noEvents_ : swallowedAny() ? gameUiEvents_ : uiEvents_;
     }
     Vec2 screenSize() const { return screen_; }
+    // A game controller was plugged in or pulled out this frame.
+    bool controllerChangedThisFrame() const { return controllerChanged_; }
 
     // While a full-screen layer (an advertisement) holds the input, the game beneath reads no
     // touches, keys, buttons or tilt; the retained UI still routes every touch to the layer.
@@ -65,6 +68,10 @@ public:
     void keyEvent(const std::string& key, bool down);
     void setAcceleration(Vec3 g);
     void setStick(Vec2 leftStick) { stick_ = leftStick; }
+    void controllerEvent(bool connected);
+    // Where everything fed in here is also written (--record); null: nowhere.
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    InputRecorder* recorder() const { return recorder_; }
     // Finds the centre of a named on-screen element (pixels, origin top-left) for scripted
     // presses; the UI sets it.
     std::function<std::optional<Vec2>(const std::string& name)> elementCentre;
@@ -85,7 +92,7 @@ public:
 
 private:
     struct Raw {
-        enum class Kind { Touch, Key } kind;
+        enum class Kind { Touch, Key, Controller } kind;
         int fingerId;
         Vec2 position;
         TouchPhase phase;
@@ -119,7 +126,8 @@ private:
     std::map<std::string, ScriptedFinger> scriptedFingers_;
     Vec2 pointer_{0}, stick_{0}, screen_{1280, 720};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
-    bool heldByOverlay_ = false;
+    bool heldByOverlay_ = false, controllerChanged_ = false;
+    InputRecorder* recorder_ = nullptr;
     std::vector<Touch> none_{}; // what the game reads while held
     std::vector<UiInputEvent> noEvents_{};
     Vec3 acceleration_{0, 0, -1};

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -28,19 +30,45 @@ const char* scriptEventKindName(ScriptEvent::Kind k) {
         return "tilt";
     case ScriptEvent::Kind::Focus:
         return "focus";
+    case ScriptEvent::Kind::Controller:
+        return "controller";
+    case ScriptEvent::Kind::Size:
+        return "size";
     }
     return "?";
 }
 
 namespace {
 
-bool readNumbers(const nlohmann::json& j, float* out, size_t n) {
+template <class T> bool readNumbers(const nlohmann::json& j, T* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
         const double d = j[i].get<double>();
         if (!std::isfinite(d) || std::abs(d) > 1e7) return false;
-        out[i] = static_cast<float>(d);
+        out[i] = static_cast<T>(d);
+    }
+    return true;
+}
+
+// A screen size in whole pixels (a window can be made smaller than --size allows).
+bool readSize(const nlohmann::json& j, Vec2& out) {
+    float p[2];
+    if (!readNumbers(j, p, 2)) return false;
+    for (float v : p)
+        if (v < 1 || v > 16384 || v != std::floor(v)) return false;
+    out = {p[0], p[1]};
+    return true;
+}
+
+// Frame times of a recorded run, each as --frame-time takes it.
+bool readFrames(const nlohmann::json& j, std::vector<float>& out) {
+    if (!j.is_array() || j.empty()) return false;
+    for (const auto& v : j) {
+        if (!v.is_number()) return false;
+        const double d = v.get<double>();
+        if (!(d > 0 && d <= 0.25)) return false;
+        out.push_back(static_cast<float>(d));
     }
     return true;
 }
@@ -49,8 +77,10 @@ struct ScriptError {
     std::string message;
 };
 
-// One event object into `ev`; "" or what is wrong with it.
-std::string readEvent(const nlohmann::json& e, ScriptEvent& ev) {
+// One event object into `ev` (a "frames" event into `frames` instead, with `isFrames` set);
+// "" or what is wrong with it.
+std::string readEvent(const nlohmann::json& e, ScriptEvent& ev, std::vector<float>& frames,
+                      bool& isFrames) {
     static const char* phases[] = {"began", "moved", "stationary", "ended", "cancelled"};
     if (!e.is_object()) return "an event is a JSON object";
     if (!e.contains("t") || !e["t"].is_number() || !std::isfinite(e["t"].get<double>()) ||
@@ -70,7 +100,7 @@ std::string readEvent(const nlohmann::json& e, ScriptEvent& ev) {
                       : key == "keyDown" ? ScriptEvent::Kind::KeyDown
                                          : ScriptEvent::Kind::KeyUp;
         } else if (key == "tap") {
-            float p[2];
+            double p[2];
             if (!readNumbers(v, p, 2)) return "\"tap\" needs [x, y]";
             ev.kind = ScriptEvent::Kind::Tap;
             ev.pos = {p[0], p[1]};
@@ -83,8 +113,20 @@ std::string readEvent(const nlohmann::json& e, ScriptEvent& ev) {
             if (!v.is_boolean()) return "\"focus\" needs true (regained) or false (lost)";
             ev.kind = ScriptEvent::Kind::Focus;
             ev.focused = v.get<bool>();
+        } else if (key == "controller") {
+            if (!v.is_boolean())
+                return "\"controller\" needs true (plugged in) or false (pulled out)";
+            ev.kind = ScriptEvent::Kind::Controller;
+            ev.connected = v.get<bool>();
+        } else if (key == "size") {
+            if (!readSize(v, ev.size)) return "\"size\" needs [w, h], whole pixels 1..16384";
+            ev.kind = ScriptEvent::Kind::Size;
+        } else if (key == "frames") {
+            if (!readFrames(v, frames))
+                return "\"frames\" needs a list of frame times in (0, 0.25] seconds";
+            isFrames = true;
         } else if (key == "touch") {
-            float p[2];
+            double p[2];
             if (!v.is_object() || !v.contains("id") || !v["id"].is_number_integer() ||
                 !v.contains("phase") || !v["phase"].is_string() || !v.contains("pos") ||
                 !readNumbers(v["pos"], p, 2))
@@ -103,16 +145,21 @@ std::string readEvent(const nlohmann::json& e, ScriptEvent& ev) {
         }
     }
     if (kinds != 1)
-        return "needs exactly one of press, release, tap, touch, keyDown, keyUp, tilt, focus";
+        return "needs exactly one of press, release, tap, touch, keyDown, keyUp, tilt, focus, "
+               "controller, size, frames";
     return "";
 }
 
 // Streams the document: each event is read and dropped as soon as its object closes, so a
 // long script costs its events, not a parsed tree several times their size.
+// `length`: the bytes of the whole input, to tell a text that stops short from a bad one.
 template <class Input>
-std::string parseScript(Input&& input, const std::string& file, std::vector<ScriptEvent>& out) {
-    out.clear();
+std::string parseScript(Input&& input, size_t length, const std::string& file,
+                        InputScript& script) {
+    script = InputScript{};
+    std::vector<ScriptEvent>& out = script.events;
     std::string rootKey;
+    nlohmann::json screen; // "screen", as read so far
     size_t index = 0;
     bool sawEvents = false, inEvents = false;
     auto onEvent = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
@@ -121,6 +168,7 @@ std::string parseScript(Input&& input, const std::string& file, std::vector<Scri
             throw ScriptError{file + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
                               " levels"};
         if (event == E::key && depth == 1) rootKey = parsed.get<std::string>();
+        if (depth == 1 && event == E::array_end && rootKey == "screen") screen = parsed;
         if (depth == 1 && rootKey == "events" && event == E::array_start)
             sawEvents = inEvents = true;
         if (depth == 1 && event == E::array_end) inEvents = false;
@@ -133,23 +181,42 @@ std::string parseScript(Input&& input, const std::string& file, std::vector<Scri
             throw ScriptError{at + ": more than " + std::to_string(kMaxScriptEvents) +
                               " events; split the script"};
         ScriptEvent ev;
-        if (auto e = readEvent(parsed, ev); !e.empty()) throw ScriptError{at + ": " + e};
-        out.push_back(std::move(ev));
+        bool isFrames = false;
+        if (auto e = readEvent(parsed, ev, script.frameTimes, isFrames); !e.empty())
+            throw ScriptError{at + ": " + e};
+        if (script.frameTimes.size() > kMaxRecordedFrames)
+            throw ScriptError{at + ": more than " + std::to_string(kMaxRecordedFrames) +
+                              " recorded frames"};
+        if (!isFrames) out.push_back(std::move(ev));
         return false;
     };
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(std::forward<Input>(input), onEvent);
     } catch (const ScriptError& e) {
-        out.clear();
+        script = InputScript{};
         return e.message;
+    } catch (const nlohmann::json::parse_error& e) {
+        // A recording (it starts with "screen") whose run died before closing it, a crash or
+        // a power cut, stops past its last byte: what it holds is what a bug report needs. A
+        // script written by hand and left open stays an error.
+        if (screen.is_null() || !sawEvents || e.byte <= length) {
+            script = InputScript{};
+            return file + ": " + jsonErrorText(e);
+        }
+        script.cutShort = true;
+        j = {{"screen", screen}, {"events", nlohmann::json::array()}};
     } catch (const nlohmann::json::exception& e) {
-        out.clear();
+        script = InputScript{};
         return file + ": " + jsonErrorText(e);
     }
     if (!j.is_object() || !sawEvents || !j.contains("events") || !j["events"].is_array()) {
-        out.clear();
+        script = InputScript{};
         return file + ": input is {\"events\": [...]}";
+    }
+    if (j.contains("screen") && !readSize(j["screen"], script.screen)) {
+        script = InputScript{};
+        return file + ": \"screen\" needs [w, h], whole pixels 1..16384";
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
@@ -158,8 +225,46 @@ std::string parseScript(Input&& input, const std::string& file, std::vector<Scri
 
 } // namespace
 
+std::string scriptEventJson(const ScriptEvent& e) {
+    using K = ScriptEvent::Kind;
+    nlohmann::ordered_json j; // "t" first, as people write them
+    j["t"] = e.t;
+    const char* key = scriptEventKindName(e.kind);
+    switch (e.kind) {
+    case K::Press:
+    case K::Release:
+    case K::KeyDown:
+    case K::KeyUp:
+        j[key] = e.name;
+        break;
+    case K::Tap:
+        j[key] = {e.pos.x, e.pos.y};
+        break;
+    case K::Touch:
+        j[key] = {{"id", e.touchId}, {"phase", e.phase}, {"pos", {e.pos.x, e.pos.y}}};
+        break;
+    case K::Tilt:
+        j[key] = {e.tilt.x, e.tilt.y, e.tilt.z};
+        break;
+    case K::Focus:
+        j[key] = e.focused;
+        break;
+    case K::Controller:
+        j[key] = e.connected;
+        break;
+    case K::Size:
+        j[key] = {e.size.x, e.size.y};
+        break;
+    }
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 void playScriptEvent(Engine& engine, ScriptInputSink* sink, const ScriptEvent& event,
                      bool& focused) {
+    if (event.kind == ScriptEvent::Kind::Size) {
+        engine.setScreenSize(event.size);
+        return;
+    }
     if (event.kind != ScriptEvent::Kind::Focus) {
         if (sink) sink->apply(event);
         return;
@@ -169,18 +274,34 @@ void playScriptEvent(Engine& engine, ScriptInputSink* sink, const ScriptEvent& e
     engine.applicationPaused(!focused);
 }
 
+std::string parseInputScript(const std::string& text, const std::string& file, InputScript& out) {
+    return parseScript(text, text.size(), file, out);
+}
+
 std::string parseInputScript(const std::string& text, const std::string& file,
                              std::vector<ScriptEvent>& out) {
-    return parseScript(text, file, out);
+    InputScript script;
+    std::string e = parseScript(text, text.size(), file, script);
+    out = std::move(script.events);
+    return e;
 }
 
 std::string readInputScript(const std::string& path, std::vector<ScriptEvent>& out) {
+    InputScript script;
+    std::string e = readInputScript(path, script);
+    out = std::move(script.events);
+    return e;
+}
+
+std::string readInputScript(const std::string& path, InputScript& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        out.clear();
+        out = InputScript{};
         return path + ": cannot open";
     }
-    return parseScript(in, path, out);
+    std::error_code ec;
+    const auto length = std::filesystem::file_size(path, ec);
+    return parseScript(in, ec ? std::numeric_limits<size_t>::max() : length, path, out);
 }
 
 } // namespace platform

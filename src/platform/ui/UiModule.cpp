@@ -68,6 +68,7 @@ void UiModule::walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vect
                 if (Font* f = render_.font(t->bold ? t->font + "-Bold" : t->font))
                     batcher_.textStyled(dm, r, *f, *t, alpha);
         }
+        if (focusShown_ && focus_.get() == &o) drawFocusRing(dm, r, alpha);
     }
     for (Node* child : o.node().children()) {
         SceneObject* co = child->object();
@@ -203,6 +204,131 @@ void UiModule::pollInput(Engine& engine) {
             if (!live) in->keyBindings.remove(kb);
         }
     }
+    walkFocus(engine, *in);
+}
+
+// ---------------------------------------------------------------- walking with a controller
+
+namespace {
+
+struct NavKey {
+    const char* key;
+    Vec2 direction; // on screen, origin top-left
+};
+constexpr NavKey kNavKeys[] = {
+    {"pad left", {-1, 0}}, {"pad right", {1, 0}}, {"pad up", {0, -1}}, {"pad down", {0, 1}}};
+constexpr const char* kFocusPress = "pad a";
+
+bool within(SceneObject* o, SceneObject* ancestor) {
+    for (; o; o = o->node().parent() ? o->node().parent()->object() : nullptr)
+        if (o == ancestor) return true;
+    return false;
+}
+
+Vec2 centreOf(SceneObject& o) {
+    auto* rt = o.getComponent<ScreenRect>();
+    return rt ? rt->screenCentre() : Vec2(0);
+}
+
+} // namespace
+
+std::vector<SceneObject*> UiModule::focusable(Engine& engine) {
+    std::vector<Drawn> drawn;
+    collect(engine, &drawn, false);
+    std::vector<SceneObject*> out;
+    const float screenH = engine.screenSize().y;
+    for (const Drawn& d : drawn) {
+        auto* b = d.object->getComponent<Button>();
+        if (!b || !b->isActiveAndEnabled() || !b->interactable) continue;
+        if (!d.object->getComponent<ScreenRect>()) continue;
+        const Vec2 c = centreOf(*d.object);
+        if (within(hitTest({c.x, screenH - c.y}, engine), d.object)) out.push_back(d.object);
+    }
+    return out;
+}
+
+bool UiModule::keyTaken(Engine& engine, const std::string& key) {
+    Input* in = engine.module<Input>();
+    const float screenH = engine.screenSize().y;
+    for (KeyBinding* kb : in->keyBindings.items()) {
+        if (!kb->isActiveAndEnabled() ||
+            std::find(kb->keys.begin(), kb->keys.end(), key) == kb->keys.end())
+            continue;
+        const Vec2 c = centreOf(*kb->object());
+        if (within(hitTest({c.x, screenH - c.y}, engine), kb->object())) return true;
+    }
+    return false;
+}
+
+void UiModule::walkFocus(Engine& engine, Input& in) {
+    for (const UiInputEvent& ev : in.uiEvents())
+        if (ev.kind == UiInputEvent::Kind::PointerDown) focusShown_ = false;
+    SceneObject* focus = focus_.get();
+    auto release = [&] {
+        if (!focusPressing_) return;
+        focusPressing_ = false;
+        const Vec2 c = focus ? centreOf(*focus) : Vec2(0);
+        this->release(kFocusFinger, {c.x, engine.screenSize().y - c.y}, focus == nullptr, engine);
+    };
+    for (const NavKey& nav : kNavKeys) {
+        if (!in.keyPressed(nav.key) || keyTaken(engine, nav.key)) continue;
+        const std::vector<SceneObject*> candidates = focusable(engine);
+        if (candidates.empty()) continue;
+        const bool valid =
+            focus && std::find(candidates.begin(), candidates.end(), focus) != candidates.end();
+        SceneObject* next = nullptr;
+        if (!valid || !focusShown_) {
+            // The first press shows where the focus is: the top-left button to begin with.
+            next = valid ? focus : candidates.front();
+            for (SceneObject* c : candidates) {
+                const Vec2 a = centreOf(*c), b = centreOf(*next);
+                if (!valid && (a.y < b.y - 1 || (std::abs(a.y - b.y) <= 1 && a.x < b.x))) next = c;
+            }
+        } else {
+            // The nearest button that way, counting a step aside twice a step ahead.
+            const Vec2 from = centreOf(*focus);
+            float best = 0;
+            for (SceneObject* c : candidates) {
+                const Vec2 d = centreOf(*c) - from;
+                const float ahead = glm::dot(d, nav.direction);
+                if (c == focus || ahead < 1) continue;
+                const float aside = std::abs(glm::dot(d, Vec2(-nav.direction.y, nav.direction.x)));
+                const float cost = ahead + 2 * aside;
+                if (!next || cost < best) {
+                    next = c;
+                    best = cost;
+                }
+            }
+            if (!next) next = focus; // nothing that way: stay
+        }
+        if (next != focus) release();
+        focus_ = Ref<SceneObject>(next);
+        focus = next;
+        focusShown_ = true;
+    }
+    // A presses the focused button as a finger would; letting go clicks it.
+    if (focusPressing_ && (!in.keyHeld(kFocusPress) || !focus)) release();
+    if (!focusPressing_ && focus && focusShown_ && in.keyPressed(kFocusPress) &&
+        !keyTaken(engine, kFocusPress)) {
+        const std::vector<SceneObject*> candidates = focusable(engine);
+        if (std::find(candidates.begin(), candidates.end(), focus) != candidates.end()) {
+            const Vec2 c = centreOf(*focus);
+            if (SceneObject* target = handlerOf(focus)) {
+                press(*target, kFocusFinger, {c.x, engine.screenSize().y - c.y});
+                focusPressing_ = true;
+            }
+        }
+    }
+}
+
+void UiModule::drawFocusRing(const glm::mat3& m, const Rect& r, float alpha) {
+    const float gap = 4, w = 5; // canvas units
+    const Color c{1.0f, 0.84f, 0.2f, alpha};
+    const Rect o{r.x - gap - w, r.y - gap - w, r.width + 2 * (gap + w), r.height + 2 * (gap + w)};
+    batcher_.rect(m, {o.x, o.y, o.width, w}, nullptr, false, c);
+    batcher_.rect(m, {o.x, o.y + o.height - w, o.width, w}, nullptr, false, c);
+    batcher_.rect(m, {o.x, o.y + w, w, o.height - 2 * w}, nullptr, false, c);
+    batcher_.rect(m, {o.x + o.width - w, o.y + w, w, o.height - 2 * w}, nullptr, false, c);
 }
 
 void UiModule::draw(Engine& engine) {

@@ -30,6 +30,10 @@ public:
     void release(int fingerId, Vec2 bottomLeft, bool cancelled, Engine& engine);
     // Centre (pixels, origin top-left) of the active element with this name.
     std::optional<Vec2> elementCentre(Engine& engine, const std::string& name);
+    // The button a controller's d-pad walked to (A presses it), and whether its ring shows:
+    // a touch or click hides the ring until the d-pad is used again.
+    SceneObject* focused() const { return focus_.get(); }
+    bool focusShown() const { return focusShown_ && focus_.get(); }
     // Batches of the last frame (for tests and the benchmark).
     const std::vector<QuadBatch>& lastBatches() const { return batcher_.batches(); }
 
@@ -48,8 +52,19 @@ private:
     void collect(Engine& engine, std::vector<Drawn>* out, bool draw);
     void walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vector<Drawn>* out, bool draw,
               float alpha);
+    // The d-pad and A walking the buttons on screen (after the key bindings, which come first).
+    void walkFocus(Engine& engine, Input& in);
+    // Buttons a finger could press now: switched on, interactable, and on top at their centre.
+    std::vector<SceneObject*> focusable(Engine& engine);
+    // Whether a key binding that a finger could reach takes this key (the ride controls take
+    // the d-pad): then the key is not for walking.
+    bool keyTaken(Engine& engine, const std::string& key);
+    void drawFocusRing(const glm::mat3& m, const Rect& r, float alpha);
     RenderModule& render_;
     UiBatcher batcher_;
+    Ref<SceneObject> focus_;
+    bool focusShown_ = false, focusPressing_ = false;
+    static constexpr int kFocusFinger = -999; // the finger A presses the focused button with
     // What a finger pressed: the element and the handlers that took the press. The release goes
     // to those same handlers even if the element was hidden or switched off meanwhile.
     struct Press {

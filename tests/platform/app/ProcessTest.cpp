@@ -163,4 +163,58 @@ TEST(Determinism, TwoRunsOfOneScriptedRidePrintTheSameState) {
     EXPECT_EQ(first.out.find("\"position\":[0.0,"), std::string::npos) << first.out;
 }
 
+// A recorded run played back reaches the same state bit for bit, with the frame times it was
+// recorded at: the script here has uneven frames (as a window's are), touches at fractions of
+// a pixel, keys, tilt, focus and a controller plugged in.
+TEST(Recording, ARecordedRunPlaysBackToTheSameState) {
+    test::TempDir dir;
+    std::string frames;
+    for (int i = 0; i < 400; ++i)
+        frames += (i ? "," : "") + std::to_string(0.012 + 0.001 * (i * 7 % 9));
+    writeFile(dir.file("ride.json"), R"({"events": [{"t": 0, "frames": [)" + frames + R"(]},
+        {"t": 0.5, "press": "gasPedal"}, {"t": 1.5, "keyDown": "pad right"},
+        {"t": 2.5, "keyUp": "pad right"}, {"t": 2.6, "tilt": [0.3, 0, -1]},
+        {"t": 2.7, "touch": {"id": 4, "phase": "began", "pos": [100.3, 200.7]}},
+        {"t": 2.8, "touch": {"id": 4, "phase": "ended", "pos": [101.1, 200.2]}},
+        {"t": 3, "focus": false}, {"t": 3.2, "focus": true}, {"t": 3.4, "controller": true},
+        {"t": 3.6, "keyDown": "pad start"}, {"t": 3.7, "keyUp": "pad start"}]})");
+    const std::vector<std::string> inspect = {"--log-level", "none",      "--inspect",
+                                              "Player1",     "--inspect", "LevelKit/PParent"};
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), inspect.begin(), inspect.end());
+        fs::remove(dir.file("progress.db"));
+        const GameRun r = runGame(dir, args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.out;
+    };
+    const std::string recorded = run(
+        {"--scene", "Level1", "--input", dir.file("ride.json"), "--record", dir.file("rec.json")});
+    const std::string replayed = run({"--scene", "Level1", "--input", dir.file("rec.json")});
+    EXPECT_EQ(recorded, replayed);
+    EXPECT_NE(recorded.find("\"Speed\""), std::string::npos) << recorded;
+    const std::string rider = recorded.substr(0, recorded.find('\n'));
+    EXPECT_EQ(rider.find("\"position\":[0.0,"), std::string::npos) << "the ride went somewhere";
+    // The recording is a script of its own, with the frame times it ran at.
+    const std::string rec = slurp(dir.file("rec.json"));
+    for (const char* kind : {"\"touch\"", "\"keyDown\":\"pad right\"", "\"tilt\"",
+                             "\"focus\":false", "\"controller\":true", "\"frames\": [0.012,"})
+        EXPECT_NE(rec.find(kind), std::string::npos) << kind << " in\n" << rec.substr(0, 2000);
+    // Played at another frame time the same events end elsewhere: the frame times matter.
+    EXPECT_NE(run({"--scene", "Level1", "--input", dir.file("rec.json"), "--frame-time", "0.0166",
+                   "--frames", "400"}),
+              recorded);
+    // Cut short, as a crash leaves it, the recording still plays as far as it goes.
+    writeFile(dir.file("cut.json"), rec.substr(0, rec.size() / 2));
+    const std::string cut = run({"--scene", "Level1", "--input", dir.file("cut.json")});
+    EXPECT_NE(cut.find("\"CarControllerV2\""), std::string::npos) << cut;
+}
+
+TEST(Recording, AnUnwritableRecordingIsABadArgument) {
+    test::TempDir dir;
+    const GameRun r =
+        runGame(dir, {"--frames", "1", "--record", dir.file("no/such/folder/rec.json")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("rec.json: cannot write the recording"), std::string::npos) << r.err;
+}
+
 } // namespace
