@@ -36,9 +36,11 @@ std::string findAssets(const AppOptions& o, const char* argv0) {
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (!ec) {
-        // Beside the binary in a build tree; in share/cone-courier once installed.
-        for (const fs::path& dir : {exe.parent_path() / "assets",
-                                   exe.parent_path().parent_path() / "share" / "cone-courier"})
+        // Beside the binary in a build tree; in share/<command> once installed.
+        std::vector<fs::path> dirs = {exe.parent_path() / "assets"};
+        if (!o.identity.command.empty())
+            dirs.push_back(exe.parent_path().parent_path() / "share" / o.identity.command);
+        for (const fs::path& dir : dirs)
             if (fs::exists(dir / "scenes" / "list.json")) return dir.string();
     }
     (void)argv0;
