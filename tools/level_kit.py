@@ -141,8 +141,10 @@ def in_game():
                                     image(DARK, "RoundedRect", True, raycast=True), {"type": "Button"},
                                     {"type": "KeyBinding", "keys": ["p"]}], [
             ui("PauseHUD", (0, 0), [rect((0.5, 0.5), size=(48, 48)), image(WHITE, "Pause")])]),
-        # The task banner, for the first seconds.
-        ui("TaskBG", (0, -108), [rect((0.5, 1), size=(600, 80)),
+        # The task banner, for the first seconds: below the bicycle, over the near road and
+        # between the ride controls. Up by the horizon it hid the beacons ahead, which always
+        # show above it.
+        ui("TaskBG", (0, 150), [rect((0.5, 0), size=(500, 80)),
                                  image((0.98, 0.55, 0.2, 0.95), "Panel", True)], [
             ui("TaskText", (0, 0), [stretch(), text("Sell 3 Ice Creams", 40, WHITE, outline=True)])]),
         # Feedback of deliveries (Collisions).
@@ -193,6 +195,15 @@ def panel_lf():
               card("TIME'S UP!", (0.92, 0.3, 0.25, 1), body, (640, 520)))
 
 
+def sound_button():
+    """SOUND on the pause card: the same switch as the settings screen's, its picture saying
+    which way the sound is, pressed anywhere on the button."""
+    b = button("PSound", (55, -120), (100, BUTTON_H), (0.3, 0.7, 0.8, 1), "SOUND", "SpeakerOn")
+    b["children"][0]["components"].append({"type": "SoundOnOff", "onSprite": "SpeakerOn", "offSprite": "SpeakerOff",
+                                           "pressArea": "PParent/Card/PSound#ScreenRect"})
+    return b
+
+
 def panel_pause():
     body = [
         button("PResume", (0, 100), (420, BUTTON_H), (0.2, 0.72, 0.4, 1), "RESUME"),
@@ -200,7 +211,7 @@ def panel_pause():
         button("PHome", (110, -10), (200, BUTTON_H), (0.3, 0.45, 0.85, 1), "HOME"),
         button("PSettings", (-165, -120), (100, BUTTON_H), (0.45, 0.5, 0.6, 1), "SETTINGS", "Plus"),
         button("PStore", (-55, -120), (100, BUTTON_H), (0.95, 0.7, 0.15, 1), "STORE", "Coin"),
-        button("PSound", (55, -120), (100, BUTTON_H), (0.3, 0.7, 0.8, 1), "SOUND", "Play"),
+        sound_button(),
         button("PMgames", (165, -120), (100, BUTTON_H), (0.55, 0.4, 0.85, 1), "MORE", "Star"),
     ]
     return ui("PParent", (0, 0), [stretch(), image((0, 0, 0, 0))],
@@ -276,13 +287,14 @@ GAME_MANAGER_REFS = {
     "PauseHUD": "inGame/PauseBtn/PauseHUD#Image", "CoolBarFrame": "inGame/CoolBarFrame#Image",
     "DollerBG": "inGame/DollerBG#Image", "TimerBG": "inGame/TimerBG#Image",
     "LCBG": "LCParent/Card#Image", "LFBG": "LFParent/Card#Image", "PBG": "PParent/Card#Image",
+    "LCStars": ["LCParent/Card/Stars/Star%d#Image" % i for i in range(3)],
 }
-# Button object (path in the kit) -> GameManager handler. PStore and PSound have none here.
+# Button object (path in the kit) -> GameManager handler. PSound carries its own switch.
 BUTTON_HANDLERS = {
     "inGame/PauseBtn": "PauseGame",
     "PParent/Card/PResume": "_PResume", "PParent/Card/PHome": "_PHome",
     "PParent/Card/PSettings": "_PSetting", "PParent/Card/PRestart": "_PRestart",
-    "PParent/Card/PMgames": "_PMGames",
+    "PParent/Card/PMgames": "_PMGames", "PParent/Card/PStore": "_PStore",
     "LCParent/Card/LCNext": "_LCNext", "LCParent/Card/LCHome": "_LCHome",
     "LCParent/Card/LCmGames": "_LCmGames", "LCParent/Card/ondra2": "_Ondra2",
     "LFParent/Card/LFRetry": "_LFRetry", "LFParent/Card/LFHome": "_LFHome",
@@ -299,7 +311,7 @@ def kit_instance(vehicle):
 
 def level_components(vehicle, target_sale):
     """GameManager, Collisions and TimeManager for the vehicle object, wired to the kit."""
-    refs = {f: KIT + p for f, p in GAME_MANAGER_REFS.items()}
+    refs = {f: [KIT + q for q in p] if isinstance(p, list) else KIT + p for f, p in GAME_MANAGER_REFS.items()}
     rider = "%s/Chassis/Rider/Body/" % vehicle
     gm = {"type": "GameManager", "TargetSale": target_sale, **refs,
           "JackDress": rider + "JackDress#MeshRenderer", "JackCap": rider + "Head/JackCap#MeshRenderer",
@@ -376,6 +388,7 @@ CUSTOMER_LOOKS = [
 ]
 
 RING_RADIUS = 1.7  # metres; the trigger is a little wider than the painted ring
+DISC_Y = 0.045  # metres; the disc spans 0.04..0.05
 
 
 def delivery_point():
@@ -387,7 +400,9 @@ def delivery_point():
          "center": [0, 1.0, 0]},
         {"type": "Deliver", "Customers": ["Customer1", "Customer2"]}],
         "children": [
-            part("Disc", (0, 0.02, 0), "cylinder", (RING_RADIUS * 2, 0.02, RING_RADIUS * 2),
+            # Clear of the road's top (0.01) and its dashes (0.02): a see-through disc shows its
+            # lower face, and one lying on the road flickers in stripes with it.
+            part("Disc", (0, DISC_Y, 0), "cylinder", (RING_RADIUS * 2, 0.01, RING_RADIUS * 2),
                  (1.0, 0.85, 0.2, 0.3), detail=32, castShadows=False),
             {"name": "Ring", "position": [0, 0.04, 0], "components": [
                 {"type": "MeshRenderer", "shape": "torus", "size": [RING_RADIUS * 2, 0.25, RING_RADIUS * 2],
@@ -424,7 +439,8 @@ def cool_zone(size=(8, 12)):
                 part("PostL", (-0.9, 1.6, -0.45), "cylinder", (0.08, 1.4, 0.08), (0.8, 0.8, 0.85)),
                 part("PostR", (0.9, 1.6, -0.45), "cylinder", (0.08, 1.4, 0.08), (0.8, 0.8, 0.85)),
                 part("Sign", (0, 2.45, -0.45), "roundedBox", (2.2, 0.55, 0.12), (0.2, 0.5, 0.95), radius=0.05),
-                {"name": "SignText", "position": [0, 2.45, -0.52], "rotation": [0, 180, 0], "components": [
+                # On the board's face toward the zone (local +z), turned to read from there.
+                {"name": "SignText", "position": [0, 2.45, -0.38], "rotation": [0, 180, 0], "components": [
                     {"type": "TextMesh", "text": "ICE COLD", "characterSize": 0.28, "color": [1, 1, 1, 1]}]},
              ]},
         ]}

@@ -27,6 +27,7 @@ BLUE = [0.2, 0.5, 0.9, 1]
 PURPLE = [0.52, 0.38, 0.86, 1]
 GREY = [0.55, 0.58, 0.66, 1]
 LOCKED = [0.36, 0.4, 0.5, 1]
+STAR_OFF = [0.05, 0.06, 0.15, 0.35]  # a star not earned yet; the game lights earned ones
 CLICK_KEYS_BACK = ["escape", "ac back", "pad b"]  # Escape, the Android back key, a controller's B
 
 outputs = {}
@@ -291,7 +292,8 @@ def menu():
             {"type": "SpriteRenderer", "sprite": "CoinSpin1", "height": 0.5},
             {"type": "type4Script", "type4SpirteList": [f"CoinSpin{i}" for i in range(1, 6)]}]},
         {"name": "Music", "components": [{"type": "AudioSource", "clip": "MenuMusic", "loop": True,
-                                          "playOnAwake": True, "volume": 0.5, "mix": "Music"}]},
+                                          "playOnAwake": True, "volume": 1.0, "mix": "Music",
+                                          "spatial": False}]},
     ]
     mm = "MainMenu"
     ui_root = canvas("MenuCanvas", [
@@ -376,7 +378,7 @@ def vehicle_sel():
         "NextBtn": f"{cv}/NextBtn", "PrevBtn": f"{cv}/PrevBtn", "ContinueBtn": f"{cv}/ContinueBtn",
         "BuyBtn": f"{cv}/BuyBtn", "Lock": f"{cv}/Lock", "Title": f"{cv}/Header", "StoreBtn": f"{cv}/StoreBtn",
         "HomeBtn": f"{cv}/HomeBtn", "Cash": f"{cv}/Wallet/Cash",
-        "MoneyAvail": f"{cv}/Wallet/MoneyAvail", "PriceLable": f"{cv}/PriceLable"})
+        "MoneyAvail": f"{cv}/Wallet/MoneyAvail", "PriceLable": f"{cv}/PriceLable", "Notice": f"{cv}/Notice#Text"})
     objects.insert(0, {"name": v, "components": [fields]})
     ui_root = canvas(cv, [
         ui("Header", (0.5, 1), (0, -36), (380, 64), [image("Pill", [0.13, 0.16, 0.27, 0.72], sliced=True, raycast=False)],
@@ -398,6 +400,9 @@ def vehicle_sel():
                "_NextBtn", sprite="RoundArrowRight", keys=["right"]),
         ui("PriceLable", (0.5, 0), (0, 150), (520, 60), [text("", 38, [1, 0.92, 0.4, 1], outline=True,
                                                              outlineColor=[0.1, 0.1, 0.2, 0.9])]),
+        # What a press that cannot be done means (BUY without the coins).
+        ui("Notice", (0.5, 0), (0, 214), (900, 48), [text("", 28, WHITE, enabled=False, outline=True,
+                                                           outlineColor=[0.55, 0.12, 0.1, 0.95])]),
         button("BuyBtn", (0.5, 0), (0, 40), (320, 100), ORANGE, "BUY", v, "VehicleSel", "_BuyBtn", font=40,
                icon="Coin", active=False, pivot=(0.5, 0)),
         button("ContinueBtn", (0.5, 0), (0, 40), (360, 100), GREEN, "CONTINUE", v, "VehicleSel", "_ContinueBtn",
@@ -421,7 +426,10 @@ def level_selection():
         grid.append(ui(f"Level{i}", (0.5, 0.5), (x, y), (w, h), [image("RoundedRect", colour, sliced=True)], [
             ui("Shine", (0.5, 1), (0, -6), (w - 20, 36), [image("Pill", [1, 1, 1, 0.2], sliced=True, raycast=False)],
                pivot=(0.5, 1)),
-            label("Number", (0.5, 0.5), (0, 4), (w, h), str(i), 56),
+            label("Number", (0.5, 0.5), (0, 12), (w, h), str(i), 52),
+            ui("Stars", (0.5, 0), (0, 8), (114, 34), [], [
+                ui(f"Star{k}", (0.5, 0.5), ((k - 2) * 38, 0), (32, 32), [image("Star", STAR_OFF, raycast=False)])
+                for k in range(1, 4)], pivot=(0.5, 0)),
             ui(f"Lock{i}", (0.5, 0.5), (0, 0), (w, h), [image("RoundedRect", LOCKED, sliced=True, raycast=False)], [
                 ui("Padlock", (0.5, 0.5), (0, 2), (54, 64), [image("Padlock", [1, 1, 1, 0.9], raycast=False)]),
                 label("Small", (1, 0), (-12, 8), (40, 30), str(i), 20, [1, 1, 1, 0.55], "LowerRight", pivot=(1, 0),
@@ -433,6 +441,9 @@ def level_selection():
             "type": "LevelSelection",
             "Level": [f"GridCanvas/Board/Grid/Level{i}" for i in range(1, LEVELS + 1)],
             "LevelLock": [f"GridCanvas/Board/Grid/Level{i}/Lock{i}" for i in range(1, LEVELS + 1)],
+            "LevelStars": [f"GridCanvas/Board/Grid/Level{i}/Stars/Star{k}" for i in range(1, LEVELS + 1)
+                           for k in range(1, 4)],
+            "Notice": "GridCanvas/Board/Notice#Text",
             "BG": "GridCanvas/Board", "HomeBtn": "GridCanvas/HomeBtn"}]},
         camera([0, 2.2, -7], [10, 0, 0]),
         *environment(),
@@ -442,7 +453,9 @@ def level_selection():
             ui("Board", (0.5, 0.5), (0, -30), (1000, 560), [image("Panel", [0.13, 0.16, 0.27, 0.78], sliced=True,
                                                                 raycast=False)], [
                 label("Heading", (0.5, 1), (0, -14), (900, 60), "CHOOSE A LEVEL", 36),
-                ui("Grid", (0.5, 0.5), (0, -28), (900, 460), [], grid)]),
+                ui("Grid", (0.5, 0.5), (0, -28), (900, 460), [], grid),
+                ui("Notice", (0.5, 0), (0, -52), (900, 44), [text("", 28, WHITE, enabled=False, outline=True,
+                                                                  outlineColor=[0.1, 0.12, 0.3, 0.95])])]),
             back_button("HomeBtn", ls, "LevelSelection", "HomeButton"),
         ]),
     ]
@@ -563,9 +576,18 @@ def store():
               bold=False, shadow=False),
         offer,
     ])
-    objects = [{"name": sr, "components": [{"type": "Store"}, {"type": "StoreReward"}]}]
+    balance = ui("Wallet", (1, 1), (-40, -36), (320, 78), [image("Pill", [0.13, 0.16, 0.27, 0.72], sliced=True,
+                                                                 raycast=False)], [
+        ui("Cash", (0, 0.5), (12, 0), (58, 58), [image("Coin", [1, 0.8, 0.22, 1], raycast=False)], pivot=(0, 0.5)),
+        ui("Balance", (0, 0.5), (82, 0), (230, 78), [text("0", 38, WHITE, "MiddleLeft")], pivot=(0, 0.5)),
+    ], pivot=(1, 1))
+    notice = ui("Notice", (0.5, 0), (0, 60), (900, 48), [text("", 30, WHITE, enabled=False, outline=True,
+                                                             outlineColor=[0.1, 0.12, 0.3, 0.95])])
+    objects = [{"name": sr, "components": [{"type": "Store"}, {
+        "type": "StoreReward", "Balance": "StoreCanvas/Wallet/Balance#Text", "Notice": "StoreCanvas/Notice#Text"}]}]
     objects += backdrop_world((0.5, 1.9, -6.8))
-    objects.append(canvas("StoreCanvas", [*board, back_button("BackBtn", sr, "StoreReward", "BackToMain", "BACK")]))
+    objects.append(canvas("StoreCanvas", [*board, balance, notice,
+                                          back_button("BackBtn", sr, "StoreReward", "BackToMain", "BACK")]))
     scene("Store", objects)
 
 

@@ -178,7 +178,8 @@ def level_objects(n, design):
             {"type": "Light", "lightType": "Directional", "intensity": look.get("sun_intensity", 0.95),
              "color": look.get("sun_color", [1.0, 0.95, 0.85])}]},
         {"name": "LevelMusic", "components": [
-            {"type": "AudioSource", "clip": "LevelMusic", "loop": True, "playOnAwake": True, "mix": "Music"}]},
+            {"type": "AudioSource", "clip": "LevelMusic", "loop": True, "playOnAwake": True, "mix": "Music",
+             "spatial": False}]},
         block("Ground", ((x0 + x1) / 2, -0.5, (z0 + z1) / 2), (x1 - x0, 1, z1 - z0), look["grass"]),
     ]
     for i, (a, b) in enumerate(design["roads"]):

@@ -129,11 +129,25 @@ void AdsController_Single::start() {
             analytics->setAnalyticsCollectionEnabled(true);
         });
     }
+    // The first-install event goes out exactly once: marked pending together with the first
+    // launch, sent (again, after a kill or a failed write) until it is known written, and never
+    // written twice (the analytics output says whether a killed launch wrote it already).
     KeyValueStore& prefs = engine().prefs();
     if (prefs.getInt(PrefKeys::FirstTimeUser, 0) == 0) {
-        if (analytics) analytics->logEvent("App_First_Install");
+        KeyValueStore::Batch together(prefs);
         prefs.setInt(PrefKeys::FirstTimeUser, 1);
+        prefs.setInt(PrefKeys::FirstInstallPending, 1);
     }
+    if (analytics && prefs.getInt(PrefKeys::FirstInstallPending, 0) == 1)
+        analytics->logEventOnce(kFirstInstall);
+}
+
+void AdsController_Single::update() {
+    KeyValueStore& prefs = engine().prefs();
+    if (prefs.getInt(PrefKeys::FirstInstallPending, 0) != 1) return;
+    if (Analytics* analytics = engine().module<Analytics>();
+        analytics && analytics->onceSent(kFirstInstall))
+        prefs.setInt(PrefKeys::FirstInstallPending, 0);
 }
 
 void AdsController_Single::onDestroy() {
@@ -418,7 +432,7 @@ void AdsController_Single::Request_RewardedAds() {
     RequestAndLoadRewardedAd();
 }
 
-void AdsController_Single::ShowRewarded(std::function<void()> onEarned) {
+bool AdsController_Single::ShowRewarded(std::function<void()> onEarned) {
     // A spent advertisement is not ready: handing it over again would show nothing and lose
     // the press.
     if (holdsShowable(rewardedAd)) {
@@ -429,10 +443,11 @@ void AdsController_Single::ShowRewarded(std::function<void()> onEarned) {
             *paid = true;
             if (onEarned) onEarned();
         });
-        return;
+        return true;
     }
     Log::error("Rewarded ad is not ready yet.");
     Request_RewardedAds();
+    return false;
 }
 
 void AdsController_Single::ShowRewardedAd() {

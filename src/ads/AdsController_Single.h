@@ -92,7 +92,8 @@ public:
     void Request_RewardedAds();
     // Shows a loaded rewarded advertisement; `onEarned` runs later, at most once, on the main
     // thread, only when the reward was earned. A spent advertisement counts as not ready.
-    void ShowRewarded(std::function<void()> onEarned);
+    // True when an advertisement went up (the store tells the player what became of it).
+    bool ShowRewarded(std::function<void()> onEarned);
     void ShowRewardedAd();
 
     // --- rewarded interstitial
@@ -115,11 +116,13 @@ public:
 
     void awake() override;
     void start() override;
+    void update() override; // forgets the first-install event once it is written
     void onDestroy() override;
 
     static void describe(platform::TypeInfo<AdsController_Single>& t);
 
 private:
+    static constexpr const char* kFirstInstall = "App_First_Install";
     enum class Slot { Right, Left, Rect };
     void HandleInitCompleteAction(const platform::AdInitStatus& status);
     platform::AdSdk* sdk() const;

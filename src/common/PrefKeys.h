@@ -15,6 +15,8 @@ inline constexpr const char* Level = "Level";
 inline constexpr const char* Sound = "Sound";
 inline constexpr const char* OneTimeSoundCheck = "OneTimeSoundCheck";
 inline constexpr const char* FirstTimeUser = "FirstTimeUser";
+// 1 while the first-install analytics event is not known to be written; ours.
+inline constexpr const char* FirstInstallPending = "FirstInstallPending";
 inline constexpr const char* ADSFirstCall = "ADSFirstCall";
 inline constexpr const char* CC = "CC";
 inline constexpr const char* HelpShowing = "HelpShowing";

@@ -15,9 +15,25 @@ void PlayClickSound(platform::Engine& engine) {
     if (!audio) return;
     auto clip = engine.resources().load<platform::AudioClip>("Button");
     if (!clip) return;
-    platform::Vec3 at{0, 0, 0};
-    if (platform::SceneObject* cam = engine.findWithTag("MainCamera")) at = cam->node().position();
-    audio->playAt(clip, at, 1);
+    audio->playFlat(clip, 1); // an interface sound: not from anywhere in the scene
+}
+
+void Notice::show(platform::Engine& engine, platform::Text* text, const std::string& line) {
+    if (!text) return;
+    text_ = text;
+    text->text = line;
+    text->setEnabled(true);
+    until_ = engine.time().unscaledTime + kShownFor;
+}
+
+void Notice::update(platform::Engine& engine) {
+    platform::Text* t = text_.get();
+    if (t && t->enabled() && engine.time().unscaledTime >= until_) t->setEnabled(false);
+}
+
+std::string Notice::shown() const {
+    const platform::Text* t = text_.get();
+    return t && t->enabled() ? t->text : "";
 }
 
 bool PressBeganOn(platform::Engine& engine, const platform::ScreenRect& rect) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Text.h"
 
 #include <string>
 #include <vector>
@@ -15,8 +17,8 @@ class ScreenRect;
 // Small pieces the front-end screens share.
 namespace frontend {
 
-// The click of every front-end button: the clip "Button", once, at the object tagged
-// "MainCamera" (the origin when there is none). Silent where sound is not installed.
+// The click of every front-end button: the clip "Button", once, heard as an interface sound
+// (not from a place in the scene). Silent where sound is not installed.
 void PlayClickSound(platform::Engine& engine);
 
 // True in the frame a new press (touch or mouse button) began inside `rect`.
@@ -28,5 +30,21 @@ bool PressBeganOn(platform::Engine& engine, const platform::ScreenRect& rect);
 void ShowNextPicture(platform::Component& owner,
                      const std::vector<platform::Asset<platform::Sprite>>& pictures, int& count,
                      int used);
+
+// A line that tells the player why a press did nothing (too few coins, a locked level): shown
+// for a few seconds of real time, then gone. Its owner calls update() every frame.
+class Notice {
+public:
+    static constexpr double kShownFor = 3; // s
+
+    void show(platform::Engine& engine, platform::Text* text, const std::string& line);
+    void update(platform::Engine& engine);
+    // The line on screen now, or "" when none shows.
+    std::string shown() const;
+
+private:
+    platform::Ref<platform::Text> text_;
+    double until_ = 0;
+};
 
 } // namespace frontend

@@ -1,6 +1,7 @@
 #include "frontend/LevelSelection.h"
 
 #include "common/PrefKeys.h"
+#include "common/Stars.h"
 #include "frontend/Loading.h"
 #include "platform/core/Engine.h"
 #include "platform/core/KeyValueStore.h"
@@ -21,6 +22,18 @@ void LevelSelection::start() {
     for (int i = 1; i <= std::min(unlocked, locks); ++i)
         if (platform::Image* lock = LevelLock[static_cast<size_t>(i - 1)].get())
             lock->object()->setActive(false);
+    for (size_t i = 0; i < LevelStars.size(); ++i) {
+        const int level = static_cast<int>(i) / Stars::kMost + 1;
+        const int star = static_cast<int>(i) % Stars::kMost; // 0..2
+        if (platform::Image* s = LevelStars[i].get())
+            s->color =
+                star < prefs.getInt(Stars::bestKey(level)) ? Stars::kEarned : Stars::kNotEarned;
+    }
+}
+
+std::string LevelSelection::LockedLine(int level) {
+    return "Finish Level " + std::to_string(level - 1) + " to unlock Level " +
+           std::to_string(level);
 }
 
 bool LevelSelection::IsClicked(const platform::Image* image, platform::Vec2 bottomLeft) const {
@@ -32,6 +45,7 @@ bool LevelSelection::IsClicked(const platform::Image* image, platform::Vec2 bott
 void LevelSelection::update() {
     const bool fresh = firstFrameDone_;
     firstFrameDone_ = true;
+    notice_.update(engine());
     platform::Input* in = engine().module<platform::Input>();
     // Only a press that begins on a button in this screen chooses: a hovering mouse or the
     // finger that left the last screen does not.
@@ -43,7 +57,8 @@ void LevelSelection::update() {
         if (IsClicked(Level[static_cast<size_t>(i - 1)].get(), p)) return choose(i);
     for (int i = n + 1; i <= buttons; ++i)
         if (IsClicked(Level[static_cast<size_t>(i - 1)].get(), p)) {
-            engine().scenes().loadScene("Store");
+            // Levels open in order, and coins buy none: the store would be no answer.
+            notice_.show(engine(), Notice.get(), LockedLine(i));
             return;
         }
 }
@@ -64,5 +79,7 @@ void LevelSelection::describe(platform::TypeInfo<LevelSelection>& t) {
         .CC_FIELD(LevelSelection, LevelLock)
         .CC_FIELD(LevelSelection, BG)
         .CC_FIELD(LevelSelection, HomeBtn)
+        .CC_FIELD(LevelSelection, LevelStars)
+        .CC_FIELD(LevelSelection, Notice)
         .CC_METHOD(LevelSelection, HomeButton);
 }

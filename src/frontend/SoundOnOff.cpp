@@ -62,8 +62,8 @@ void SoundOnOff::CheckSound() {
 void SoundOnOff::update() {
     platform::Image* img = soundImage.get();
     if (!img) return;
-    auto* rect = img->getComponent<platform::ScreenRect>();
-    if (rect && frontend::PressBeganOn(engine(), *rect)) {
+    auto* rect = pressArea ? pressArea.get() : img->getComponent<platform::ScreenRect>();
+    if (rect && rect->isActiveAndEnabled() && frontend::PressBeganOn(engine(), *rect)) {
         platform::Log::info("SoundClicked");
         SwitchSound();
     }
@@ -84,5 +84,6 @@ void SoundOnOff::show(bool on) {
 void SoundOnOff::describe(platform::TypeInfo<SoundOnOff>& t) {
     t.CC_FIELD(SoundOnOff, onSprite)
         .CC_FIELD(SoundOnOff, offSprite)
+        .CC_FIELD(SoundOnOff, pressArea)
         .CC_METHOD(SoundOnOff, SwitchSound);
 }

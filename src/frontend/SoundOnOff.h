@@ -6,6 +6,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenRect.h"
 
 namespace platform {
 class Engine;
@@ -16,6 +17,9 @@ class Engine;
 class SoundOnOff : public platform::Behaviour {
 public:
     platform::Asset<platform::Sprite> onSprite, offSprite; // scene
+    // scene, optional: where a press switches, when the picture is the icon of a bigger button
+    // (the pause card's SOUND); else the picture itself.
+    platform::Ref<platform::ScreenRect> pressArea;
 
     void awake() override;
     void start() override;

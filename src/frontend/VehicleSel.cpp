@@ -79,6 +79,7 @@ void VehicleSel::start() {
 void VehicleSel::update() {
     platform::KeyValueStore& prefs = engine().prefs();
     if (MoneyAvail) MoneyAvail->text = std::to_string(prefs.getInt(PrefKeys::TotalMoney));
+    notice_.update(engine());
     if (NextBtn) NextBtn->setEnabled(CurIndex != kBicycles);
     if (PrevBtn) PrevBtn->setEnabled(CurIndex != 1);
     for (int k = 1; k <= kBicycles; ++k)
@@ -187,7 +188,10 @@ void VehicleSel::_BuyBtn() {
     if (CurIndex < 2 || !inRange(CurIndex) || prefs.getInt(key) != 0) return;
     const int money = prefs.getInt(PrefKeys::TotalMoney);
     const int cost = price(CurIndex);
-    if (money < cost) return;
+    if (money < cost) {
+        notice_.show(engine(), Notice.get(), NotEnoughCoins(cost - money));
+        return;
+    }
     {
         // Paid and owned, or neither: never the money gone and the bicycle still locked.
         platform::KeyValueStore::Batch together(prefs);
@@ -195,6 +199,10 @@ void VehicleSel::_BuyBtn() {
         prefs.setInt(key, 1);
     }
     CheckCycleStatus(CurIndex);
+}
+
+std::string VehicleSel::NotEnoughCoins(int missing) {
+    return "You need " + std::to_string(missing) + " more coins: get them in the STORE";
 }
 
 void VehicleSel::_ContinueBtn() {
@@ -244,6 +252,7 @@ void VehicleSel::describe(platform::TypeInfo<VehicleSel>& t) {
         .CC_FIELD(V, Cash)
         .CC_FIELD(V, MoneyAvail)
         .CC_FIELD(V, PriceLable)
+        .CC_FIELD(V, Notice)
         .CC_FIELD(V, CanChange)
         .CC_FIELD(V, CurIndex)
         .CC_METHOD(V, _NextBtn)

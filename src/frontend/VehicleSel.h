@@ -2,6 +2,7 @@
 
 #include "common/Bicycles.h"
 #include "common/RotateTyte.h"
+#include "frontend/FrontendCommon.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Ref.h"
@@ -35,6 +36,7 @@ public:
     Ref<platform::Image> Title, StoreBtn, HomeBtn, Cash; // nothing reads them
     static int CurrentVehicle; // 1 whenever this screen opens; the level's player set-up reads it
     Ref<platform::Text> MoneyAvail, PriceLable;
+    Ref<platform::Text> Notice; // scene: why BUY did nothing
 
     static constexpr int kBicycles = kBicycleCount;
     // World x on the carousel: the shown place, where a leaving bicycle is sent to the parking
@@ -60,6 +62,8 @@ public:
     void _HomeBtn();
     void ActivateInput();
 
+    // What BUY says when `missing` coins are short.
+    static std::string NotEnoughCoins(int missing);
     // The price of bicycle k (2..5); 0 for bicycle 1 or a number out of range.
     int price(int k) const;
     bool canChange() const { return CanChange; }
@@ -73,6 +77,7 @@ private:
     bool CanChange = false;
     int CurIndex = 1;
     bool leaving_ = false; // Continue was pressed: the choice stands
+    frontend::Notice notice_;
 
     void CheckCycleStatus(int index);
     void VehicleMoveInc();

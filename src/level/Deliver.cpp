@@ -96,8 +96,8 @@ void Deliver::ImDone() {
                 e.instantiate("CoinPart", customer->node().position(), customer->node().rotation()))
             e.destroy(coins, 0.5f);
     }
-    SceneObject* cam = e.findWithTag("MainCamera");
+    // The payment is the rider's own news: heard at full strength, not from the customer.
     if (auto clip = e.resources().load<AudioClip>("COINS"))
-        AudioSource::playClipAtPoint(e, clip, cam ? cam->node().position() : node().position());
+        if (auto* audio = AudioModule::of(e)) audio->playFlat(clip, 1);
     object()->setActive(false);
 }

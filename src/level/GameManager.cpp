@@ -3,6 +3,7 @@
 #include "ads/AdsController_Single.h"
 #include "common/PrefKeys.h"
 #include "common/Saturating.h"
+#include "common/Stars.h"
 #include "common/StoreLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -112,6 +113,8 @@ void GameManager::describe(TypeInfo<GameManager>& t) {
         .CC_FIELD(G, LFBG)
         .CC_FIELD(G, PBG)
         .CC_FIELD(G, StartBtn)
+        .CC_FIELD(G, LCStars)
+        .CC_FIELD(G, StarsEarned)
         .CC_METHOD(G, AssignCurrentLevel)
         .CC_METHOD(G, HeatEffect)
         .CC_METHOD(G, HideTask)
@@ -126,6 +129,7 @@ void GameManager::describe(TypeInfo<GameManager>& t) {
         .CC_METHOD(G, _PSetting)
         .CC_METHOD(G, _PRestart)
         .CC_METHOD(G, _PMGames)
+        .CC_METHOD(G, _PStore)
         .CC_METHOD(G, _LCNext)
         .CC_METHOD(G, _LCHome)
         .CC_METHOD(G, _LCmGames)
@@ -274,9 +278,11 @@ void GameManager::update() {
             // the money counted and the level still locked.
             KeyValueStore::Batch together(prefs);
             addTodaySaleToTotal();
-            if (CurrentLevel >= prefs.getInt(PrefKeys::TotalUnlockedlevels))
-                prefs.setInt(PrefKeys::TotalUnlockedlevels,
-                             saturatingAdd(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1));
+            earnStars();
+            // A count never written is 1, as the level grid reads it: level 1 is always open.
+            const int unlocked = std::max(prefs.getInt(PrefKeys::TotalUnlockedlevels), 1);
+            if (CurrentLevel >= unlocked)
+                prefs.setInt(PrefKeys::TotalUnlockedlevels, saturatingAdd(unlocked, 1));
         }
         LevelCompleted = true;
         endHolds();
@@ -317,6 +323,16 @@ void GameManager::hideControls() {
     if (CarControllerV2* car = CarControllerV2::insctance.get()) car->HideControlls();
 }
 
+void GameManager::earnStars() {
+    KeyValueStore& prefs = engine().prefs();
+    StarsEarned = Stars::forSale(prefs.getInt(PrefKeys::TodaySale), SalesFinihed);
+    const std::string best = Stars::bestKey(CurrentLevel);
+    if (CurrentLevel >= 1 && StarsEarned > prefs.getInt(best)) prefs.setInt(best, StarsEarned);
+    for (size_t i = 0; i < LCStars.size(); ++i)
+        if (Image* star = LCStars[i].get())
+            star->color = static_cast<int>(i) < StarsEarned ? Stars::kEarned : Stars::kNotEarned;
+}
+
 void GameManager::addTodaySaleToTotal() {
     KeyValueStore& prefs = engine().prefs();
     prefs.setInt(PrefKeys::TotalMoney, saturatingAdd(prefs.getInt(PrefKeys::TotalMoney),
@@ -325,9 +341,7 @@ void GameManager::addTodaySaleToTotal() {
 
 void GameManager::playResultSound() {
     if (!LCAudio) return;
-    SceneObject* cam = engine().findWithTag("MainCamera");
-    AudioSource::playClipAtPoint(engine(), LCAudio,
-                                 cam ? cam->node().position() : node().position());
+    if (auto* audio = AudioModule::of(engine())) audio->playFlat(LCAudio.shared(), 1);
 }
 
 void GameManager::LevelComplet() {
@@ -426,6 +440,10 @@ void GameManager::loadScene(const std::string& name) {
 
 void GameManager::_PHome() {
     loadScene("Menu");
+}
+
+void GameManager::_PStore() {
+    loadScene("Store");
 }
 
 void GameManager::_PSetting() {

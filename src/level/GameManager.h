@@ -64,6 +64,9 @@ public:
     Ref<Image> LFRetry, LFHome, LFmGames;
     Ref<Image> PResume, PHome, PStore, PSettings, PRestart, PMgames, PSound;
     Ref<Image> PauseHUD, CoolBarFrame, DollerBG, TimerBG, LCBG, LFBG, PBG, StartBtn;
+    // The complete panel's three stars, lit by what the customers paid (common/Stars.h).
+    std::vector<Ref<Image>> LCStars;
+    int StarsEarned = 0;
 
     // The lowest coldness that decay alone reaches. 0, so that the freeze alert, the 50 payment
     // and the melted refusal can all happen on a long ride without cooling.
@@ -84,6 +87,7 @@ public:
     void _PSetting();
     void _PRestart();
     void _PMGames();
+    void _PStore();
     void _LCNext();
     void _LCHome();
     void _LCmGames();
@@ -109,6 +113,7 @@ private:
     float nextAlpha(float low, float high, float step);
     void playResultSound();
     void hideControls();
+    void earnStars(); // with the completion, in its batch
     void addTodaySaleToTotal();
     void loadScene(const std::string& name);
     bool dismissHelp(const platform::Input& input);

@@ -25,6 +25,17 @@ constexpr std::array<float, 15> kLimits{40,  60,  90,  100, 120, 140, 160, 180,
                                         210, 220, 250, 270, 300, 320, 260};
 constexpr float kOtherLimit = 320;
 
+// The clock counts in double: a float of some 60 s cannot take off a frame of a microsecond
+// (60 - 1e-6 is 60 again), so tiny frames froze it or, at 1e-5 s, ran it 14 % fast. guiTime
+// stays the float the game shows; a value set from outside (a reset, a test) is taken up.
+double exactLeft = 0;
+
+void countDown(float& shown, double dt) {
+    if (shown != static_cast<float>(exactLeft)) exactLeft = shown;
+    exactLeft -= dt;
+    shown = static_cast<float>(exactLeft);
+}
+
 } // namespace
 
 void TimeManager::describe(TypeInfo<TimeManager>& t) {
@@ -73,7 +84,7 @@ void TimeManager::onImmediateGui() {
         // the frame has; the scaled frame time is 0 while the game is paused.
         if (countedFrame_ != e.time().frameCount) {
             countedFrame_ = e.time().frameCount;
-            guiTime -= e.time().deltaTime;
+            countDown(guiTime, e.time().deltaTime);
         }
         restSeconds = guiTime;
         roundedRestSeconds = static_cast<int>(std::floor(std::max(restSeconds, 0.0f)));

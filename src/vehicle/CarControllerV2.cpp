@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Image.h"
 
 using namespace platform;
 
@@ -258,8 +259,14 @@ void CarControllerV2::onImmediateGui() {
 }
 
 void CarControllerV2::HideControlls() {
-    for (auto* b : {gasPedal.get(), brakePedal.get(), rightArrow.get(), leftArrow.get()})
-        if (b) b->setEnabled(false);
+    // Switched off controls look it: a player pressing a pedal that no longer drives sees why.
+    constexpr float kOffAlpha = 0.35f; // of each picture's own opacity
+    for (auto* b : {gasPedal.get(), brakePedal.get(), rightArrow.get(), leftArrow.get()}) {
+        if (!b || !b->enabled()) continue; // already off (and dimmed)
+        b->setEnabled(false);
+        for (Image* picture : b->object()->getComponentsInChildren<Image>(true))
+            picture->color.a *= kOffAlpha;
+    }
 }
 
 float CarControllerV2::dt() const {

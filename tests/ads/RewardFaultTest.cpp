@@ -41,6 +41,9 @@ TEST_F(AdsTest, RewardedFaultTable) {
          "Rewarded ad failed to load with error: Network error: no network connection."},
         {"slow load across a scene switch", [](auto& s) { s.loadDelay = 3; }, false, true, 5100,
          "Rewarded ad closed."},
+        // The network reports the one reward twice: the controller's guard pays it once.
+        {"reward reported twice", [](auto& s) { s.doubleReward = true; }, false, false, 5100,
+         "Rewarded ad closed."},
     };
     for (const Case& c : cases) {
         TestWorld w;

@@ -1,8 +1,11 @@
 #include "frontend/FrontendFixture.h"
 
 #include "common/PrefKeys.h"
+#include "common/Stars.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/Loading.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -35,12 +38,46 @@ TEST_F(LevelSelectionTest, FirstVisitOpensOnlyLevelOne) {
     EXPECT_EQ(scene(), "Loading");
 }
 
-TEST_F(LevelSelectionTest, ALockedLevelOpensTheStore) {
+// Coins buy no level, so a locked one says which level opens it and the grid stays.
+TEST_F(LevelSelectionTest, ALockedLevelSaysWhichLevelUnlocksIt) {
+    struct Case {
+        int unlocked, pressed;
+        const char* line;
+    } cases[] = {{1, 2, "Finish Level 1 to unlock Level 2"},
+                 {3, 9, "Finish Level 8 to unlock Level 9"},
+                 {14, 15, "Finish Level 14 to unlock Level 15"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        prefs().setInt(PrefKeys::TotalUnlockedlevels, c.unlocked);
+        open("LevelSelection");
+        tap(level(c.pressed));
+        settle();
+        EXPECT_EQ(scene(), "LevelSelection");
+        EXPECT_EQ(prefs().getInt(PrefKeys::Level), 0);
+        const auto* notice = component<platform::Text>("Notice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->enabled());
+        EXPECT_EQ(notice->text, c.line);
+        world.stepSeconds(3.1f);
+        EXPECT_FALSE(notice->enabled());
+    }
+}
+
+// The grid lights each level's best stars from the saved progress.
+TEST_F(LevelSelectionTest, EachLevelShowsItsBestStars) {
+    prefs().setInt(PrefKeys::TotalUnlockedlevels, 4);
+    const int best[] = {3, 1, 2, 0};
+    for (int i = 0; i < 4; ++i)
+        if (best[i]) prefs().setInt(Stars::bestKey(i + 1), best[i]);
     open("LevelSelection");
-    press(level(2));
-    settle();
-    EXPECT_EQ(scene(), "Store");
-    EXPECT_EQ(prefs().getInt(PrefKeys::Level), 0);
+    for (int i = 0; i < 4; ++i)
+        for (int k = 1; k <= 3; ++k) {
+            const std::string path = "GridCanvas/Board/Grid/Level" + std::to_string(i + 1) +
+                                     "/Stars/Star" + std::to_string(k);
+            const auto* star = component<platform::Image>(path);
+            ASSERT_NE(star, nullptr) << path;
+            EXPECT_EQ(star->color == Stars::kEarned, k <= best[i]) << path;
+        }
 }
 
 TEST_F(LevelSelectionTest, PadlocksFollowTheUnlockedCount) {

@@ -4,8 +4,10 @@
 #include "common/PrefKeys.h"
 #include "frontend/SoundOnOff.h"
 #include "frontend/StoreReward.h"
+#include "platform/adsdk/AdSdk.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <climits>
 
@@ -98,6 +100,49 @@ TEST_F(StoreRewardTest, TheButtonAsksTheLiveController) {
     open("Store");
     tap("RewardBtn"); // no advertisement is ready: nothing is paid
     EXPECT_EQ(prefs().getInt(PrefKeys::TotalMoney), 0);
+}
+
+// The store shows the balance and says what became of the advertisement: paid, closed before
+// the end, or none ready.
+TEST_F(StoreRewardTest, TheStoreShowsTheBalanceAndWhatBecameOfTheAdvertisement) {
+    struct Case {
+        const char* name;
+        bool network;
+        float closeAfter; // s; 0: watched to the end
+        int money;
+        const char* line;
+    };
+    for (const Case& c : {Case{"watched", true, 0, 5250, StoreReward::kPaid},
+                          Case{"closed early", true, 2, 250, StoreReward::kClosedEarly},
+                          Case{"none ready", false, 0, 250, StoreReward::kNoneReady}}) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld w;
+        auto& sdk = *w.engine().module<platform::AdSdk>();
+        sdk.settings().reachable = c.network;
+        sdk.settings().countdown = 5;
+        w.prefs().setInt(PrefKeys::TotalMoney, 250);
+        ASSERT_TRUE(w.loadScene("Startup"));
+        w.stepSeconds(1); // the controller loads its advertisements
+        ASSERT_TRUE(w.loadScene("Store"));
+        w.step(2);
+        const auto* balance = w.find("StoreCanvas/Wallet/Balance")->getComponent<platform::Text>();
+        const auto* notice = w.find("StoreCanvas/Notice")->getComponent<platform::Text>();
+        EXPECT_EQ(balance->text, "250");
+        EXPECT_FALSE(notice->enabled());
+        w.engine().callMethod(*w.find("StoreScreen")->getComponent<StoreReward>(), "Reward");
+        w.step(2);
+        EXPECT_EQ(sdk.fullScreenShowing(), c.network);
+        if (c.closeAfter > 0) {
+            w.stepSeconds(c.closeAfter);
+            sdk.closeFullScreen();
+        }
+        w.stepSeconds(c.network && c.closeAfter == 0 ? 7.5f : 0.5f);
+        EXPECT_FALSE(sdk.fullScreenShowing());
+        EXPECT_EQ(w.prefs().getInt(PrefKeys::TotalMoney), c.money);
+        EXPECT_EQ(balance->text, std::to_string(c.money));
+        EXPECT_TRUE(notice->enabled());
+        EXPECT_EQ(notice->text, c.line);
+    }
 }
 
 } // namespace

@@ -67,6 +67,15 @@ TEST_F(VehicleSelTest, BuyingNeedsTheWholePrice) {
         EXPECT_EQ(shown("ContinueBtn"), c.bought) << c.money;
         EXPECT_EQ(lockShown(), !c.bought) << c.money;
         EXPECT_EQ(price(), c.bought ? "" : "Cost :$1000") << c.money;
+        // A BUY that cannot be paid says why, and where the coins are.
+        const Text* notice = component<Text>("Notice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->enabled(), !c.bought) << c.money;
+        if (!c.bought) {
+            EXPECT_EQ(notice->text, "You need 1 more coins: get them in the STORE");
+            world.stepSeconds(3.1f);
+            EXPECT_FALSE(notice->enabled()) << "the line goes after a few seconds";
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The level controller and the timer on the shipped level: display, decay, alerts, results,
 // pause, and whole levels won and lost.
+#include "common/Stars.h"
 #include "level/LevelFixture.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -185,6 +187,55 @@ TEST_F(Level, ReachingTheTargetCompletesAndPays) {
     EXPECT_EQ(world.prefs().getInt("TotalMoney"), 1280);
 }
 
+// Only completing the highest unlocked level opens the next; a count never written (the grid
+// not yet opened) counts as 1, as the grid reads it.
+TEST_F(Level, CompletingTheHighestUnlockedLevelOpensTheNext) {
+    struct Case {
+        int level, stored, after;
+    } cases[] = {{1, 0, 2}, {1, 1, 2}, {1, 2, 2}, {3, 3, 4}, {3, 4, 4}, {3, 9, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", stored " << c.stored);
+        if (c.stored)
+            world.prefs().setInt("TotalUnlockedlevels", c.stored);
+        else
+            world.prefs().deleteKey("TotalUnlockedlevels");
+        load("Level" + std::to_string(c.level));
+        gm->SalesFinihed = gm->TargetSale;
+        world.step(1);
+        ASSERT_TRUE(gm->LevelCompleted);
+        EXPECT_EQ(world.prefs().getInt("TotalUnlockedlevels"), c.after);
+    }
+}
+
+// Stars come from what the customers paid (100, 80 or 50 a delivery by coldness); the panel
+// shows this run's, the saved progress keeps the best.
+TEST_F(Level, TheCompletePanelEarnsStarsAndTheBestIsKept) {
+    struct Case {
+        std::vector<int> coldness; // at each payment
+        int stars, best;
+    } cases[] = {{{95, 95, 95}, 3, 3}, {{70}, 2, 3}, {{45, 45}, 1, 3}, {{95, 95, 70}, 3, 3}};
+    world.prefs().setInt("TotalUnlockedlevels", 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.coldness.size() << " deliveries, " << c.stars);
+        load("Level2"); // its own best, apart from other tests' Level1
+        world.prefs().setInt("TodaySale", 0);
+        gm->TargetSale = static_cast<int>(c.coldness.size());
+        for (size_t n = 0; n < c.coldness.size(); ++n) {
+            gm->ColdLevel = c.coldness[n];
+            placeAt(pointPosition(static_cast<int>(n) + 1));
+            world.step(2);
+        }
+        ASSERT_TRUE(gm->LevelCompleted);
+        EXPECT_EQ(gm->StarsEarned, c.stars);
+        EXPECT_EQ(world.prefs().getInt("LevelStars2"), c.best);
+        world.stepSeconds(2.1f);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(image("LCParent/Card/Stars/Star" + std::to_string(k)).color == Stars::kEarned,
+                      k < c.stars)
+                << "star " << k;
+    }
+}
+
 TEST_F(Level, ReplayingAnEarlierLevelUnlocksNothingAndMoneySaturates) {
     world.prefs().setInt("TotalUnlockedlevels", 4);
     world.prefs().setInt("TotalMoney", INT_MAX - 10);
@@ -240,6 +291,19 @@ TEST_F(Level, TheClockShowsMinutesAndSecondsAndCountsOncePerFrame) {
         world.step(1);
     }
     EXPECT_NEAR(TimeManager::GetTimeFloat(), before - 1.0f, 1e-3f);
+}
+
+// A frame of a microsecond is lost against a float of 60 s; the clock keeps every frame.
+TEST_F(Level, TheClockCountsEveryFrameHoweverShort) {
+    for (float dt : {1e-6f, 1e-5f, 1e-3f}) {
+        SCOPED_TRACE(dt);
+        TimeManager::guiTime = 60;
+        world.step(1, dt);
+        const float before = TimeManager::guiTime;
+        const int frames = 2000;
+        world.step(frames, dt);
+        EXPECT_NEAR(before - TimeManager::guiTime, frames * dt, 0.01f * frames * dt);
+    }
 }
 
 TEST_F(Level, HelpShowingHoldsTheClock) {
@@ -354,9 +418,33 @@ TEST_F(Level, AResultCancelsAPendingOrShownPause) {
     }
 }
 
+// SOUND on the pause card is the settings screen's switch: a press anywhere on the button
+// turns the sound off and on, stores the choice and shows it in its picture.
+TEST_F(Level, ThePauseCardsSoundButtonSwitchesTheSound) {
+    gm->PauseGame();
+    world.stepSeconds(0.5f);
+    ASSERT_EQ(timeScale(), 0);
+    auto* audio = platform::AudioModule::of(world.engine());
+    const auto& icon = image("PParent/Card/PSound/Icon");
+    EXPECT_EQ(icon.sprite.name(), "SpeakerOn");
+    const platform::Vec2 c = world.find("LevelKit/PParent/Card/PSound")
+                                 ->getComponent<platform::ScreenRect>()
+                                 ->screenCentre();
+    const platform::Vec2 at{c.x + 30, world.engine().screenSize().y - c.y}; // off the icon
+    for (const char* stored : {"Off", "On"}) {
+        input().touchEvent(4, at, platform::TouchPhase::Began);
+        world.step(1);
+        input().touchEvent(4, at, platform::TouchPhase::Ended);
+        world.step(1);
+        EXPECT_EQ(world.prefs().getString("Sound"), stored);
+        EXPECT_EQ(icon.sprite.name(), std::string("Speaker") + stored);
+        EXPECT_EQ(audio->volume(), std::string(stored) == "On" ? 1 : 0);
+    }
+}
+
 TEST_F(Level, PanelButtonsSwitchScenes) {
     platform::SceneManager::of(world.engine())
-        .setList({"Level1", "Menu", "VehicleSel", "Settings"});
+        .setList({"Level1", "Menu", "VehicleSel", "Settings", "Store"});
     struct {
         const char* button;
         const char* scene;
@@ -365,7 +453,7 @@ TEST_F(Level, PanelButtonsSwitchScenes) {
         {"PParent/Card/PHome", "Menu", true},       {"PParent/Card/PSettings", "Settings", true},
         {"PParent/Card/PRestart", "Level1", true},  {"LCParent/Card/LCNext", "VehicleSel", true},
         {"LCParent/Card/LCHome", "Menu", true},     {"LFParent/Card/LFHome", "Menu", true},
-        {"LFParent/Card/LFRetry", "Level1", false},
+        {"LFParent/Card/LFRetry", "Level1", false}, {"PParent/Card/PStore", "Store", true},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.button);

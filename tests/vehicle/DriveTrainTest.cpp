@@ -1,6 +1,9 @@
 #include "vehicle/BicycleFixture.h"
 
+#include "platform/ui/Image.h"
+
 #include <functional>
+#include <map>
 
 using namespace platform;
 
@@ -220,11 +223,29 @@ TEST_F(Bicycle, ChassisLeanIsLimited) {
     EXPECT_FLOAT_EQ(std::abs(car->horizontalLean), 5);
 }
 
+// The controls switched off at the end of a level look it (dimmed, once however often they are
+// switched off); the hand brake stays as it is.
 TEST_F(Bicycle, HideControllsLeavesTheHandBrake) {
+    auto alphas = [&](const char* n) {
+        std::vector<float> a;
+        for (auto* img : button(n).object()->getComponentsInChildren<platform::Image>(true))
+            a.push_back(img->color.a);
+        return a;
+    };
+    const char* all[] = {"gasPedal", "brakePedal", "leftArrow", "rightArrow", "handBrakeGui"};
+    std::map<std::string, std::vector<float>> before;
+    for (const char* n : all)
+        before[n] = alphas(n);
     car->HideControlls();
-    for (const char* n : {"gasPedal", "brakePedal", "leftArrow", "rightArrow"})
-        EXPECT_FALSE(button(n).enabled()) << n;
-    EXPECT_TRUE(button("handBrakeGui").enabled());
+    car->HideControlls();
+    for (const char* n : all) {
+        const bool off = std::string(n) != "handBrakeGui";
+        EXPECT_EQ(button(n).enabled(), !off) << n;
+        const std::vector<float> now = alphas(n);
+        ASSERT_FALSE(now.empty()) << n;
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_FLOAT_EQ(now[i], off ? before[n][i] * 0.35f : before[n][i]) << n << " " << i;
+    }
 }
 
 } // namespace

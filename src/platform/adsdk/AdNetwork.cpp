@@ -401,9 +401,12 @@ void AdNetwork::updateCountdown() {
         if (Text* t = s.countdown.get()) t->text = rewarded ? "Reward earned" : "Done";
         if (rewarded && !s.rewardGranted) {
             s.rewardGranted = true;
-            raise([onReward = s.onReward, reward = s.ad->reward_] {
-                if (onReward) onReward(reward);
-            });
+            // Some networks report a reward again (a retried callback): the game must pay once.
+            const int reports = settings.doubleReward ? 2 : 1;
+            for (int i = 0; i < reports; ++i)
+                raise([onReward = s.onReward, reward = s.ad->reward_] {
+                    if (onReward) onReward(reward);
+                });
         }
     }
     if (now() >= s.closesAt - 1e-9) close();

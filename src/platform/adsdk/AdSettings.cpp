@@ -29,10 +29,13 @@ std::string applyAdFault(AdNetworkSettings& s, const std::string& fault) {
         s.showFailure = true;
     else if (fault == "offline")
         s.reachable = false;
+    else if (fault == "double-reward")
+        s.doubleReward = true;
     else if (fault == "none")
         s = AdNetworkSettings{s.network, false, false, false, s.loadDelay, s.countdown, {}};
     else
-        return "--ads-fault needs no-fill, load-error, show-failure, offline or none, got '" +
+        return "--ads-fault needs no-fill, load-error, show-failure, offline, double-reward or "
+               "none, got '" +
                fault + "'";
     return "";
 }

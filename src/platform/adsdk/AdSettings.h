@@ -19,9 +19,11 @@ struct AdNetworkSettings {
     double loadDelay = 0.5;        // s of real time from a request to its answer
     double countdown = 5;          // s a full-screen advertisement runs before it is done
     std::optional<bool> reachable; // none: ask the platform (any interface but loopback up)
+    bool doubleReward = false;     // a watched rewarded advertisement reports its reward twice
 };
 
-// Applies one --ads-fault value ("no-fill", "load-error", "show-failure", "offline", "none").
+// Applies one --ads-fault value ("no-fill", "load-error", "show-failure", "offline",
+// "double-reward", "none").
 // Returns "" or what was wrong.
 std::string applyAdFault(AdNetworkSettings& settings, const std::string& fault);
 // "test" or "none"; returns "" or what was wrong.

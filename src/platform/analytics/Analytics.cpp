@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -78,6 +79,32 @@ void Analytics::logEvent(const std::string& name) {
     if (enabled_) flushLocked();
 }
 
+void Analytics::logEventOnce(const std::string& name) {
+    if (!validEventName(name)) {
+        Log::error("analytics: refused the event name '" + name + "'");
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    for (const Event& e : pending_)
+        if (e.once && e.name == name) return;
+    if (std::find(onceSent_.begin(), onceSent_.end(), name) != onceSent_.end()) return;
+    pending_.push_back({clock_(), name, true});
+    if (enabled_) flushLocked();
+}
+
+bool Analytics::onceSent(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    return std::find(onceSent_.begin(), onceSent_.end(), name) != onceSent_.end();
+}
+
+bool Analytics::alreadyWritten(const std::string& name) const {
+    std::ifstream in(path_, std::ios::binary);
+    const std::string mark = "\"once\":\"" + name + "\"";
+    for (std::string line; std::getline(in, line);)
+        if (line.find(mark) != std::string::npos) return true;
+    return false;
+}
+
 size_t Analytics::pendingEvents() const {
     std::lock_guard lock(mutex_);
     return pending_.size();
@@ -90,11 +117,23 @@ void Analytics::setClock(std::function<Clock::time_point()> clock) {
 
 void Analytics::flushLocked() {
     if (pending_.empty() || path_.empty()) return;
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    std::vector<std::string> once;
     std::string lines;
-    for (const Event& e : pending_)
-        lines += nlohmann::json{{"time", isoTime(e.time)}, {"name", e.name}}.dump() + "\n";
-    if (out) out << lines << std::flush;
+    for (const Event& e : pending_) {
+        if (!e.once) {
+            lines += nlohmann::json{{"time", isoTime(e.time)}, {"name", e.name}}.dump() + "\n";
+            continue;
+        }
+        once.push_back(e.name);
+        // Written by a launch that died before it could forget the event: it has gone out.
+        if (alreadyWritten(e.name)) continue;
+        lines +=
+            nlohmann::json{{"time", isoTime(e.time)}, {"name", e.name}, {"once", e.name}}.dump() +
+            "\n";
+    }
+    // One write of whole lines: a kill leaves the once-mark with its event or neither.
+    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    if (out && !lines.empty()) out << lines << std::flush;
     if (!out) {
         // Kept for the next event: nothing logged is dropped because a write failed.
         if (!reportedWriteError_) Log::error("analytics: cannot write " + path_);
@@ -103,6 +142,7 @@ void Analytics::flushLocked() {
     }
     reportedWriteError_ = false;
     pending_.clear();
+    onceSent_.insert(onceSent_.end(), once.begin(), once.end());
 }
 
 } // namespace platform

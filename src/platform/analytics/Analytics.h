@@ -32,6 +32,11 @@ public:
     // Names are 1 to 40 letters, digits and underscores, starting with a letter; others are
     // refused with an error line.
     void logEvent(const std::string& name);
+    // An event that must arrive exactly once over any number of launches and kills: it goes
+    // out unless the output already holds it (a launch killed after writing it), and counts as
+    // sent only once written. Ask onceSent(name) to know when the caller may forget it.
+    void logEventOnce(const std::string& name);
+    bool onceSent(const std::string& name) const;
 
     const std::string& outputPath() const { return path_; }
     // Events logged but not yet written (collection off, or the file could not be written).
@@ -43,14 +48,17 @@ private:
     struct Event {
         Clock::time_point time;
         std::string name;
+        bool once = false;
     };
-    void flushLocked(); // with mutex_ held
+    bool alreadyWritten(const std::string& name) const; // a once-event's line is in the file
+    void flushLocked();                                 // with mutex_ held
 
     const std::string path_;
     mutable std::mutex mutex_;
     bool enabled_ = false;
     bool reportedWriteError_ = false;
     std::vector<Event> pending_;
+    std::vector<std::string> onceSent_;
     std::function<Clock::time_point()> clock_;
     std::vector<std::thread> workers_; // joined on destruction
 };

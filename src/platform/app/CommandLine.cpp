@@ -64,7 +64,8 @@ std::string commandLineHelp(const std::string& command, const std::vector<GameFl
         "  --fps                 frames per second in the corner and in the log\n"
         "  --gles                draw through OpenGL ES 3.0 instead of OpenGL 3.3\n"
         "  --ads NETWORK         advertising network: test (default) or none\n"
-        "  --ads-fault FAULT     no-fill, load-error, show-failure or offline (repeatable)\n"
+        "  --ads-fault FAULT     no-fill, load-error, show-failure, offline or double-reward\n"
+        "                        (repeatable)\n"
         "  --ads-load-delay S    seconds before the test network answers a load (" +
         seconds(ads.loadDelay) +
         ")\n"

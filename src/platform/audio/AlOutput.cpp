@@ -132,8 +132,10 @@ void AlOutput::freeSource(unsigned source) {
 void AlOutput::setSource(unsigned source, const SourceParams& p) {
     if (!source) return;
     makeCurrent();
-    ALfloat pos[3];
-    toAl(p.position, pos);
+    // A flat source sits on the listener in its own frame: no distance fall-off, no panning.
+    ALfloat pos[3] = {0, 0, 0};
+    if (p.spatial) toAl(p.position, pos);
+    alSourcei(source, AL_SOURCE_RELATIVE, p.spatial ? AL_FALSE : AL_TRUE);
     alSourcefv(source, AL_POSITION, pos);
     alSourcef(source, AL_GAIN, p.gain);
     alSourcef(source, AL_PITCH, p.pitch);

@@ -42,6 +42,7 @@ public:
         Vec3 position{0, 0, 0};
         float gain = 1, pitch = 1, minDistance = 1;
         bool loop = false;
+        bool spatial = true; // false: at the listener, whatever its position (music, interface)
     };
     void setSource(unsigned source, const SourceParams& p);
     void play(unsigned source, const std::shared_ptr<AudioClip>& clip, double offsetSeconds);

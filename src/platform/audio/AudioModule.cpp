@@ -83,8 +83,8 @@ void AudioModule::setMixVolume(AudioMix mix, float volume) {
 void AudioModule::sendToSource(const Voice& v) {
     if (!v.source) return;
     const VoiceParams& p = v.params;
-    al_->setSource(v.source,
-                   {p.position, heardGain(p), std::max(p.pitch, 0.01f), p.minDistance, p.loop});
+    al_->setSource(v.source, {p.position, heardGain(p), std::max(p.pitch, 0.01f), p.minDistance,
+                              p.loop, p.spatial});
 }
 
 AudioModule::Voice* AudioModule::voice(VoiceId id) {
@@ -166,6 +166,13 @@ void AudioModule::playAt(const std::shared_ptr<AudioClip>& clip, Vec3 position, 
     VoiceParams p;
     p.position = position;
     p.gain = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    startVoice(clip, p);
+}
+
+void AudioModule::playFlat(const std::shared_ptr<AudioClip>& clip, float volume) {
+    VoiceParams p;
+    p.gain = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    p.spatial = false;
     startVoice(clip, p);
 }
 

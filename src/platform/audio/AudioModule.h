@@ -78,6 +78,7 @@ public:
         float gain = 1, pitch = 1, minDistance = 1;
         bool loop = false;
         AudioMix mix = AudioMix::Effects;
+        bool spatial = true; // false: heard at full volume wherever the listener is
     };
     // What a voice with these parameters is heard at, before the listener volume and distance.
     float heardGain(const VoiceParams& params) const { return params.gain * mixVolume(params.mix); }
@@ -94,6 +95,8 @@ public:
 
     // One-shot at a world position; the voice frees itself when the clip ends.
     void playAt(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume);
+    // One-shot heard where the listener is, wherever that is (interface sounds, payments).
+    void playFlat(const std::shared_ptr<AudioClip>& clip, float volume);
 
     // Loopback with capture: the interleaved stereo mix so far.
     const std::vector<float>& captured() const { return captured_; }

@@ -21,6 +21,7 @@ void AudioSource::describe(TypeInfo<AudioSource>& t) {
         .CC_FIELD(AudioSource, minDistance)
         .CC_FIELD(AudioSource, playOnAwake)
         .CC_FIELD(AudioSource, mix)
+        .CC_FIELD(AudioSource, spatial)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
 }
@@ -41,6 +42,7 @@ AudioModule::VoiceParams AudioSource::voiceParams() const {
     p.minDistance = std::isfinite(minDistance) ? std::max(minDistance, 0.01f) : 1.0f;
     p.loop = loop;
     p.mix = mix;
+    p.spatial = spatial;
     return p;
 }
 

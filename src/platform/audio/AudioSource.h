@@ -10,7 +10,8 @@ namespace platform {
 template <class T> class TypeInfo;
 
 // A sound source on a scene object: it plays its clip at the object's position, once or
-// looping; one-shots of other clips can play over it.
+// looping; one-shots of other clips can play over it. A source that is not spatial (music,
+// interface sounds) is heard at its volume wherever the listener is.
 class AudioSource : public Behaviour {
 public:
     Asset<AudioClip> clip;
@@ -19,6 +20,7 @@ public:
     float minDistance = 1; // full volume within this distance, then falling off
     bool playOnAwake = true;
     AudioMix mix = AudioMix::Effects; // which of the player's volumes it follows
+    bool spatial = true;
 
     float volume() const { return volume_; }
     void setVolume(float v); // kept within 0..1

@@ -43,13 +43,13 @@ protected:
         s->loop = true;
         return s;
     }
-    // RMS of the left channel over the last `seconds` of the mix.
-    float recentRms(float seconds) const {
+    // RMS of one channel (0 left, 1 right) over the last `seconds` of the mix.
+    float recentRms(float seconds, int channel = 0) const {
         const auto& m = audio->captured();
         const size_t frames = static_cast<size_t>(seconds * 44100);
         double sum = 0;
         for (size_t i = m.size() / 2 - frames; i < m.size() / 2; ++i)
-            sum += static_cast<double>(m[2 * i]) * m[2 * i];
+            sum += static_cast<double>(m[2 * i + channel]) * m[2 * i + channel];
         return static_cast<float>(std::sqrt(sum / frames));
     }
     float recentFrequency(float seconds) const {
@@ -153,6 +153,46 @@ TEST_F(LoopbackMix, DistantSourceIsQuieterThanOneWithinMinDistance) {
     s->node().setPosition({0, 0, 40});
     run(0.4f);
     EXPECT_NEAR(recentRms(0.2f) / near, 5.0f / 40.0f, 0.02f);
+}
+
+// Music and interface sounds are not in the world: a flat source sounds the same wherever it
+// and the listener are, on both sides, as a spatial source does at the listener's own place.
+TEST_F(LoopbackMix, AFlatSourceIsHeardAtItsVolumeWherever) {
+    AudioSource* s = source(sineClip(441, 1), 0.5f);
+    s->play();
+    run(0.4f);
+    const float atListener = recentRms(0.2f);
+    ASSERT_GT(atListener, 0.1f);
+    s->spatial = false;
+    for (Vec3 at : {Vec3{0, 0, 6.4f}, Vec3{0, 0, 40}, Vec3{-30, 2, -6}}) {
+        s->node().setPosition(at);
+        run(0.3f);
+        EXPECT_NEAR(recentRms(0.2f) / atListener, 1, 0.02f) << at.x << " " << at.z;
+        EXPECT_NEAR(recentRms(0.2f, 1) / atListener, 1, 0.02f) << "no panning";
+    }
+    s->spatial = true; // back in the world: 40 m away is far quieter
+    s->node().setPosition({0, 0, 40});
+    run(0.3f);
+    EXPECT_LT(recentRms(0.2f) / atListener, 0.1f);
+}
+
+TEST_F(LoopbackMix, AFlatOneShotIgnoresTheListenersPlace) {
+    SceneObject* cam = engine.createObject("Camera");
+    cam->setTag("MainCamera");
+    cam->node().setPosition({100, 0, 100});
+    const auto clip = sineClip(441, 0.5f);
+    audio->playAt(clip, {100, 0, 100}, 0.5f);
+    run(0.2f);
+    const float atListener = recentRms(0.1f);
+    ASSERT_GT(atListener, 0.05f);
+    run(0.5f);
+    audio->playFlat(clip, 0.5f);
+    run(0.2f);
+    EXPECT_NEAR(recentRms(0.1f) / atListener, 1, 0.02f);
+    run(0.5f);
+    audio->playAt(clip, {0, 0, 0}, 0.5f); // the same one-shot in the world, 141 m away
+    run(0.2f);
+    EXPECT_LT(recentRms(0.1f) / atListener, 0.05f);
 }
 
 // Without a device playback is simulated, so game logic sees the same states.

@@ -452,6 +452,29 @@ TEST_F(PrefsTest, ReadOnlyFolderKeepsWhatWasSaved) {
     EXPECT_EQ(Prefs::open(path_)->getInt("SelectedCycle"), 3);
 }
 
+// A game killed mid-run leaves its last entries in the journal only. A start that may only read
+// the file reads them through the journal; reading the file alone would lose them.
+TEST_F(PrefsTest, AReadOnlyStartAfterAKilledWriterKeepsWhatTheJournalHolds) {
+    Prefs::open(path_)->setInt("TotalMoney", 100);
+    ASSERT_EQ(runInChild([&]() -> int {
+                  auto prefs = Prefs::open(path_);
+                  prefs->setInt("TotalMoney", 250);
+                  prefs->setInt("Level", 4);
+                  ::_exit(0); // killed: nothing checkpointed
+              }),
+              0);
+    ASSERT_TRUE(fs::exists(path_ + "-wal"));
+    const int code = runUnprivileged(dir_, [&] {
+        ::chmod(path_.c_str(), 0400);
+        auto prefs = Prefs::open(path_);
+        if (prefs->persistent()) return 1;
+        if (prefs->getInt("TotalMoney") != 250) return 2;
+        return prefs->getInt("Level") == 4 ? 0 : 3;
+    });
+    ::chmod(path_.c_str(), 0600);
+    EXPECT_EQ(code, 0);
+}
+
 // A read-only progress file is read, and leaves no read-only journal behind: once it may be
 // written again, the next run writes without an error.
 TEST_F(PrefsTest, ReadOnlyFileLeavesNothingThatBreaksTheNextRun) {
