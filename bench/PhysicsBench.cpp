@@ -53,6 +53,7 @@ struct OurWorld {
     std::unique_ptr<Host> host;
     PhysicsWorld* physics = nullptr;
     Rigidbody* body = nullptr;
+    std::vector<WheelContact*> wheels;
 
     OurWorld() {
         Log::setStderr(false);
@@ -95,9 +96,20 @@ struct OurWorld {
             w->setDamper(2000);
             w->setMass(10);
             w->setMotorTorque(30);
+            wheels.push_back(w);
         }
     }
     void step() { physics->fixedStep(*engine, kStep); }
+    float speed() const { return glm::length(body->velocity()); }
+    bool grounded() const {
+        for (WheelContact* wc : wheels)
+            if (!wc->isGrounded()) return false;
+        return true;
+    }
+    void restart() {
+        body->moveTo({0, 1.0f, -150}, Quat(1, 0, 0, 0));
+        body->setVelocity({0, 0, 0});
+    }
 };
 
 struct BulletBaseline {
@@ -175,44 +187,57 @@ struct BulletBaseline {
             world.removeRigidBody(o.get());
     }
     void step() { world.stepSimulation(kStep, 0, kStep); }
+    float speed() const { return chassis->getLinearVelocity().length(); }
+    bool grounded() const {
+        for (int i = 0; i < vehicle->getNumWheels(); ++i)
+            if (!vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact) return false;
+        return true;
+    }
+    void restart() {
+        chassis->setCenterOfMassTransform(
+            btTransform(btQuaternion::getIdentity(), {0, 1.0f, -150}));
+        chassis->setLinearVelocity({0, 0, 0});
+    }
 };
 
-void BM_WheelContactsStep(benchmark::State& state) {
-    OurWorld w;
+// Steps a world that rides a vehicle along the ground, putting it back at the start every
+// 10 s (before the ground ends), outside the timing. The reported speed is the one reached
+// at the end of a whole ride from rest, so it does not depend on how many steps the run
+// made; a vehicle that is not on the ground and rolling then fails the benchmark, which
+// would otherwise time something else.
+template <class World> void rideBench(benchmark::State& state, World& w) {
     for (int i = 0; i < 100; ++i) // settled and rolling
         w.step();
     int n = 0;
+    float speed = w.speed();
+    bool grounded = w.grounded();
     for (auto _ : state) {
         w.step();
-        // Start over every 10 s, before the ground ends, outside the timing.
         if (++n % 500 == 0) {
             state.PauseTiming();
-            w.body->moveTo({0, 1.0f, -150}, Quat(1, 0, 0, 0));
-            w.body->setVelocity({0, 0, 0});
+            speed = w.speed();
+            grounded = w.grounded();
+            w.restart();
             state.ResumeTiming();
         }
     }
-    state.counters["speed"] = glm::length(w.body->velocity());
+    if (n < 500) {
+        speed = w.speed();
+        grounded = w.grounded();
+    }
+    state.counters["speed"] = speed;
+    if (!grounded || speed < 1) state.SkipWithError("the vehicle is not on the ground and rolling");
+}
+
+void BM_WheelContactsStep(benchmark::State& state) {
+    OurWorld w;
+    rideBench(state, w);
 }
 BENCHMARK(BM_WheelContactsStep)->Unit(benchmark::kMicrosecond);
 
 void BM_BulletRaycastVehicleStep(benchmark::State& state) {
     BulletBaseline b;
-    for (int i = 0; i < 100; ++i)
-        b.step();
-
-    int n = 0;
-    for (auto _ : state) {
-        b.step();
-        if (++n % 500 == 0) {
-            state.PauseTiming();
-            b.chassis->setCenterOfMassTransform(
-                btTransform(btQuaternion::getIdentity(), {0, 1.0f, -150}));
-            b.chassis->setLinearVelocity({0, 0, 0});
-            state.ResumeTiming();
-        }
-    }
-    state.counters["speed"] = b.chassis->getLinearVelocity().length();
+    rideBench(state, b);
 }
 BENCHMARK(BM_BulletRaycastVehicleStep)->Unit(benchmark::kMicrosecond);
 

@@ -23,6 +23,12 @@ public:
         std::filesystem::remove_all(dir_);
     }
     platform::Prefs& operator*() { return *prefs_; }
+    // The value as a fresh open of the file reads it.
+    int reopenedInt(const std::string& key) {
+        prefs_.reset();
+        prefs_ = platform::Prefs::open(dir_ + "/progress.db");
+        return prefs_->getInt(key);
+    }
 
 private:
     std::string dir_;
@@ -35,6 +41,8 @@ void BM_PrefsSetInt(benchmark::State& state) {
     int value = 0;
     for (auto _ : state)
         (*prefs).setInt("TotalMoney", ++value);
+    // Timing writes that never reached the file would time nothing (after the loop: untimed).
+    if (prefs.reopenedInt("TotalMoney") != value) state.SkipWithError("the value was not kept");
 }
 BENCHMARK(BM_PrefsSetInt);
 

@@ -66,8 +66,10 @@ def road(i, a, b):
     length = math.hypot(x1 - x0, z1 - z0)
     yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
     mid = ((x0 + x1) / 2, (z0 + z1) / 2)
+    # Ground and roads lie under everything and shade nothing: in the sun's map they would only
+    # fill every texel (twice, top and bottom) for no shadow.
     out = [block("Road%d" % i, (mid[0], -0.49, mid[1]), (ROAD_WIDTH, 1, length + ROAD_WIDTH), ROAD_COLOUR,
-                 rot=(0, yaw, 0), layer="Road")]
+                 rot=(0, yaw, 0), layer="Road", castShadows=False)]
     fx, fz = (x1 - x0) / length, (z1 - z0) / length
     for k in range(int(length // 6)):
         d = 3 + k * 6
@@ -180,7 +182,8 @@ def level_objects(n, design):
         {"name": "LevelMusic", "components": [
             {"type": "AudioSource", "clip": "LevelMusic", "loop": True, "playOnAwake": True, "mix": "Music",
              "spatial": False}]},
-        block("Ground", ((x0 + x1) / 2, -0.5, (z0 + z1) / 2), (x1 - x0, 1, z1 - z0), look["grass"]),
+        block("Ground", ((x0 + x1) / 2, -0.5, (z0 + z1) / 2), (x1 - x0, 1, z1 - z0), look["grass"],
+              castShadows=False),
     ]
     for i, (a, b) in enumerate(design["roads"]):
         objects += road(i, a, b)

@@ -127,8 +127,8 @@ objects = [
      "fogColor": [0.84, 0.9, 0.97], "fogStart": 40, "fogEnd": 140}]},
     {"name": "Sun", "position": [0, 10, 0], "rotation": [50, -30, 0], "components": [
         {"type": "Light", "lightType": "Directional", "intensity": 0.95, "color": [1.0, 0.95, 0.85]}]},
-    block("Ground", (0, -0.5, 20), (120, 1, 140), [0.45, 0.7, 0.38]),
-    block("Road", (0, -0.49, 20), (7, 1, 140), [0.33, 0.35, 0.4], layer="Road"),
+    block("Ground", (0, -0.5, 20), (120, 1, 140), [0.45, 0.7, 0.38], castShadows=False),
+    block("Road", (0, -0.49, 20), (7, 1, 140), [0.33, 0.35, 0.4], layer="Road", castShadows=False),
 ] + [
     {"name": f"Dash{i}", "position": [0, 0.015, -40 + i * 6], "components": [
         mesh("box", (0.18, 0.01, 2.2), [0.95, 0.95, 0.92], castShadows=False)]} for i in range(20)

@@ -33,9 +33,12 @@ using platform::sdf::segment;
 // ASCII text with a TrueType face; quietly nothing when the face could not be read.
 class TextPen {
 public:
+    TextPen() = default; // writes nothing, for pictures that are not painted
     explicit TextPen(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        data_.assign(std::istreambuf_iterator<char>(in), {});
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        data_.resize(in ? static_cast<size_t>(in.tellg()) : 0);
+        in.seekg(0);
+        in.read(data_.data(), static_cast<std::streamsize>(data_.size()));
         ok_ = !data_.empty() &&
               stbtt_InitFont(&font_, reinterpret_cast<const unsigned char*>(data_.data()), 0) != 0;
         if (!ok_) platform::Log::error("cannot read the font '" + path + "' for the menu pictures");
@@ -54,7 +57,7 @@ public:
     // `x` is the left edge, or the centre when `centred`; `baseline` in pixels from the top.
     void draw(PictureCanvas& pm, const std::string& s, float px, float x, float baseline, Color c,
               bool centred = false) const {
-        if (!ok_) return;
+        if (!ok_ || !pm.painted()) return;
         const float k = stbtt_ScaleForPixelHeight(&font_, px);
         if (centred) x -= width(s, px) * 0.5f;
         for (char ch : s) {
@@ -84,9 +87,9 @@ private:
 const Color kWhite{1, 1, 1, 1};
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 
-void icons(std::vector<PictureCanvas>& out) {
+void icons(std::vector<PictureCanvas>& out, bool paint) {
     {
-        PictureCanvas p("Padlock", 96, 112);
+        PictureCanvas p("Padlock", 96, 112, paint);
         p.fill([](Vec2 q) { return box(q, {0, -18}, {38, 32}, 10); }, kWhite);
         p.fill(
             [](Vec2 q) {
@@ -102,7 +105,7 @@ void icons(std::vector<PictureCanvas>& out) {
     // Shapes' corner lists are made once, not once a pixel.
     const std::vector<Vec2> horn = {{-30, 14}, {-30, -14}, {-2, -36}, {-2, 36}};
     for (int on = 0; on < 2; ++on) {
-        PictureCanvas p(on ? "SpeakerOn" : "SpeakerOff", 112, 96);
+        PictureCanvas p(on ? "SpeakerOn" : "SpeakerOff", 112, 96, paint);
         p.fill(
             [&horn](Vec2 q) {
                 return std::min(box(q, {-32, 0}, {12, 14}, 3), polygon(q, horn));
@@ -133,7 +136,7 @@ void icons(std::vector<PictureCanvas>& out) {
     }
     // Four frames of a ring of dots, the bright one moving a quarter turn each frame.
     for (int f = 0; f < 4; ++f) {
-        PictureCanvas p("Loader" + std::to_string(f + 1), 128, 128);
+        PictureCanvas p("Loader" + std::to_string(f + 1), 128, 128, paint);
         for (int i = 0; i < 8; ++i) {
             const float a = 1.5707963f - i * 0.7853982f;
             const Vec2 c{44 * std::cos(a), 44 * std::sin(a)};
@@ -145,7 +148,7 @@ void icons(std::vector<PictureCanvas>& out) {
         out.push_back(std::move(p));
     }
     for (int dir = 0; dir < 2; ++dir) {
-        PictureCanvas p(dir ? "RoundArrowRight" : "RoundArrowLeft", 96, 96);
+        PictureCanvas p(dir ? "RoundArrowRight" : "RoundArrowLeft", 96, 96, paint);
         p.fill([](Vec2 q) { return circle(q, {0, 0}, 46); }, kWhite);
         const float s = dir ? 1.0f : -1.0f;
         p.cut([s](Vec2 q) {
@@ -155,7 +158,7 @@ void icons(std::vector<PictureCanvas>& out) {
         out.push_back(std::move(p));
     }
     {
-        PictureCanvas p("Spark", 64, 64);
+        PictureCanvas p("Spark", 64, 64, paint);
         const std::vector<Vec2> star = {{0, 30},  {6, 6},   {30, 0},  {6, -6},
                                         {0, -30}, {-6, -6}, {-30, 0}, {-6, 6}};
         p.fill([&star](Vec2 q) { return polygon(q, star); }, kWhite);
@@ -165,7 +168,7 @@ void icons(std::vector<PictureCanvas>& out) {
     // A coin turning: five widths of one face.
     const float widths[5] = {1, 0.7f, 0.25f, 0.7f, 1};
     for (int f = 0; f < 5; ++f) {
-        PictureCanvas p("CoinSpin" + std::to_string(f + 1), 96, 96);
+        PictureCanvas p("CoinSpin" + std::to_string(f + 1), 96, 96, paint);
         const float k = widths[f];
         p.fill(
             [k](Vec2 q) {
@@ -182,13 +185,13 @@ void icons(std::vector<PictureCanvas>& out) {
 }
 
 // An ice cream cone in one of four flavours.
-PictureCanvas cone(int i) {
+PictureCanvas cone(int i, bool paint) {
     const Color flavour[4] = {{0.98f, 0.62f, 0.75f, 1},
                               {0.55f, 0.35f, 0.22f, 1},
                               {0.6f, 0.88f, 0.62f, 1},
                               {0.98f, 0.95f, 0.85f, 1}};
     const std::vector<Vec2> wafer = {{-30, 18}, {0, -76}, {30, 18}}; // made once, not a pixel
-    PictureCanvas p("Cone" + std::to_string(i + 1), 96, 160);
+    PictureCanvas p("Cone" + std::to_string(i + 1), 96, 160, paint);
     p.fill([&wafer](Vec2 q) { return polygon(q, wafer); }, {0.9f, 0.66f, 0.36f, 1});
     for (int l = -2; l <= 2; ++l)
         p.fill(
@@ -215,11 +218,11 @@ std::string fixed(float v, int decimals) {
 
 // The stats card of each bicycle: name, top speed and how fast the ice cream warms,
 // each with a bar against the best of the five.
-PictureCanvas card(int b, const TextPen& bold, const TextPen& regular) {
+PictureCanvas card(int b, const TextPen& bold, const TextPen& regular, bool paint) {
     const int W = 380, H = 230;
     const Color ink{0.16f, 0.18f, 0.26f, 1}, soft{0.45f, 0.48f, 0.56f, 1},
         track{0.88f, 0.9f, 0.94f, 1};
-    PictureCanvas p("StatsCard" + std::to_string(b), W, H);
+    PictureCanvas p("StatsCard" + std::to_string(b), W, H, paint);
     const std::array<float, 3>& fc = bicycle(b).frameColour;
     const Color band{fc[0], fc[1], fc[2], 1};
     p.fill(
@@ -259,9 +262,9 @@ PictureCanvas card(int b, const TextPen& bold, const TextPen& regular) {
     return p;
 }
 
-std::vector<PictureCanvas> drawn(void (*draw)(std::vector<PictureCanvas>&)) {
+std::vector<PictureCanvas> drawn(void (*draw)(std::vector<PictureCanvas>&, bool), bool paint) {
     std::vector<PictureCanvas> out;
-    draw(out);
+    draw(out, paint);
     return out;
 }
 
@@ -277,7 +280,29 @@ struct MenuAtlas {
     std::vector<MenuSprite> sprites;
 };
 
-// Drawn once a process: the groups each on a thread of their own, since this is most of the
+// Every picture in one atlas, in one fixed order, so a picture's place is the same whether or
+// not the pictures are painted.
+MenuAtlas laidOut(const std::vector<PictureCanvas>& all) {
+    MenuAtlas made;
+    platform::Atlas atlas(1024);
+    for (const PictureCanvas& pm : all) {
+        auto slot = atlas.allocate(pm.width(), pm.height());
+        if (!slot) {
+            platform::Log::error("no room for the menu picture '" + pm.name() + "'");
+            continue;
+        }
+        if (pm.painted())
+            atlas.texture()->setPixels(slot->x, slot->y, pm.width(), pm.height(),
+                                       pm.packedRgba().data(), pm.width());
+        const platform::Vec2 size{static_cast<float>(pm.width()), static_cast<float>(pm.height())};
+        made.sprites.push_back({pm.name(), slot->uv, size, pm.border});
+    }
+    atlas.texture()->touch();
+    made.texture = atlas.texture();
+    return made;
+}
+
+// Painted once a process: the groups each on a thread of their own, since this is most of the
 // start-up's work, and put together in one fixed order, so the pictures are the same however
 // the threads run. Every engine's sprites share the one texture: it is never written once
 // made, and each renderer keeps its own GPU copy.
@@ -285,12 +310,11 @@ const MenuAtlas& menuAtlas(const std::string& fontsDir) {
     static MenuAtlas made;
     static std::once_flag once;
     std::call_once(once, [&] {
-        std::vector<PictureCanvas> all;
         constexpr auto kEither = std::launch::async | std::launch::deferred;
-        auto iconJob = std::async(kEither, drawn, icons);
+        auto iconJob = std::async(kEither, drawn, icons, true);
         std::vector<std::future<PictureCanvas>> coneJobs;
         for (int i = 0; i < 4; ++i)
-            coneJobs.push_back(std::async(kEither, cone, i));
+            coneJobs.push_back(std::async(kEither, cone, i, true));
         // The build copies the system's DejaVu next to the game; runs from the source tree
         // find it where the system keeps it.
         namespace fs = std::filesystem;
@@ -298,27 +322,28 @@ const MenuAtlas& menuAtlas(const std::string& fontsDir) {
         const TextPen bold(dir + "/DejaVuSans-Bold.ttf"), regular(dir + "/DejaVuSans.ttf");
         std::vector<std::future<PictureCanvas>> cardJobs;
         for (int b = 1; b <= kBicycleCount; ++b)
-            cardJobs.push_back(std::async(kEither, card, b, std::cref(bold), std::cref(regular)));
-        all = iconJob.get();
+            cardJobs.push_back(
+                std::async(kEither, card, b, std::cref(bold), std::cref(regular), true));
+        std::vector<PictureCanvas> all = iconJob.get();
         for (auto* jobs : {&coneJobs, &cardJobs})
             for (auto& job : *jobs)
                 all.push_back(job.get());
-        platform::Atlas atlas(1024);
-        for (const PictureCanvas& pm : all) {
-            auto slot = atlas.allocate(pm.width(), pm.height());
-            if (!slot) {
-                platform::Log::error("no room for the menu picture '" + pm.name() + "'");
-                continue;
-            }
-            atlas.texture()->setPixels(slot->x, slot->y, pm.width(), pm.height(),
-                                       pm.packedRgba().data(), pm.width());
-            const platform::Vec2 size{static_cast<float>(pm.width()),
-                                      static_cast<float>(pm.height())};
-            made.sprites.push_back({pm.name(), slot->uv, size, pm.border});
-        }
-        atlas.texture()->touch();
-        made.texture = atlas.texture();
+        made = laidOut(all);
     });
+    return made;
+}
+
+// The same sprites unpainted: their names, sizes and places, over a texture left clear.
+const MenuAtlas& menuOutline() {
+    static const MenuAtlas made = [] {
+        std::vector<PictureCanvas> all = drawn(icons, false);
+        const TextPen none;
+        for (int i = 0; i < 4; ++i)
+            all.push_back(cone(i, false));
+        for (int b = 1; b <= kBicycleCount; ++b)
+            all.push_back(card(b, none, none, false));
+        return laidOut(all);
+    }();
     return made;
 }
 
@@ -329,7 +354,8 @@ void prepareFrontendSprites(const std::string& assetsDir) {
 }
 
 void registerFrontendSprites(platform::Engine& engine) {
-    const MenuAtlas& atlas = menuAtlas(engine.assetsDir() + "/fonts");
+    const MenuAtlas& atlas =
+        engine.nothingDrawn() ? menuOutline() : menuAtlas(engine.assetsDir() + "/fonts");
     for (const MenuSprite& m : atlas.sprites) {
         auto s = std::make_shared<platform::Sprite>();
         s->texture = atlas.texture;

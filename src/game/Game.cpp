@@ -13,12 +13,17 @@
 std::unique_ptr<platform::Host>
 installGame(platform::Engine& engine, const platform::AppOptions& options, std::string& error) {
     // The menu pictures and the synthesised sounds need the CPU but no window: they are made
-    // while the window and its GL context open, which is mostly waiting on the driver.
-    auto pictures = std::async(std::launch::async, prepareFrontendSprites, engine.assetsDir());
-    auto sounds = std::async(std::launch::async, [] { game::gameClips(); });
+    // while the window and its GL context open, which is mostly waiting on the driver. A run
+    // that draws nothing or plays nothing makes none of them (a clip is then made only if
+    // something asks for its samples).
+    std::future<void> pictures, sounds;
+    if (!platform::drawsNothing(options))
+        pictures = std::async(std::launch::async, prepareFrontendSprites, engine.assetsDir());
+    if (!platform::playsNothing(options))
+        sounds = std::async(std::launch::async, game::prepareGameClips);
     auto host = platform::installPlatform(engine, options, error);
-    pictures.get();
-    sounds.get();
+    for (auto* job : {&pictures, &sounds})
+        if (job->valid()) job->get();
     if (!host) return nullptr;
     addGame(engine);
     return host;

@@ -65,4 +65,19 @@ TEST(GameClips, LoopsJoinWithoutAClickAndOneShotsStartAndEndInSilence) {
     }
 }
 
+// The process's clips are made on first use; each keeps the length it promised beforehand and
+// holds the very samples its recipe makes at once.
+TEST(GameClips, MadeOnFirstUseTheyMatchClipsMadeAtOnce) {
+    const auto now = synthesiseGameClips();
+    const auto& later = gameClips();
+    ASSERT_EQ(later.size(), now.size());
+    for (size_t i = 0; i < now.size(); ++i) {
+        SCOPED_TRACE(now[i]->name());
+        EXPECT_EQ(later[i]->name(), now[i]->name());
+        EXPECT_EQ(later[i]->sampleRate(), now[i]->sampleRate());
+        EXPECT_EQ(later[i]->sampleCount(), now[i]->sampleCount());
+        EXPECT_EQ(later[i]->samples(), now[i]->samples());
+    }
+}
+
 } // namespace

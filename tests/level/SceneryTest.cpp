@@ -9,11 +9,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/Prefab.h"
 #include "support/TestWorld.h"
 #include "vehicle/CarControllerV2.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace platform;
 
@@ -278,4 +281,30 @@ TEST(Scenery, ContactsAreLogged) {
               "");
     world.stepSeconds(1);
     EXPECT_TRUE(world.logged("CollidedFloor"));
+}
+
+// What lies under everything shades nothing: a caster as wide as the sun's 56 m square fills
+// every texel of its map (twice, top and bottom) and puts no shadow on anything.
+TEST(Scenery, NoLevelCastsAShadowFromSomethingAsWideAsTheSunsSquare) {
+    for (int level : {1, 7, 15}) {
+        const std::string name = "Level" + std::to_string(level);
+        std::ifstream in(test::sourcePath("assets/scenes/" + name + ".json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        test::TestWorld world;
+        ASSERT_EQ(world.loadSceneJson(text.str(), name), "") << name;
+        auto* r = world.engine().module<platform::RenderModule>();
+        static_cast<platform::NullBackend&>(r->backend()).keepFrames = true;
+        world.step();
+        ASSERT_TRUE(r->lastFrame().sunShadows) << name;
+        int casters = 0;
+        for (const auto& item : r->lastFrame().opaque) {
+            if (!item.castShadows) continue;
+            ++casters;
+            const platform::Vec3 lo = item.mesh->boundsMin(), hi = item.mesh->boundsMax();
+            const platform::Vec3 size = platform::Vec3(item.model * platform::Vec4(hi - lo, 0));
+            EXPECT_LT(std::max(std::abs(size.x), std::abs(size.z)), 56.0f) << name;
+        }
+        EXPECT_GT(casters, 10) << name; // trees and houses still do
+    }
 }

@@ -1,27 +1,36 @@
 #pragma once
 
-#include <memory>
+#include <functional>
+#include <string>
 
 namespace platform {
-class AudioClip;
+class SynthBuffer;
 } // namespace platform
 
 namespace game {
 
-using platform::AudioClip;
+// One synthesised sound: its name, rate and length are known before a sample is made, so a run
+// that plays nothing can hold the clip without making it.
+struct ClipRecipe {
+    std::string name;
+    int rate;
+    double seconds;
+    bool loop; // what runs past the end wraps to the start
+    std::function<void(platform::SynthBuffer&)> compose;
+};
 
 // Our own synthesised sounds, one function per clip the game names.
 namespace recipes {
 
-std::shared_ptr<AudioClip> coins();
-std::shared_ptr<AudioClip> button();
-std::shared_ptr<AudioClip> levelUpLoop();
-std::shared_ptr<AudioClip> failJingle();
-std::shared_ptr<AudioClip> pedalLoop();
-std::shared_ptr<AudioClip> skidLoop();
-std::shared_ptr<AudioClip> crash(int variant); // 1, 2 or 3
-std::shared_ptr<AudioClip> menuMusic();
-std::shared_ptr<AudioClip> levelMusic();
+ClipRecipe coins();
+ClipRecipe button();
+ClipRecipe levelUpLoop();
+ClipRecipe failJingle();
+ClipRecipe pedalLoop();
+ClipRecipe skidLoop();
+ClipRecipe crash(int variant); // 1, 2 or 3
+ClipRecipe menuMusic();
+ClipRecipe levelMusic();
 
 } // namespace recipes
 

@@ -12,10 +12,18 @@ namespace game {
 
 using platform::AudioClip;
 
-// Every synthesised clip, made once per process and shared by all engines.
+struct ClipRecipe;
+
+// Every synthesised clip, one set per process shared by all engines. Each clip's samples are
+// made on first use; prepareGameClips() makes them all ahead.
 const std::vector<std::shared_ptr<AudioClip>>& gameClips();
-// Makes them all anew, one thread per clip (what gameClips() runs once; benchmarks time it).
+// Makes every clip of gameClips() now, one thread per clip, for a run that will be heard.
+void prepareGameClips();
+// Makes them all anew, one thread per clip (benchmarks time it).
 std::vector<std::shared_ptr<AudioClip>> synthesiseGameClips();
+// One clip made now, and one made when its samples are first asked for.
+std::shared_ptr<AudioClip> synthesise(const ClipRecipe& recipe);
+std::shared_ptr<AudioClip> deferred(const ClipRecipe& recipe);
 // Makes them loadable by name ("COINS", "Pedal", ...).
 void registerGameClips(platform::Resources& resources);
 

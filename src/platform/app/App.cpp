@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/FrameStats.h"
 #include "platform/app/Host.h"
 #include "platform/app/Inspect.h"
 #include "platform/app/ListTypes.h"
@@ -175,6 +176,8 @@ std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const A
             sayError(opt, e);
             return nullptr;
         }
+    // Set before installing: what is only ever drawn is then never made.
+    engine.setNothingDrawn(drawsNothing(opt));
     std::string hostError;
     std::unique_ptr<Host> host = hooks.install ? hooks.install(engine, opt, hostError)
                                                : installPlatform(engine, opt, hostError);
@@ -182,7 +185,6 @@ std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const A
         sayError(opt, hostError);
         return nullptr;
     }
-    engine.setNothingDrawn(drawsNothing(opt));
     return host;
 }
 
@@ -242,9 +244,11 @@ bool startFirstScene(Engine& engine, const AppOptions& opt) {
 }
 
 // Frames until the engine quits, the host closes or the run's --frames/--seconds are done;
-// scripted events play at their times, a recording's frames take the times it ran at.
+// scripted events play at their times, a recording's frames take the times it ran at;
+// `stats` (if any) records each frame.
 void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& input,
-               InputRecorder& recorder, std::chrono::steady_clock::time_point launched) {
+               InputRecorder& recorder, std::chrono::steady_clock::time_point launched,
+               FrameStats* stats) {
     const std::vector<ScriptEvent>& script = input.events;
     const std::vector<float>& schedule = input.frameTimes;
     // A recording plays to its end; headless runs without a limit are a short demo, not an
@@ -281,9 +285,11 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& i
         const bool last = (opt.frames && frames + 1 >= *opt.frames) ||
                           (opt.seconds && elapsed + dt >= *opt.seconds - 1e-9);
         host.setNextFrameSeen(last);
+        if (stats) stats->beginFrame();
         engine.frame(dt);
         recorder.frame(dt);
         host.endFrame(engine);
+        if (stats) stats->endFrame();
         Log::flushIfDue();
         if (frames == 0 && !opt.headless) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -349,8 +355,18 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     if (!startRecording(engine, opt, recorder)) return 2;
     if (!startFirstScene(engine, opt)) return 2;
 
-    runFrames(engine, *host, opt, input, recorder, launched);
+    std::unique_ptr<FrameStats> frameStats;
+    if (!opt.frameStats.empty()) {
+        std::string e;
+        frameStats = FrameStats::open(opt.frameStats, engine, e);
+        if (!frameStats) {
+            Log::error(e);
+            return 2;
+        }
+    }
+    runFrames(engine, *host, opt, input, recorder, launched, frameStats.get());
     host->finish(engine, opt);
+    if (frameStats) Log::info(frameStats->finish());
     stopRecording(engine, opt, recorder);
     printInspection(engine, opt);
     Log::flush();

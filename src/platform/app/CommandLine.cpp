@@ -63,6 +63,10 @@ std::string commandLineHelp(const std::string& command, const std::vector<GameFl
         "  --physics-debug       draw colliders, triggers and wheel rays\n"
         "  --fps                 frames per second in the corner and in the log\n"
         "  --gles                draw through OpenGL ES 3.0 instead of OpenGL 3.3\n"
+        "  --quality TIER        low, medium or high (default: low on a software renderer,\n"
+        "                        else high)\n"
+        "  --frame-stats FILE    write each frame's draw counts and times to FILE, and a\n"
+        "                        summary at exit\n"
         "  --ads NETWORK         advertising network: test (default) or none\n"
         "  --ads-fault FAULT     no-fill, load-error, show-failure, offline or double-reward\n"
         "                        (repeatable)\n"
@@ -106,6 +110,13 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
             o.fps = true;
         } else if (a == "--gles") {
             o.gles = true;
+        } else if (a == "--quality") {
+            if (auto e = value(v); !e.empty()) return e;
+            Quality q;
+            if (!parseQuality(v, q)) return "--quality needs low, medium or high, got '" + v + "'";
+            o.quality = q;
+        } else if (a == "--frame-stats") {
+            if (auto e = value(o.frameStats); !e.empty()) return e;
         } else if (a == "--scene") {
             if (auto e = value(o.scene); !e.empty()) return e;
         } else if (a == "--seconds") {

@@ -2,6 +2,7 @@
 
 #include "platform/adsdk/AdSettings.h"
 #include "platform/core/Log.h"
+#include "platform/render/Quality.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,9 +51,11 @@ struct AppOptions {
     int width = 1280, height = 720;
     std::string audioOut;
     bool physicsDebug = false;
-    bool listTypes = false;   // print the component types (docs/components.md) and exit
-    bool fps = false;         // frames per second in the corner and in the log
-    bool gles = false;        // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
+    bool listTypes = false;         // print the component types (docs/components.md) and exit
+    bool fps = false;               // frames per second in the corner and in the log
+    bool gles = false;              // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
+    std::optional<Quality> quality; // none: chosen from the renderer
+    std::string frameStats;         // --frame-stats FILE
     AdNetworkSettings ads;    // --ads, --ads-fault, --ads-load-delay, --ads-countdown, --network
     std::string analyticsOut; // empty: the user data folder
     bool help = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/Quality.h"
+
 #include <memory>
 #include <string>
 
@@ -22,12 +24,16 @@ public:
     // Whether anyone will see the next frame. An offscreen screenshot run only draws the frame
     // it captures; a window draws them all.
     virtual void setNextFrameSeen(bool seen) {}
+    // The quality tier frames are drawn at.
+    virtual Quality quality() const { return Quality::High; }
 };
 
 class RenderBackend;
 
 // Whether these options draw no frame at all: headless with no screenshot to keep.
 bool drawsNothing(const AppOptions& options);
+// Whether they play no sound at all: headless with no recording of the mix.
+bool playsNothing(const AppOptions& options);
 
 // Makes the window host (or an offscreen one for --screenshot, or none when headless) and the
 // render back end it draws with. Null with `error` set when no window can be made.

@@ -15,6 +15,7 @@
 #include "platform/render/GlBackend.h"
 #include "platform/render/Install.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/Install.h"
 #include "platform/tween/Install.h"
 #include "platform/ui/FpsMeter.h"
@@ -27,6 +28,10 @@ namespace platform {
 
 bool drawsNothing(const AppOptions& options) {
     return options.headless && options.screenshot.empty();
+}
+
+bool playsNothing(const AppOptions& options) {
+    return options.headless && options.audioOut.empty();
 }
 
 std::unique_ptr<Host> makeHost(Engine& engine, const AppOptions& options,
@@ -51,8 +56,9 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     if (!engine.hasScenes()) installScenes(engine);
     if (!engine.hasPrefs()) engine.setPrefs(Prefs::open(""));
     // The UI's code-drawn sprites and the sound device need no window: they are made ready
-    // while it opens.
-    auto uiSprites = std::async(std::launch::async, prepareUiSprites);
+    // while it opens. A run that draws nothing never paints them.
+    std::future<void> uiSprites;
+    if (!drawsNothing(options)) uiSprites = std::async(std::launch::async, prepareUiSprites);
     AudioModule::Config audio;
     if (!options.audioOut.empty()) {
         audio.output = AudioOutput::Loopback;
@@ -63,11 +69,12 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     }
     std::shared_ptr<RenderBackend> backend;
     auto host = makeHost(engine, options, backend, error);
-    uiSprites.get();
+    if (uiSprites.valid()) uiSprites.get();
     if (!host) return nullptr;
     // Input and presentation first: physics events and sound follow what the frame shows.
     installInput(engine);
     RenderModule& render = installRender(engine, backend);
+    render.setParticleShare(qualityTier(host->quality()).particleShare);
     installUi(engine, render);
     if (options.physicsDebug) engine.addModule<PhysicsDebugDraw>();
     if (options.fps) engine.addModule<FpsMeter>();

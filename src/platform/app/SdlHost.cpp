@@ -91,12 +91,18 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     }
     SDL_GL_MakeCurrent(m.window, m.context);
     if (!offscreen) m.vsync = SDL_GL_SetSwapInterval(1) == 0;
-    // A window on a software rasteriser gets light frame buffers: it pays for every sample in
-    // start-up time and memory. Offscreen screenshots keep the full picture.
+    // A window on a software rasteriser gets the low tier: it pays for every sample and
+    // shadow texel in frame time and memory. Offscreen screenshots keep the full picture
+    // unless asked otherwise.
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const bool software = renderer && GlBackend::isSoftwareRenderer(renderer);
-    GlTargets targets = software && !offscreen ? kLightGlTargets : kFullGlTargets;
-    targets.drawToWindow = targets.drawToWindow && o.screenshot.empty(); // one is read at exit
+    const char* why = o.quality ? "--quality" : software ? "software renderer" : "default";
+    h->quality_ = o.quality ? *o.quality : software && !offscreen ? Quality::Low : Quality::High;
+    GlTargets targets = glTargetsFor(h->quality_);
+    // Draw calls go to a software rasteriser 64 at a time: its threads fill pixels while the
+    // rest of the frame is set up, instead of waiting for the whole frame.
+    if (software) targets.flushEvery = 64;
+    targets.drawToWindow = !offscreen && o.screenshot.empty(); // one is read at exit
     std::string glError;
     std::unique_ptr<GlBackend> backend = GlBackend::create(gles, targets, glError);
     if (!backend) {
@@ -112,6 +118,7 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
                 break;
             }
     }
+    Log::info(std::string("quality: ") + qualityTier(h->quality_).name + " (" + why + ")");
     Log::info(std::string("video: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               (offscreen ? " (offscreen)" : "") + ", " + (renderer ? renderer : "unknown") + ", " +
               std::to_string(h->backend_->samples()) + "x multisampling, shadow map " +
@@ -259,7 +266,12 @@ void SdlHost::endFrame(Engine& engine) {
     Impl& m = *impl_;
     if (!m.offscreen) {
         backend_->present(m.drawW, m.drawH);
+        const Uint64 swap = SDL_GetPerformanceCounter();
         SDL_GL_SwapWindow(m.window);
+        backend_->addPresentSeconds(static_cast<double>(SDL_GetPerformanceCounter() - swap) /
+                                    static_cast<double>(SDL_GetPerformanceFrequency()));
+        // The first picture is up: what later scenes draw is compiled now, behind it.
+        backend_->warmUp();
         if (!m.vsync) {
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             const double spent = (SDL_GetPerformanceCounter() - m.frameStart) / freq;

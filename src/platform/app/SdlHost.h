@@ -25,6 +25,7 @@ public:
     float measuredFrameTime() override { return frameTime_; }
     void finish(Engine& engine, const AppOptions& options) override;
     void setNextFrameSeen(bool seen) override;
+    Quality quality() const override { return quality_; }
 
     // Writes the last finished frame as a PNG; "" or the error.
     std::string writeScreenshot(const std::string& path);
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<GlBackend> backend_;
     float frameTime_ = 1.0f / 60.0f;
+    Quality quality_ = Quality::High;
 };
 
 } // namespace platform

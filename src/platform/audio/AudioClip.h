@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,22 +14,35 @@ namespace platform {
 // every engine in the process (tests make many).
 class AudioClip {
 public:
+    using Maker = std::function<std::vector<int16_t>()>;
+
     AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+    // A clip of known length whose samples are made the first time anything asks for them
+    // (from any thread, once): a run that plays nothing never pays for them. `make` must return
+    // `sampleCount` samples; a different count is cut or padded with silence.
+    AudioClip(std::string name, int sampleRate, size_t sampleCount, Maker make);
     // Converts from floats in -1..1 (clipped).
     static std::shared_ptr<AudioClip> fromFloats(std::string name, int sampleRate,
                                                  const std::vector<float>& samples);
+    static std::vector<int16_t> pcm(const std::vector<float>& samples);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
-    const std::vector<int16_t>& samples() const { return samples_; }
-    size_t sampleCount() const { return samples_.size(); }
+    const std::vector<int16_t>& samples() const;
+    size_t sampleCount() const { return sampleCount_; }
+    // Whether the samples exist yet (a deferred clip's are made on first use).
+    bool made() const;
     // Seconds at pitch 1.
     float length() const;
 
 private:
     std::string name_;
     int sampleRate_;
-    std::vector<int16_t> samples_;
+    size_t sampleCount_;
+    const Maker make_; // empty for a clip made whole
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> made_;
+    mutable std::vector<int16_t> samples_;
 };
 
 } // namespace platform

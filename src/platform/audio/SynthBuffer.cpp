@@ -1,7 +1,5 @@
 #include "platform/audio/SynthBuffer.h"
 
-#include "platform/audio/AudioClip.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -67,7 +65,11 @@ float SynthBuffer::sine(double cycles) {
 }
 
 SynthBuffer::SynthBuffer(int rate, double seconds, bool loop)
-    : rate_(rate), loop_(loop), data_(static_cast<size_t>(std::max(1.0, seconds * rate))) {}
+    : rate_(rate), loop_(loop), data_(frames(rate, seconds)) {}
+
+size_t SynthBuffer::frames(int rate, double seconds) {
+    return static_cast<size_t>(std::max(1.0, seconds * rate));
+}
 
 void SynthBuffer::add(int64_t index, float value) {
     const auto n = static_cast<int64_t>(data_.size());
@@ -190,10 +192,6 @@ void SynthBuffer::normalise(float targetRms, float peakCeiling) {
     const float g = std::min(targetRms / rms, peakCeiling / peak);
     for (float& v : data_)
         v *= g;
-}
-
-std::shared_ptr<AudioClip> SynthBuffer::toClip(const std::string& name) const {
-    return AudioClip::fromFloats(name, rate_, data_);
 }
 
 } // namespace platform

@@ -5,13 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace platform {
-
-class AudioClip;
 
 // The shape of one synthesised note: envelope, harmonic mix, vibrato and pitch glide.
 struct Tone {
@@ -28,6 +24,8 @@ struct Tone {
 class SynthBuffer {
 public:
     SynthBuffer(int rate, double seconds, bool loop);
+    // Samples in a buffer of that rate and length.
+    static size_t frames(int rate, double seconds);
 
     int rate() const { return rate_; }
     double seconds() const { return static_cast<double>(data_.size()) / rate_; }
@@ -43,7 +41,6 @@ public:
 
     // Scales to the RMS target, but never above the peak ceiling.
     void normalise(float targetRms, float peakCeiling);
-    std::shared_ptr<AudioClip> toClip(const std::string& name) const;
 
     static float envelope(double t, double duration, const Tone& tone);
     static float sine(double cycles); // sin(2π·cycles) from a table

@@ -16,7 +16,9 @@ struct DrawItem {
     const Material* material = nullptr;
     bool castShadows = true; // into this frame's shadow map
     bool inView = true;      // false: outside the camera's view, listed for its shadow only
-    float viewDepth = 0;     // for sorting blended items back to front
+    // Ahead of the camera: blended items by their origin (drawn back to front), opaque ones by
+    // their bounds' far edge (drawn front to back).
+    float viewDepth = 0;
 };
 
 struct LampData {

@@ -2,16 +2,27 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/Shapes.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace platform {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Adds the time from its making to its end to `into`.
+struct Timed {
+    double& into;
+    Clock::time_point start = Clock::now();
+    ~Timed() { into += std::chrono::duration<double>(Clock::now() - start).count(); }
+};
 
 GLuint compile(GLenum kind, const char* body, bool gles, const char* defines, std::string& error) {
     const std::string src =
@@ -83,6 +94,56 @@ struct GpuTexture {
 
 } // namespace
 
+// Fragment shader runs per pass, counted by the driver where it offers pipeline statistics.
+// Results are read a few frames late so that asking never waits for the rasteriser.
+struct FragmentQueries {
+    static constexpr int kDepth = 4;          // frames in flight
+    static constexpr GLenum kTarget = 0x82F4; // GL_FRAGMENT_SHADER_INVOCATIONS_ARB
+    bool on = false;
+    GLuint ids[kDepth][2] = {}; // [frame][shadow, rest]
+    bool issued[kDepth][2] = {};
+    int slot = 0;
+    int running = -1; // the pass whose query is open
+
+    static bool offered() { return epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"); }
+    // A pass already counted this frame is not begun again: that would start its count anew.
+    void begin(int pass) {
+        if (!on || running == pass || issued[slot][pass]) return;
+        end();
+        glBeginQuery(kTarget, ids[slot][pass]);
+        issued[slot][pass] = true;
+        running = pass;
+    }
+    void end() {
+        if (running >= 0) glEndQuery(kTarget);
+        running = -1;
+    }
+    // The oldest frame's counts, when ready; -1 otherwise.
+    void read(long long& shadow, long long& all) {
+        shadow = all = -1;
+        if (!on) return;
+        const int old = (slot + 1) % kDepth;
+        long long counts[2] = {0, 0};
+        for (int pass = 0; pass < 2; ++pass) {
+            if (!issued[old][pass]) continue;
+            GLuint ready = 0;
+            glGetQueryObjectuiv(ids[old][pass], GL_QUERY_RESULT_AVAILABLE, &ready);
+            if (!ready) return;
+            GLuint64 n = 0;
+            glGetQueryObjectui64v(ids[old][pass], GL_QUERY_RESULT, &n);
+            counts[pass] = static_cast<long long>(n);
+        }
+        if (!issued[old][0] && !issued[old][1]) return;
+        shadow = counts[0];
+        all = counts[0] + counts[1];
+    }
+    void nextFrame() {
+        end();
+        slot = (slot + 1) % kDepth;
+        issued[slot][0] = issued[slot][1] = false;
+    }
+};
+
 struct GlBackend::Impl {
     bool gles = false;
     Program mesh, depth, sky, quad;
@@ -99,8 +160,25 @@ struct GlBackend::Impl {
     int width = 0, height = 0, samples = 4;
     GLuint white = 0;
     int frameNo = 0;
+    bool warmed = false;
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
+    FragmentQueries fragments;
+    RenderStats* stats = nullptr;
+    // What is bound, so that repeating it costs no call.
+    GLuint program = 0, texture0 = 0;
+
+    void useProgram(GLuint id) {
+        if (program == id) return;
+        glUseProgram(program = id);
+        ++stats->programBinds;
+    }
+    // Unit 0, the one every material's colour texture uses.
+    void bindTexture0(GLuint id) {
+        if (texture0 == id) return;
+        glBindTexture(GL_TEXTURE_2D, texture0 = id);
+        ++stats->textureBinds;
+    }
 
     GLuint drawFbo() const { return toWindow ? 0 : samples > 1 ? msFbo : resolveFbo; }
 
@@ -150,6 +228,7 @@ struct GlBackend::Impl {
     // Leaves the finished picture in resolveFbo, bound for reading.
     void resolve() {
         if (samples > 1) {
+            ++stats->heavyPasses;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
             glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
@@ -163,13 +242,13 @@ struct GlBackend::Impl {
     // texture coordinates still span the full height.
     float bindTexture(const Texture* t) {
         if (!t) {
-            glBindTexture(GL_TEXTURE_2D, white);
+            bindTexture0(white);
             return 1;
         }
         GpuTexture& g = textures[t->id()];
         g.lastUsed = frameNo;
         if (!g.id) glGenTextures(1, &g.id);
-        glBindTexture(GL_TEXTURE_2D, g.id);
+        bindTexture0(g.id);
         if (g.version != t->version()) {
             // Repeating wraps at the full height, so such a texture goes up whole.
             g.rows = t->repeat ? t->height() : t->storedRows();
@@ -231,6 +310,7 @@ struct GlBackend::Impl {
             }
         for (auto it = textures.begin(); it != textures.end();)
             if (frameNo - it->second.lastUsed > 300) {
+                if (texture0 == it->second.id) texture0 = 0;
                 glDeleteTextures(1, &it->second.id);
                 it = textures.erase(it);
             } else {
@@ -252,6 +332,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     b->impl_ = std::make_unique<Impl>();
     Impl& m = *b->impl_;
     m.gles = gles;
+    m.stats = &b->stats_;
     m.shadowSize = std::max(targets.shadowSize, 1);
     // One filtered depth comparison instead of nine: a third of the mesh shader's code, which a
     // software rasteriser compiles at the first draw and runs for every pixel.
@@ -283,6 +364,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
 
     glGenTextures(1, &m.white);
     glBindTexture(GL_TEXTURE_2D, m.white);
+    m.texture0 = m.white;
     const uint32_t px = 0xffffffffu;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -329,6 +411,9 @@ void GlBackend::shutdown() {
     }
     for (auto& [id, t] : m.textures)
         glDeleteTextures(1, &t.id);
+    m.fragments.end();
+    for (auto& frame : m.fragments.ids)
+        glDeleteQueries(2, frame);
     for (GLuint p : {m.mesh.id, m.depth.id, m.sky.id, m.quad.id})
         glDeleteProgram(p);
     glDeleteVertexArrays(1, &m.skyVao);
@@ -341,9 +426,80 @@ void GlBackend::shutdown() {
     impl_.reset();
 }
 
-void GlBackend::drew() {
-    ++calls_;
-    if (impl_->flushEvery && calls_ % impl_->flushEvery == 0) glFlush();
+void GlBackend::drew(long triangles) {
+    ++stats_.drawCalls;
+    stats_.triangles += triangles;
+    if (impl_->flushEvery && stats_.drawCalls % impl_->flushEvery == 0) glFlush();
+}
+
+void GlBackend::countFragments(bool on) {
+    if (!impl_ || impl_->fragments.on == on) return;
+    FragmentQueries& q = impl_->fragments;
+    if (on && !FragmentQueries::offered()) {
+        Log::info("fragment counts: the driver offers no pipeline statistics");
+        return;
+    }
+    q.end();
+    if (on && !q.ids[0][0])
+        for (auto& frame : q.ids)
+            glGenQueries(2, frame);
+    q.on = on;
+    for (auto& frame : q.issued)
+        frame[0] = frame[1] = false;
+}
+
+void GlBackend::warmUp() {
+    if (!impl_ || !drawing_ || impl_->warmed) return;
+    Impl& m = *impl_;
+    m.warmed = true;
+    RenderStats kept = stats_;
+    double seconds = 0;
+    {
+        Timed timed{seconds};
+        // Textures as the scenes have them: repeating and smooth (materials), clamped and smooth
+        // (atlases), clamped and sharp (pixel art); materials plain, textured and see-through.
+        auto tiled = std::make_shared<Texture>(4, 4), atlas = std::make_shared<Texture>(4, 4),
+             sharp = std::make_shared<Texture>(4, 4);
+        tiled->repeat = true;
+        sharp->smooth = false;
+        for (Texture* t : {tiled.get(), atlas.get(), sharp.get()})
+            t->setPixel(0, 0, 0xffffffffu);
+        Material plain, textured, glass;
+        textured.texture = Asset<Texture>("warm-up", tiled);
+        glass.color.a = 0.5f;
+        glass.transparent = true;
+        auto cube = shapes::box({1, 1, 1});
+        SceneFrame f;
+        f.hasCamera = f.hasSun = f.sunShadows = true;
+        f.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+        f.sunViewProjection = glm::orthoLH_NO(-2.0f, 2.0f, -2.0f, 2.0f, -10.0f, 10.0f);
+        DrawItem item;
+        item.mesh = cube.get();
+        item.count = static_cast<uint32_t>(cube->vertices.size());
+        item.model = glm::translate(Mat4(1), Vec3(0, 0, 3));
+        for (const Material* mat : {&plain, &textured}) {
+            item.material = mat;
+            f.opaque.push_back(item);
+        }
+        item.material = &glass;
+        f.blended.push_back(item);
+        const QuadVertex a{{0, 0, 3}, {0, 0}, 0xffffffffu}, b{{1, 0, 3}, {1, 0}, 0xffffffffu},
+            c{{0, 1, 3}, {0, 1}, 0xffffffffu};
+        std::vector<QuadBatch> quads;
+        for (const Texture* t : {atlas.get(), sharp.get()})
+            for (bool additive : {false, true})
+                quads.push_back({t, additive, {a, b, c}});
+        f.quads = quads;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
+        drawScene(f);
+        drawOverlay(quads);
+        glDisable(GL_SCISSOR_TEST);
+        glFinish(); // the compiling happens here, not in the next frame's time
+    }
+    kept.presentSeconds += seconds; // the driver's time, not ours
+    stats_ = kept;
 }
 
 int GlBackend::shadowMapSize() const {
@@ -355,9 +511,13 @@ int GlBackend::samples() const {
 }
 
 void GlBackend::beginFrame(int width, int height) {
-    calls_ = 0;
+    stats_ = RenderStats{};
     if (!impl_ || !drawing_) return;
     Impl& m = *impl_;
+    m.fragments.nextFrame();
+    m.fragments.read(stats_.shadowFragments, stats_.fragments);
+    // Set-up and frame buffers bind textures of their own between frames.
+    m.program = m.texture0 = 0;
     ++m.frameNo;
     if (m.frameNo % 120 == 0) m.collectGarbage();
     m.makeTargets(std::max(width, 1), std::max(height, 1));
@@ -370,6 +530,7 @@ void GlBackend::beginFrame(int width, int height) {
 
 void GlBackend::drawScene(const SceneFrame& f) {
     if (!impl_ || !drawing_ || !f.hasCamera) return;
+    Timed timed{stats_.sceneSeconds};
     Impl& m = *impl_;
     glDisable(GL_CULL_FACE);
     const Mat4 viewProj = f.projection * f.view;
@@ -377,6 +538,8 @@ void GlBackend::drawScene(const SceneFrame& f) {
     // Shadow map from the sun.
     const bool shadows = f.hasSun && f.sunShadows;
     if (shadows) {
+        m.fragments.begin(0);
+        ++stats_.heavyPasses;
         glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
         glViewport(0, 0, m.shadowSize, m.shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -384,41 +547,29 @@ void GlBackend::drawScene(const SceneFrame& f) {
         glDepthFunc(GL_LESS);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        glUseProgram(m.depth.id);
+        m.useProgram(m.depth.id);
         for (const DrawItem& d : f.opaque) {
             if (!d.castShadows) continue;
             const Mat4 mvp = f.sunViewProjection * d.model;
             glUniformMatrix4fv(m.depth.at("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
             glBindVertexArray(m.gpuMesh(*d.mesh).vao);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
-            drew();
+            drew(d.count / 3);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
         glViewport(0, 0, m.width, m.height);
     }
 
-    // Sky gradient behind everything.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(m.sky.id);
-    const Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(m.sky.at("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(m.sky.at("uSkyTop"), 1, glm::value_ptr(f.skyTop));
-    glUniform3fv(m.sky.at("uSkyHorizon"), 1, glm::value_ptr(f.fog ? f.fogColor : f.skyHorizon));
-    glUniform3fv(m.sky.at("uGround"), 1, glm::value_ptr(f.ground));
-    const Vec3 sunSky = f.hasSun ? f.sunDirection : Vec3(0, 1, 0);
-    glUniform3fv(m.sky.at("uSunDirSky"), 1, glm::value_ptr(sunSky));
-    glBindVertexArray(m.skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    drew();
+    m.fragments.begin(1);
+    ++stats_.heavyPasses;
 
     // Meshes.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     Program& p = m.mesh;
-    glUseProgram(p.id);
+    m.useProgram(p.id);
     glUniformMatrix4fv(p.at("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(p.at("uShadowVP"), 1, GL_FALSE, glm::value_ptr(f.sunViewProjection));
     const Vec3 sunDir = glm::normalize(f.sunDirection);
@@ -447,6 +598,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     glUniform1i(p.at("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    ++stats_.textureBinds;
     glActiveTexture(GL_TEXTURE0);
 
     auto drawItem = [&](const DrawItem& d) {
@@ -466,11 +618,30 @@ void GlBackend::drawScene(const SceneFrame& f) {
         glUniform1f(p.at("uVScale"), m.bindTexture(tex));
         glBindVertexArray(m.gpuMesh(*d.mesh).vao);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
-        drew();
+        drew(d.count / 3);
     };
     glDisable(GL_BLEND);
     for (const DrawItem& d : f.opaque)
         if (d.inView) drawItem(d);
+
+    // The sky after the opaque meshes, on the far plane: only the pixels they left uncovered
+    // pay for its shading, not the whole screen.
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    m.useProgram(m.sky.id);
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(m.sky.at("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(m.sky.at("uSkyTop"), 1, glm::value_ptr(f.skyTop));
+    glUniform3fv(m.sky.at("uSkyHorizon"), 1, glm::value_ptr(f.fog ? f.fogColor : f.skyHorizon));
+    glUniform3fv(m.sky.at("uGround"), 1, glm::value_ptr(f.ground));
+    const Vec3 sunSky = f.hasSun ? f.sunDirection : Vec3(0, 1, 0);
+    glUniform3fv(m.sky.at("uSunDirSky"), 1, glm::value_ptr(sunSky));
+    glBindVertexArray(m.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    drew(1);
+
+    if (!f.blended.empty()) m.useProgram(p.id);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -478,7 +649,12 @@ void GlBackend::drawScene(const SceneFrame& f) {
         drawItem(d);
 
     // Particles, sprites and world text.
-    glUseProgram(m.quad.id);
+    if (std::all_of(f.quads.begin(), f.quads.end(), [](auto& b) { return b.vertices.empty(); })) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        return;
+    }
+    m.useProgram(m.quad.id);
     glUniformMatrix4fv(m.quad.at("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(m.quad.at("uTex"), 0);
     glBindVertexArray(m.quadVao);
@@ -492,7 +668,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
                      static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
                      b.vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
-        drew();
+        drew(static_cast<long>(b.vertices.size() / 3));
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -500,13 +676,15 @@ void GlBackend::drawScene(const SceneFrame& f) {
 
 void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {
     if (!impl_ || !drawing_) return;
+    Timed timed{stats_.overlaySeconds};
     Impl& m = *impl_;
+    m.fragments.begin(1);
     glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
     glViewport(0, 0, m.width, m.height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glUseProgram(m.quad.id);
+    m.useProgram(m.quad.id);
     // Pixels, y down.
     const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(m.width), static_cast<float>(m.height),
                                   0.0f, -1.0f, 1.0f);
@@ -524,7 +702,7 @@ void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {
                      static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
                      b.vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
-        drew();
+        drew(static_cast<long>(b.vertices.size() / 3));
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -554,7 +732,10 @@ void GlBackend::present(int windowWidth, int windowHeight) {
     if (!impl_) return;
     Impl& m = *impl_;
     if (!m.resolveFbo) return; // none made, or drawn straight into the window
+    Timed timed{stats_.presentSeconds};
+    m.fragments.end();
     m.resolve();
+    ++stats_.heavyPasses;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);

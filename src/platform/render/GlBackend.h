@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/Quality.h"
 #include "platform/render/RenderBackend.h"
 
 #include <memory>
@@ -9,7 +10,7 @@
 namespace platform {
 
 // What the GL back end's frame buffers cost. A software rasteriser pays for every sample and
-// shadow texel in CPU time and resident memory, so a window drawn by one gets the light set.
+// shadow texel in CPU time and resident memory.
 struct GlTargets {
     int samples = 4;       // at most; the context may offer fewer
     int shadowSize = 2048; // texels along each side of the sun's shadow map
@@ -22,12 +23,19 @@ struct GlTargets {
     // stay far below the comparison's bias.
     int shadowDepthBits = 24;
     // Draw calls after which what is drawn so far goes to the rasteriser (0: at the frame's
-    // end). A software rasteriser's threads then fill pixels while the next calls are set up,
-    // instead of waiting for the whole frame.
+    // end).
     int flushEvery = 0;
 };
-inline constexpr GlTargets kFullGlTargets{};
-inline constexpr GlTargets kLightGlTargets{1, 1024, true, true, 16, 64};
+
+inline GlTargets glTargetsFor(Quality q) {
+    const QualityTier& t = qualityTier(q);
+    GlTargets g;
+    g.samples = t.samples;
+    g.shadowSize = t.shadowSize;
+    g.filteredShadows = t.filteredShadows;
+    g.shadowDepthBits = t.shadowDepthBits;
+    return g;
+}
 
 // OpenGL 3.3 core (shaders also valid as GLES 3.0). Needs a current context; draws into its
 // own (multisampled) frame buffer and copies to the window (if any) at present(), or draws
@@ -43,10 +51,19 @@ public:
     void beginFrame(int width, int height) override;
     void drawScene(const SceneFrame& frame) override;
     void drawOverlay(const std::vector<QuadBatch>& batches) override;
-    int drawCalls() const override { return calls_; }
+    int drawCalls() const override { return stats_.drawCalls; }
+    RenderStats stats() const override { return stats_; }
+    void countFragments(bool on) override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     // Copies the finished picture to the default frame buffer of this size.
     void present(int windowWidth, int windowHeight);
+    // Draws one of each kind of draw a scene makes (the sun's map, plain and textured meshes,
+    // the sky, see-through meshes, both blends of particles and of the UI) into one pixel that
+    // the next frame clears, so that the driver compiles their shaders now rather than at a
+    // later scene's first frame. Once; the host calls it after the first picture is shown.
+    void warmUp();
+    // Adds time spent elsewhere in the driver for this frame (the window's buffer swap).
+    void addPresentSeconds(double s) { stats_.presentSeconds += s; }
     // Frees every GL object while the context is still current; later calls do nothing.
     void shutdown();
     // Off, frames are not drawn at all (and the UI skips its batching); the last drawn picture
@@ -59,10 +76,10 @@ public:
 
 private:
     GlBackend() = default;
-    void drew(); // after each draw call
+    void drew(long triangles); // after each draw call
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    int calls_ = 0;
+    RenderStats stats_;
     bool drawing_ = true;
 };
 

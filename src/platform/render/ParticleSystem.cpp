@@ -78,7 +78,7 @@ void ParticleSystem::emit(int count) {
     }
 }
 
-void ParticleSystem::simulate(float dt) {
+void ParticleSystem::simulate(float dt, float share) {
     if (dt <= 0) return;
     for (auto& p : particles_) {
         p.age += dt;
@@ -93,10 +93,13 @@ void ParticleSystem::simulate(float dt) {
     cycleTime_ += dt;
     for (; nextBurst_ < bursts.size(); ++nextBurst_) {
         if (bursts[nextBurst_].x > cycleTime_) break;
-        if (bursts[nextBurst_].x >= before || before == 0)
-            emit(static_cast<int>(bursts[nextBurst_].y));
+        if (bursts[nextBurst_].x >= before || before == 0) {
+            // A lighter tier still shows every burst, with at least one particle.
+            const float n = bursts[nextBurst_].y * share;
+            emit(static_cast<int>(share < 1 ? std::ceil(n) : n));
+        }
     }
-    emitDebt_ += rate * dt;
+    emitDebt_ += rate * share * dt;
     const int n = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(n);
     emit(n);

@@ -43,7 +43,8 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
     // Advances the simulation (the render module calls this once per frame).
-    void simulate(float dt);
+    // Emits `share` of the particles asked for (a weak device's tier draws fewer).
+    void simulate(float dt, float share = 1);
 
 private:
     void emit(int count);

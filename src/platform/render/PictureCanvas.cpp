@@ -35,12 +35,13 @@ float polygon(Vec2 p, const std::vector<Vec2>& corners) {
 
 } // namespace sdf
 
-PictureCanvas::PictureCanvas(std::string name, int width, int height)
+PictureCanvas::PictureCanvas(std::string name, int width, int height, bool paint)
     : name_(std::move(name)), w_(width), h_(height),
-      px_(static_cast<size_t>(width) * height, {1, 1, 1, 0}) {}
+      px_(paint ? static_cast<size_t>(width) * height : 0, {1, 1, 1, 0}) {}
 
 // Calls f(x, y, p) for every pixel, p its centre in shape coordinates.
 template <class F> void PictureCanvas::eachPixel(F f) {
+    if (!painted()) return;
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x)
             f(x, y, Vec2{x + 0.5f - w_ * 0.5f, h_ * 0.5f - (y + 0.5f)});
@@ -57,7 +58,7 @@ void PictureCanvas::cut(const Shape& f) {
 }
 
 void PictureCanvas::blend(int x, int y, Color c, float coverage) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_ || coverage <= 0) return;
+    if (!painted() || x < 0 || y < 0 || x >= w_ || y >= h_ || coverage <= 0) return;
     Color& d = px_[static_cast<size_t>(y) * w_ + x];
     const float a = c.a * std::min(coverage, 1.0f);
     const float out = a + d.a * (1 - a);

@@ -28,11 +28,14 @@ using Shape = std::function<float(Vec2)>;
 // UI's sprites and the front end's pictures are drawn on it, then copied to an atlas.
 class PictureCanvas {
 public:
-    PictureCanvas(std::string name, int width, int height);
+    // One that is not painted keeps only its name and size, has no pixels, and drawing on it
+    // does nothing: what a run that draws no frame needs.
+    PictureCanvas(std::string name, int width, int height, bool paint = true);
 
     const std::string& name() const { return name_; }
     int width() const { return w_; }
     int height() const { return h_; }
+    bool painted() const { return !px_.empty(); }
     const std::vector<Color>& pixels() const { return px_; }
     // Sliced sprites: the border (left, bottom, right, top) kept unscaled.
     Vec4 border{0};

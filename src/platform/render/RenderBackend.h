@@ -7,6 +7,21 @@
 
 namespace platform {
 
+// What one frame asked of the back end (--frame-stats). Reset by beginFrame.
+struct RenderStats {
+    int drawCalls = 0;
+    long triangles = 0;
+    // Passes that shade a whole target: the sun's shadow map, the scene, the multisample
+    // resolve and the copy to the window. Each is a full screen (or map) of fragments.
+    int heavyPasses = 0;
+    int textureBinds = 0, programBinds = 0;
+    // Main-thread seconds inside the back end's calls, which is mostly the driver's.
+    double sceneSeconds = 0, overlaySeconds = 0, presentSeconds = 0;
+    // Fragment shader runs, read back a frame or more late where the driver counts them;
+    // -1 when it does not (or counting is off).
+    long long fragments = -1, shadowFragments = -1;
+};
+
 // Where frames are drawn: OpenGL, or nothing (tests).
 class RenderBackend {
 public:
@@ -17,6 +32,14 @@ public:
     virtual void drawOverlay(const std::vector<QuadBatch>& batches) = 0;
     // Draw calls issued since beginFrame.
     virtual int drawCalls() const = 0;
+    // This frame's counts so far; backends that do not count leave most at zero.
+    virtual RenderStats stats() const {
+        RenderStats s;
+        s.drawCalls = drawCalls();
+        return s;
+    }
+    // Asks the driver to count fragment shader runs (a query per pass while on).
+    virtual void countFragments(bool) {}
     // The finished picture as RGBA rows from the top; false when there is none.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
     // False when overlay batches would be thrown away unseen: the UI then skips its batching

@@ -95,7 +95,7 @@ void RenderModule::animate(Engine& engine, float) {
     if (engine.nothingDrawn()) return; // particles are only ever drawn
     const float dt = engine.time().deltaTime;
     for (ParticleSystem* p : particles.items())
-        p->simulate(dt);
+        p->simulate(dt, particleShare_);
 }
 
 Vec3 RenderModule::worldToScreen(Vec3 world, Vec2 screen) const {
@@ -195,6 +195,7 @@ void RenderModule::collectMeshes() {
         const bool inShadow = r->castShadows && shadowPass && sun.touches(centre, radius);
         if (!inView && !inShadow) continue;
         const float depth = (frame_.view * model[3]).z;
+        const float farEdge = (frame_.view * Vec4(centre, 1)).z + radius;
         for (int s = 0; s < m.submeshCount(); ++s) {
             DrawItem item;
             item.mesh = &m;
@@ -207,12 +208,18 @@ void RenderModule::collectMeshes() {
             if (blended && !inView) continue; // blended meshes cast no shadow
             item.castShadows = r->castShadows && (!shadowPass || inShadow);
             item.inView = inView;
-            item.viewDepth = depth;
+            item.viewDepth = blended ? depth : farEdge;
             (blended ? frame_.blended : frame_.opaque).push_back(item);
         }
     }
     std::sort(frame_.blended.begin(), frame_.blended.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    // Opaque meshes near to far, by the far edge of each: what is drawn first hides what lies
+    // behind it from shading, and the ground under everything comes last. A software
+    // rasteriser shades every pixel it draws, so the order sets most of the frame's cost.
+    std::stable_sort(
+        frame_.opaque.begin(), frame_.opaque.end(),
+        [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
 }
 
 QuadBatch& RenderModule::batchFor(const Texture* texture, bool additive) {

@@ -46,6 +46,8 @@ public:
     std::shared_ptr<Mesh> sharedShape(const std::string& key,
                                       const std::function<std::shared_ptr<Mesh>()>& build);
     Vec4 particleUv() const { return particleUv_; }
+    // Of each effect's particles, the share emitted (the quality tier's).
+    void setParticleShare(float share) { particleShare_ = share; }
     const SceneFrame& lastFrame() const { return frame_; }
     // Pixels with the origin bottom-left; z is the distance in front of the camera (negative
     // behind it). Uses the last drawn frame's camera.
@@ -70,6 +72,7 @@ private:
     std::unordered_map<std::string, std::weak_ptr<Mesh>> shapes_;
     size_t shapesPruneAt_ = 64;
     Vec4 particleUv_{0};
+    float particleShare_ = 1;
     SceneFrame frame_;
     Vec3 camRight_{1, 0, 0}, camUp_{0, 1, 0};
     std::vector<GlyphQuad> glyphs_;

@@ -26,7 +26,7 @@ void installUi(Engine& engine, RenderModule& render) {
     t.add<PointerEvents>("PointerEvents");
     UiModule& ui = engine.addModule<UiModule>(render);
     GuiModule& gui = engine.addModule<GuiModule>(render);
-    registerUiSprites(engine.resources(), render.atlas());
+    registerUiSprites(engine.resources(), render.atlas(), !engine.nothingDrawn());
     gui.roundedSprite = engine.resources().load<Sprite>("RoundedRect");
     if (Input* input = engine.module<Input>()) {
         Engine* e = &engine;

@@ -21,15 +21,21 @@ using sdf::segment;
 struct Mask {
     std::string name;
     int w, h;
-    std::vector<uint8_t> alpha;
+    std::vector<uint8_t> alpha; // empty when only the outline is wanted
     Vec4 border;
 };
 
-void add(std::vector<Mask>& masks, const std::string& name, int w, int h, const Shape& f,
+// A list of masks, painted or only named and sized.
+struct Masks {
+    bool paint;
+    std::vector<Mask> list;
+};
+
+void add(Masks& masks, const std::string& name, int w, int h, const Shape& f,
          Vec4 border = Vec4(0)) {
-    PictureCanvas canvas(name, w, h);
+    PictureCanvas canvas(name, w, h, masks.paint);
     canvas.fill(f, {1, 1, 1, 1});
-    masks.push_back({name, w, h, canvas.alphaBytes(), border});
+    masks.list.push_back({name, w, h, canvas.alphaBytes(), border});
 }
 
 std::vector<Vec2> star(float outer, float inner) {
@@ -42,8 +48,8 @@ std::vector<Vec2> star(float outer, float inner) {
     return v;
 }
 
-std::vector<Mask> drawMasks() {
-    std::vector<Mask> res;
+std::vector<Mask> drawMasks(bool paint) {
+    Masks res{paint, {}};
     add(res, "RoundedRect", 48, 48,
         [](Vec2 p) {
             return roundedBox(p, {23, 23}, 12);
@@ -110,26 +116,30 @@ std::vector<Mask> drawMasks() {
     });
     // A vertical gradient: opaque at the bottom, clear at the top.
     add(res, "Gradient", 8, 64, [](Vec2 p) { return (p.y / 64.0f) - 0.0f; });
-    return res;
+    return std::move(res.list);
 }
 
-// Drawn once per process, on whichever thread asks first.
-const std::vector<Mask>& masks() {
-    static const std::vector<Mask> all = drawMasks();
-    return all;
+// Each drawn once per process, on whichever thread asks first.
+const std::vector<Mask>& masks(bool paint) {
+    if (!paint) {
+        static const std::vector<Mask> outlines = drawMasks(false);
+        return outlines;
+    }
+    static const std::vector<Mask> painted = drawMasks(true);
+    return painted;
 }
 
 } // namespace
 
 void prepareUiSprites() {
-    masks();
+    masks(true);
 }
 
-void registerUiSprites(Resources& res, Atlas& atlas) {
-    for (const Mask& m : masks()) {
+void registerUiSprites(Resources& res, Atlas& atlas, bool paint) {
+    for (const Mask& m : masks(paint)) {
         auto slot = atlas.allocate(m.w, m.h);
         if (!slot) continue;
-        atlas.writeAlpha(*slot, m.alpha.data(), m.w);
+        if (paint) atlas.writeAlpha(*slot, m.alpha.data(), m.w);
         auto s = std::make_shared<Sprite>();
         s->texture = atlas.texture();
         s->uv = slot->uv;

@@ -91,3 +91,33 @@ TEST(CommandLine, AdvertisingFlags) {
         EXPECT_NE(parse(args, b), "") << args[0];
     }
 }
+
+TEST(CommandLine, QualityAndFrameStats) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<Quality> quality;
+        const char* error; // "" when accepted
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, ""},
+        {{"--quality", "low"}, Quality::Low, ""},
+        {{"--quality", "medium"}, Quality::Medium, ""},
+        {{"--quality", "high"}, Quality::High, ""},
+        {{"--quality", "ultra"}, std::nullopt, "--quality needs low, medium or high, got 'ultra'"},
+        {{"--quality"}, std::nullopt, "--quality needs a value"},
+    };
+    for (const Case& c : cases) {
+        AppOptions o;
+        const std::string e = parse(c.args, o);
+        const std::string what = c.args.empty() ? "(none)" : c.args.back();
+        if (*c.error) {
+            EXPECT_NE(e.find(c.error), std::string::npos) << what << ": " << e;
+        } else {
+            EXPECT_EQ(e, "") << what;
+            EXPECT_EQ(o.quality, c.quality) << what;
+        }
+    }
+    AppOptions o;
+    ASSERT_EQ(parse({"--frame-stats", "/tmp/f.tsv"}, o), "");
+    EXPECT_EQ(o.frameStats, "/tmp/f.tsv");
+}

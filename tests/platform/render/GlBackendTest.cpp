@@ -3,6 +3,7 @@
 #include "platform/app/SdlHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Shapes.h"
 #include "platform/render/Texture.h"
 #include "support/GlDriver.h"
 
@@ -14,6 +15,20 @@
 namespace {
 
 using platform::Texture;
+
+// A hidden window's context of this size, with its back end.
+struct Offscreen {
+    platform::Log::Capture log;
+    platform::Engine engine;
+    std::string error;
+    std::unique_ptr<platform::SdlHost> host;
+    explicit Offscreen(int size) {
+        test::pinGlDriver();
+        platform::AppOptions options;
+        options.width = options.height = size;
+        host = platform::SdlHost::create(engine, options, true, error);
+    }
+};
 
 TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
     struct Case {
@@ -77,15 +92,9 @@ TEST(GlBackend, SoftwareRenderersAreRecognised) {
 // A texture whose lower rows were never written goes to the GPU short; drawn over the whole
 // frame it must still look like the full picture, with nothing below the written rows.
 TEST(GlBackend, ShortTextureDrawsLikeTheFullPicture) {
-    test::pinGlDriver();
-    platform::Log::Capture log;
-    platform::Engine engine;
-    platform::AppOptions options;
-    options.width = options.height = 64;
-    std::string error;
-    auto host = platform::SdlHost::create(engine, options, true, error);
-    if (!host) GTEST_SKIP() << "no offscreen OpenGL here: " << error;
-    platform::GlBackend& gl = *host->backend();
+    Offscreen off(64);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
 
     Texture tex(64, 64);
     tex.smooth = false;
@@ -118,35 +127,118 @@ TEST(GlBackend, ShortTextureDrawsLikeTheFullPicture) {
         EXPECT_EQ(rgb(px, y), rgb(clear, y)) << "row " << y;
 }
 
-// The light set (one sample, small shadow map, filtered shadow comparison) must build on both
-// contexts the game asks for, and leave a picture to read when not drawing into a window.
-TEST(GlBackend, LightTargetsBuildOnDesktopAndGles) {
+// Every quality tier must build on both contexts the game asks for, and leave a picture to
+// read when not drawing into a window.
+TEST(GlBackend, EveryTierBuildsOnDesktopAndGles) {
     test::pinGlDriver();
-    for (bool gles : {false, true}) {
-        platform::Log::Capture log;
-        platform::Engine engine;
-        platform::AppOptions options;
-        options.width = options.height = 32;
-        options.gles = gles;
-        std::string error;
-        auto host = platform::SdlHost::create(engine, options, true, error);
-        if (!host) GTEST_SKIP() << "no offscreen context here: " << error;
-        platform::GlTargets light = platform::kLightGlTargets;
-        light.drawToWindow = false;
-        auto gl = platform::GlBackend::create(gles, light, error);
-        ASSERT_NE(gl, nullptr) << (gles ? "GLES: " : "desktop: ") << error;
-        EXPECT_EQ(gl->samples(), 1);
-        EXPECT_EQ(gl->shadowMapSize(), 1024);
-        platform::SceneFrame frame;
-        frame.hasCamera = frame.hasSun = frame.sunShadows = true;
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        gl->beginFrame(32, 32);
-        gl->drawScene(frame);
-        EXPECT_TRUE(gl->readPixels(px, w, h));
-        EXPECT_EQ(w, 32);
-        gl->shutdown();
+    for (bool gles : {false, true})
+        for (platform::Quality q :
+             {platform::Quality::Low, platform::Quality::Medium, platform::Quality::High}) {
+            SCOPED_TRACE(std::string(gles ? "GLES " : "desktop ") + platform::qualityTier(q).name);
+            platform::Log::Capture log;
+            platform::Engine engine;
+            platform::AppOptions options;
+            options.width = options.height = 32;
+            options.gles = gles;
+            std::string error;
+            auto host = platform::SdlHost::create(engine, options, true, error);
+            if (!host) GTEST_SKIP() << "no offscreen context here: " << error;
+            auto gl = platform::GlBackend::create(gles, platform::glTargetsFor(q), error);
+            ASSERT_NE(gl, nullptr) << error;
+            EXPECT_LE(gl->samples(), platform::qualityTier(q).samples);
+            EXPECT_EQ(gl->shadowMapSize(), platform::qualityTier(q).shadowSize);
+            platform::SceneFrame frame;
+            frame.hasCamera = frame.hasSun = frame.sunShadows = true;
+            std::vector<uint8_t> px;
+            int w = 0, h = 0;
+            gl->beginFrame(32, 32);
+            gl->drawScene(frame);
+            EXPECT_TRUE(gl->readPixels(px, w, h));
+            EXPECT_EQ(w, 32);
+            gl->shutdown();
+        }
+}
+
+} // namespace
+
+namespace {
+
+// One mesh and the sky: the counts of the frame, and the fragments the driver ran for it once
+// it has counted them (a few frames later, never waiting).
+TEST(GlBackend, CountsWhatAFrameAskedOfTheDriver) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    gl.countFragments(true);
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material material;
+    platform::SceneFrame frame;
+    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
+    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+    frame.sunViewProjection = glm::orthoLH_NO(-2.0f, 2.0f, -2.0f, 2.0f, -10.0f, 10.0f);
+    platform::DrawItem item;
+    item.mesh = mesh.get();
+    item.count = static_cast<uint32_t>(mesh->vertices.size());
+    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0, 0, 3));
+    item.material = &material;
+    frame.opaque.push_back(item);
+    long long fragments = -1;
+    for (int i = 0; i < 8 && fragments < 0; ++i) {
+        gl.beginFrame(32, 32);
+        fragments = gl.stats().fragments;
+        gl.drawScene(frame);
+        const platform::RenderStats s = gl.stats();
+        EXPECT_EQ(s.drawCalls, 3); // the box into the shadow map and the picture, the sky
+        EXPECT_EQ(s.triangles, 12 + 12 + 1);
+        EXPECT_EQ(s.programBinds, 3); // shadow depth, meshes, sky
+        EXPECT_EQ(s.heavyPasses, 2);  // the shadow map and the picture
+        gl.present(32, 32);
     }
+    if (fragments < 0) GTEST_SKIP() << "the driver counts no fragments";
+    EXPECT_GE(fragments, 32 * 32); // every pixel: the box's or the sky's
+    gl.shutdown();
+}
+
+} // namespace
+
+namespace {
+
+// The warm-up draws every kind of draw once, out of sight: the frame it follows keeps its
+// counts, and the next frame is the very picture it would have been without it.
+TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material material;
+    platform::SceneFrame frame;
+    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
+    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+    frame.sunViewProjection = glm::orthoLH_NO(-2.0f, 2.0f, -2.0f, 2.0f, -10.0f, 10.0f);
+    platform::DrawItem item;
+    item.mesh = mesh.get();
+    item.count = static_cast<uint32_t>(mesh->vertices.size());
+    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0.3f, 0.2f, 3));
+    item.material = &material;
+    frame.opaque.push_back(item);
+    auto draw = [&](std::vector<uint8_t>& px) {
+        int w = 0, h = 0;
+        gl.beginFrame(32, 32);
+        gl.drawScene(frame);
+        ASSERT_TRUE(gl.readPixels(px, w, h));
+    };
+    std::vector<uint8_t> before, after;
+    draw(before);
+    const platform::RenderStats counted = gl.stats();
+    gl.warmUp();
+    const platform::RenderStats s = gl.stats();
+    EXPECT_EQ(s.drawCalls, counted.drawCalls);
+    EXPECT_EQ(s.triangles, counted.triangles);
+    EXPECT_EQ(s.programBinds, counted.programBinds);
+    EXPECT_EQ(s.textureBinds, counted.textureBinds);
+    draw(after);
+    EXPECT_EQ(after, before);
+    gl.shutdown();
 }
 
 } // namespace

@@ -101,4 +101,21 @@ TEST(PictureCanvas, AMaskTruncatesWhereAPictureRounds) {
     EXPECT_EQ(canvas.packedRgba(), std::vector<uint32_t>{0xFFFFFF80});
 }
 
+// A run that draws no frame lays pictures out by name and size only: every way of drawing on
+// such a canvas, inside it or not, leaves it without pixels.
+TEST(PictureCanvas, AnUnpaintedCanvasHasItsSizeAndNoPixels) {
+    PictureCanvas canvas("Outline", 3, 2, /*paint=*/false);
+    EXPECT_FALSE(canvas.painted());
+    EXPECT_EQ(canvas.name(), "Outline");
+    EXPECT_EQ(canvas.width(), 3);
+    EXPECT_EQ(canvas.height(), 2);
+    canvas.fill([](Vec2) { return -1.0f; }, {1, 1, 1, 1});
+    canvas.cut([](Vec2) { return -1.0f; });
+    canvas.blend(1, 1, {1, 1, 1, 1}, 1);
+    EXPECT_TRUE(canvas.pixels().empty());
+    EXPECT_TRUE(canvas.alphaBytes().empty());
+    EXPECT_TRUE(canvas.packedRgba().empty());
+    EXPECT_TRUE(PictureCanvas("Painted", 3, 2).painted());
+}
+
 } // namespace

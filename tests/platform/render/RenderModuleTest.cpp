@@ -155,4 +155,52 @@ TEST(RenderModule, OnlyMeshesTheCameraOrTheSunCanSeeAreListed) {
     }
 }
 
+// Opaque meshes go out near to far by the far edge of their bounds, so the wide ground under
+// everything comes last even though its centre is near, and hides nothing from shading.
+TEST(RenderModule, OpaqueMeshesAreListedNearToFarAndTheGroundLast) {
+    test::TestWorld world(false);
+    ASSERT_EQ(world.loadSceneJson(R"({"objects": [
+      {"name": "Cam", "tag": "MainCamera", "position": [0, 2, 0], "components": [{"type": "Camera"}]},
+      {"name": "Ground", "position": [0, -0.5, 3], "components": [{"type": "MeshRenderer",
+        "size": [200, 1, 200]}]},
+      {"name": "Far", "position": [0, 0, 30], "components": [{"type": "MeshRenderer"}]},
+      {"name": "Near", "position": [0, 0, 5], "components": [{"type": "MeshRenderer"}]},
+      {"name": "Middle", "position": [1, 0, 12], "components": [{"type": "MeshRenderer"}]},
+      {"name": "Glass", "position": [0, 0, 8], "components": [{"type": "MeshRenderer",
+        "materials": [{"color": [1, 1, 1, 0.5], "transparent": true}]}]}]})"),
+              "");
+    auto* r = world.engine().module<platform::RenderModule>();
+    static_cast<platform::NullBackend&>(r->backend()).keepFrames = true;
+    world.step();
+    std::vector<std::string> order;
+    for (const auto& item : r->lastFrame().opaque)
+        for (const char* name : {"Ground", "Far", "Near", "Middle"})
+            if (item.model == world.find(name)->node().drawMatrix()) order.push_back(name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Near", "Middle", "Far", "Ground"}));
+    EXPECT_EQ(r->lastFrame().blended.size(), 1u);
+}
+
+// A lighter tier emits a share of each effect's particles, and every burst keeps at least one.
+TEST(RenderModule, AParticleShareThinsRatesAndBursts) {
+    struct Case {
+        float share;
+        int burst;
+        size_t afterBurst, afterRate;
+    } cases[] = {{1, 12, 12, 12 + 40}, {0.5f, 12, 6, 6 + 20}, {0.5f, 1, 1, 1 + 20}};
+    for (const Case& c : cases) {
+        test::TestWorld world(false);
+        world.engine().module<platform::RenderModule>()->setParticleShare(c.share);
+        ASSERT_EQ(world.loadSceneJson(R"({"objects": [{"name": "P", "components": [
+          {"type": "ParticleSystem", "rate": 40, "bursts": [[0, )" +
+                                      std::to_string(c.burst) +
+                                      R"(]], "lifetime": 5, "loop": false, "duration": 3}]}]})"),
+                  "");
+        auto* ps = world.find("P")->getComponent<platform::ParticleSystem>();
+        EXPECT_EQ(ps->particles().size(), c.afterBurst) << c.share << " " << c.burst;
+        world.stepSeconds(1.0f);
+        EXPECT_NEAR(static_cast<double>(ps->particles().size()), c.afterRate, 2)
+            << c.share << " " << c.burst;
+    }
+}
+
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// How much a device is asked to draw. A renderer that runs on the processor is found out at
+// start and gets Low, as a weak phone would; `--quality` overrides the choice.
+enum class Quality { Low, Medium, High };
+
+struct QualityTier {
+    const char* name;
+    int samples;          // multisampling, at most
+    int shadowSize;       // texels along each side of the sun's shadow map
+    bool filteredShadows; // one filtered comparison of 2x2 texels rather than nine of one
+    int shadowDepthBits;  // 16 halves the map; its 3 mm steps stay far below the bias
+    float particleShare;  // of each effect's particles that are emitted
+};
+
+// Low keeps a shadow texel under 6 cm on the 56 m square the sun covers, enough for a
+// bicycle's shadow; every multisample and every extra texel is paid for per pixel on the CPU.
+inline constexpr QualityTier kQualityTiers[] = {
+    {"low", 1, 1024, true, 16, 0.5f},
+    {"medium", 2, 1024, true, 24, 1.0f},
+    {"high", 4, 2048, false, 24, 1.0f},
+};
+
+inline const QualityTier& qualityTier(Quality q) {
+    return kQualityTiers[static_cast<int>(q)];
+}
+
+inline bool parseQuality(std::string_view name, Quality& out) {
+    for (int i = 0; i < 3; ++i)
+        if (name == kQualityTiers[i].name) {
+            out = static_cast<Quality>(i);
+            return true;
+        }
+    return false;
+}
+
+} // namespace platform
