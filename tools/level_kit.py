@@ -143,10 +143,12 @@ def in_game():
             ui("PauseHUD", (0, 0), [rect((0.5, 0.5), size=(48, 48)), image(WHITE, "Pause")])]),
         # The task banner, for the first seconds: below the bicycle, over the near road and
         # between the ride controls. Up by the horizon it hid the beacons ahead, which always
-        # show above it.
-        ui("TaskBG", (0, 150), [rect((0.5, 0), size=(500, 80)),
+        # show above it. 340 wide fits the gap between the controls on a 4:3 tablet; its top
+        # (200) stays under Level 1's help card on a 20:9 phone.
+        ui("TaskBG", (0, 136), [rect((0.5, 0), size=(340, 64)),
                                  image((0.98, 0.55, 0.2, 0.95), "Panel", True)], [
-            ui("TaskText", (0, 0), [stretch(), text("Sell 3 Ice Creams", 40, WHITE, outline=True)])]),
+            ui("TaskText", (0, 0), [stretch(), text("Sell 3 Ice Creams", 34, WHITE, outline=True,
+                                                    bestFit=True, minFontSize=20)])]),
         # Feedback of deliveries (Collisions).
         ui("MoneyFloat", (0, 90), [rect((0.5, 0.5), size=(400, 90)),
                                    text("+100$", 72, GOLD, enabled=False, outline=True,
@@ -158,13 +160,18 @@ def in_game():
         ui("NoteText", (0, 60), [rect((0.5, 0.5), size=(760, 80)),
                                  text("Ice cream already melted", 44, (1.0, 0.4, 0.35, 1), enabled=False,
                                       outline=True)]),
-        # Low on the road between the steering arrows and the pedals, in two lines, so it
-        # covers no button at any width.
-        ui("AlertText", (0, 48), [rect((0.5, 0), size=(500, 64)),
-                                  text("", 22, WHITE, enabled=False, outline=True)]),
+        # Low on the road between the steering arrows and the pedals, in up to three lines and
+        # narrow enough for the gap on a 4:3 tablet, so it covers no button at any width.
+        ui("AlertText", (0, 40), [rect((0.5, 0), size=(340, 84)),
+                                  text("", 22, WHITE, enabled=False, outline=True, bestFit=True,
+                                       minFontSize=16)]),
         help_picture(),
     ]
     return ui("inGame", (0, 0), [stretch()], children)
+
+
+# Behind a panel: the game dimmed, and its controls out of reach of a press that misses the card.
+DIM = (0.02, 0.03, 0.08, 0.45)
 
 
 def panel_lc():
@@ -179,7 +186,7 @@ def panel_lc():
         button("LCmGames", (40, -190), (180, BUTTON_H), (0.55, 0.4, 0.85, 1), "MORE"),
         button("ondra2", (220, -190), (150, BUTTON_H), (0.95, 0.55, 0.2, 1), "NEW!"),
     ]
-    return ui("LCParent", (0, 0), [stretch(), image((0, 0, 0, 0))],
+    return ui("LCParent", (0, 0), [stretch(), image(DIM, raycast=True)],
               card("LEVEL COMPLETE!", (0.2, 0.75, 0.4, 1), body, (660, 580)))
 
 
@@ -191,7 +198,7 @@ def panel_lf():
         button("LFHome", (-105, -170), (190, BUTTON_H), (0.3, 0.45, 0.85, 1), "HOME"),
         button("LFmGames", (105, -170), (190, BUTTON_H), (0.55, 0.4, 0.85, 1), "MORE"),
     ]
-    return ui("LFParent", (0, 0), [stretch(), image((0, 0, 0, 0))],
+    return ui("LFParent", (0, 0), [stretch(), image(DIM, raycast=True)],
               card("TIME'S UP!", (0.92, 0.3, 0.25, 1), body, (640, 520)))
 
 
@@ -214,7 +221,7 @@ def panel_pause():
         sound_button(),
         button("PMgames", (165, -120), (100, BUTTON_H), (0.55, 0.4, 0.85, 1), "MORE", "Star"),
     ]
-    return ui("PParent", (0, 0), [stretch(), image((0, 0, 0, 0))],
+    return ui("PParent", (0, 0), [stretch(), image(DIM, raycast=True)],
               card("PAUSED", (0.3, 0.45, 0.85, 1), body, (560, 480)))
 
 
@@ -244,7 +251,9 @@ def help_picture():
                       ("Flake", (0, 34), (52, 52), WHITE, "Star")],
              "Keep it cold in the blue zones"),
     ]
-    return ui("HelpBG", (0, 40), [rect((0.5, 0.5), size=(800, 240)),
+    # Hung from the top just under the task banner, so it covers neither the task nor, on any
+    # shape, the ride controls (the hand brake stands above the pedal).
+    return ui("HelpBG", (0, -200), [rect((0.5, 1), size=(780, 240)),
                                   image((0.05, 0.08, 0.2, 0.85), "Panel", True)], [
         ui("Title", (0, 96), shown([rect((0.5, 0.5), size=(700, 44)),
                                      text("HOW TO PLAY", 32, GOLD, outline=True)])),

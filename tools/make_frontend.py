@@ -217,7 +217,7 @@ def title_block(anchor, pos, big=64, subtitle="Deliver every scoop before it mel
 
 
 def back_button(name, target, component, method, caption="HOME"):
-    return button(name, (0, 1), (40, -36), (190, 78), BLUE, caption, target, component, method, font=26,
+    return button(name, (0, 1), (40, -34), (190, 80), BLUE, caption, target, component, method, font=26,
                   keys=CLICK_KEYS_BACK, icon="ArrowLeft", pivot=(0, 1))
 
 
@@ -304,7 +304,7 @@ def menu():
                icon="Coin", pivot=(0, 0.5)),
         button("Settings", (0, 0.5), (248, -150), (172, 84), PURPLE, "SETUP", mm, "MainMenu", "SettingBtn",
                font=24, icon="Star", pivot=(0, 0.5)),
-        button("mGames", (1, 0), (-40, 36), (250, 70), PINK, "MORE GAMES", mm, "MainMenu", "MoreGames", font=22,
+        button("mGames", (1, 0), (-40, 36), (250, 80), PINK, "MORE GAMES", mm, "MainMenu", "MoreGames", font=22,
                icon="Heart", pivot=(1, 0)),
     ])
     objects = [{"name": mm, "components": [{"type": "MainMenu", "PlayButton": "MenuCanvas/PlayButton",
@@ -340,7 +340,7 @@ def loading():
     objects.append(canvas("LoadingCanvas", [
         label("Brand", (0.5, 1), (0, -50), (800, 70), "CONE COURIER", 52, WHITE, outline=True,
               outlineColor=[0.85, 0.28, 0.42, 1]),
-        ui("Loader", (0.5, 0.5), (0, 150), (150, 150), [image("Loader2", WHITE, raycast=False, preserveAspect=True)]),
+        ui("Loader", (0.5, 0.5), (0, 110), (150, 150), [image("Loader2", WHITE, raycast=False, preserveAspect=True)]),
         label("Tip", (0.5, 0), (0, 40), (1000, 30), "Tip: shade keeps your ice cream cold", 22, [1, 1, 1, 0.9],
               bold=False),
     ]))
@@ -384,12 +384,12 @@ def vehicle_sel():
         ui("Header", (0.5, 1), (0, -36), (380, 64), [image("Pill", [0.13, 0.16, 0.27, 0.72], sliced=True, raycast=False)],
            [label("Caption", (0.5, 0.5), (0, 0), (380, 64), "CHOOSE YOUR BICYCLE", 24)], pivot=(0.5, 1)),
         back_button("HomeBtn", v, "VehicleSel", "_HomeBtn"),
-        button("StoreBtn", (1, 1), (-40, -126), (190, 70), ORANGE, "STORE", v, "VehicleSel", "_StoreBtn", font=24,
+        button("StoreBtn", (1, 1), (-40, -126), (190, 80), ORANGE, "STORE", v, "VehicleSel", "_StoreBtn", font=24,
                icon="Plus", pivot=(1, 1)),
         ui("Wallet", (1, 1), (-40, -36), (320, 78), [image("Pill", [0.13, 0.16, 0.27, 0.72], sliced=True, raycast=False)], [
             ui("Cash", (0, 0.5), (12, 0), (58, 58), [image("Coin", [1, 0.8, 0.22, 1], raycast=False)], pivot=(0, 0.5)),
             ui("MoneyAvail", (0, 0.5), (82, 0), (230, 78),
-               [text("0", 38, WHITE, "MiddleLeft")], pivot=(0, 0.5)),
+               [text("0", 38, WHITE, "MiddleLeft", bestFit=True, minFontSize=16)], pivot=(0, 0.5)),
         ], pivot=(1, 1)),
         ui("CycleSpecs", (0, 1), (40, -132), (320, 194), [image("StatsCard1", WHITE, raycast=False, preserveAspect=True)],
            pivot=(0, 1)),
@@ -399,7 +399,8 @@ def vehicle_sel():
         button("NextBtn", (0.5, 0.5), (330, -40), (104, 104), [0.13, 0.16, 0.27, 0.8], None, v, "VehicleSel",
                "_NextBtn", sprite="RoundArrowRight", keys=["right"]),
         ui("PriceLable", (0.5, 0), (0, 150), (520, 60), [text("", 38, [1, 0.92, 0.4, 1], outline=True,
-                                                             outlineColor=[0.1, 0.1, 0.2, 0.9])]),
+                                                             outlineColor=[0.1, 0.1, 0.2, 0.9], bestFit=True,
+                                                             minFontSize=16)]),
         # What a press that cannot be done means (BUY without the coins).
         ui("Notice", (0.5, 0), (0, 214), (900, 48), [text("", 28, WHITE, enabled=False, outline=True,
                                                            outlineColor=[0.55, 0.12, 0.1, 0.95])]),
@@ -450,7 +451,7 @@ def level_selection():
         ground(road_along_x=True),
         scenery_trees([(-6, 4, 1.3), (-2, 6, 1.1), (3, 5, 1.2), (7, 4, 1.4), (-9, 8, 1.2), (10, 8, 1.3)]),
         canvas("GridCanvas", [
-            ui("Board", (0.5, 0.5), (0, -30), (1000, 560), [image("Panel", [0.13, 0.16, 0.27, 0.78], sliced=True,
+            ui("Board", (0.5, 0.5), (0, -40), (920, 560), [image("Panel", [0.13, 0.16, 0.27, 0.78], sliced=True,
                                                                 raycast=False)], [
                 label("Heading", (0.5, 1), (0, -14), (900, 60), "CHOOSE A LEVEL", 36),
                 ui("Grid", (0.5, 0.5), (0, -28), (900, 460), [], grid),
@@ -540,7 +541,9 @@ def settings():
         row_label("MusicLabel", rows[1], "MUSIC"), slider("Music", "MusicVolume", sound_path, (-20, rows[1])),
         row_label("EffectsLabel", rows[2], "EFFECTS"), slider("Effects", "EffectsVolume", sound_path,
                                                               (-20, rows[2])),
-        button("mGames", (0.5, 1), (0, (rows[3] + rows[4]) / 2), (330, CONTROL), PINK, "MORE GAMES", st,
+        # Taller than a control: it breathes down to 90 % of its size (Settings::kMinPulse) and
+        # stays a finger tall even then.
+        button("mGames", (0.5, 1), (0, (rows[3] + rows[4]) / 2), (330, 86), PINK, "MORE GAMES", st,
                "Settings", "MoreGamesButton", font=26, icon="Heart"),
     ])
     # 56 below the middle: clear of the HOME button on the shortest screen, and as much room

@@ -59,7 +59,7 @@ BUTTONS = [
     ("rightArrow", [0, 0], [210, 40], [150, 150], [0.1, 0.14, 0.24, 0.55], "ArrowRight", None, ["right", "d", "pad right", "stick right"]),
     ("gasPedal", [1, 0], [-40, 40], [170, 210], [0.2, 0.72, 0.4, 0.75], "ArrowUp", "PEDAL", ["up", "w", "pad up", "pad rt"]),
     ("brakePedal", [1, 0], [-230, 40], [150, 150], [0.86, 0.3, 0.3, 0.75], "ArrowDown", "BRAKE", ["down", "s", "pad down", "pad lt"]),
-    ("handBrakeGui", [1, 0], [-230, 210], [150, 70], [0.95, 0.6, 0.2, 0.7], None, "HAND BRAKE", ["space", "pad a"]),
+    ("handBrakeGui", [1, 0], [-40, 270], [170, 80], [0.95, 0.6, 0.2, 0.7], None, "HAND BRAKE", ["space", "pad a"]),
 ]
 STEERING = ("leftArrow", "rightArrow")
 

@@ -6,6 +6,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
 
 #include <cmath>
 
@@ -42,6 +43,11 @@ bool inRange(int k) {
 
 } // namespace
 
+float VehicleSel::referenceWidth(const platform::Text& t) {
+    const platform::Canvas* c = t.object()->getComponentInParent<platform::Canvas>();
+    return c ? c->referenceResolution.x : 1280.0f;
+}
+
 float VehicleSel::labelFontSize(float screenWidth) {
     // Nearest whole number, halves to even (the default rounding mode).
     return std::nearbyint(screenWidth * 0.03f);
@@ -59,9 +65,10 @@ void VehicleSel::start() {
     platform::KeyValueStore& prefs = engine().prefs();
     if (prefs.getInt(PrefKeys::CycleStatusKey(1)) == 0)
         prefs.setInt(PrefKeys::CycleStatusKey(1), 1);
-    const float size = labelFontSize(engine().screenSize().x);
-    if (MoneyAvail) MoneyAvail->fontSize = size;
-    if (PriceLable) PriceLable->fontSize = size;
+    // The size the labels have on the reference screen: the canvas scales it with the rest of
+    // the layout (sized from the real screen, it was scaled twice and left its box).
+    for (platform::Text* t : {MoneyAvail.get(), PriceLable.get()})
+        if (t) t->fontSize = labelFontSize(referenceWidth(*t));
     CurIndex = 1;
     CheckCycleStatus(1);
     prefs.setInt(PrefKeys::SelectedCycle, 1);

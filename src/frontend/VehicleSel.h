@@ -70,6 +70,8 @@ public:
     int curIndex() const { return CurIndex; }
     // Font size of the money and price texts on a screen this many pixels wide.
     static float labelFontSize(float screenWidth);
+    // The width of the reference layout the text is drawn in (1280 without a canvas).
+    static float referenceWidth(const platform::Text& t);
 
     static void describe(platform::TypeInfo<VehicleSel>& t);
 

@@ -1,6 +1,7 @@
 #include "game/GameFlags.h"
 
 #include "game/AutopilotModule.h"
+#include "game/LayoutStates.h"
 #include "level/LevelSpawner.h"
 #include "platform/core/Engine.h"
 
@@ -8,6 +9,10 @@ std::vector<platform::GameFlag> gameFlags() {
     return {
         {"--autopilot", "ride levels by themselves (through the on-screen buttons)", ""},
         {"--debug", "show the debug overlays (respawn buttons in levels)", ""},
+        {"--layout-state",
+         "show a panel or advertisement after 10 frames (play, left-handed, "
+         "pause, complete, failed, price, banners, interstitial)",
+         "NAME"},
     };
 }
 
@@ -16,6 +21,11 @@ std::string readGameFlags(platform::Engine& engine,
     for (const platform::GameFlagValue& f : given) {
         if (f.name == "--debug" && !engine.module<DebugOverlays>())
             engine.addModule<DebugOverlays>();
+        if (f.name == "--layout-state") {
+            const LayoutState* state = findLayoutState(f.value);
+            if (!state || f.value.empty()) return "unknown layout state '" + f.value + "'";
+            installLayoutState(engine, *state);
+        }
         if (f.name == "--autopilot" && !engine.module<AutopilotModule>())
             engine.addModule<AutopilotModule>();
     }

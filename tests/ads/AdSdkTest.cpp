@@ -26,15 +26,17 @@ TEST_F(AdsTest, BannersAreDrawnAtTheSevenPositions) {
         AdPosition position;
         AdSize size;
         Rect expected; // pixels, origin top-left
+        Vec2 covers;   // pixels of the top and the bottom edge the game's canvases keep clear of
     };
     const std::vector<Case> cases{
-        {AdPosition::Top, kBannerSize, {320, 0, 640, 100}},
-        {AdPosition::Bottom, kBannerSize, {320, 620, 640, 100}},
-        {AdPosition::TopLeft, kBannerSize, {0, 0, 640, 100}},
-        {AdPosition::TopRight, kBannerSize, {640, 0, 640, 100}},
-        {AdPosition::BottomLeft, kMediumRectangleSize, {0, 220, 600, 500}},
-        {AdPosition::BottomRight, kBannerSize, {640, 620, 640, 100}},
-        {AdPosition::Center, kMediumRectangleSize, {340, 110, 600, 500}},
+        {AdPosition::Top, kBannerSize, {320, 0, 640, 100}, {100, 0}},
+        {AdPosition::Bottom, kBannerSize, {320, 620, 640, 100}, {0, 100}},
+        {AdPosition::TopLeft, kBannerSize, {0, 0, 640, 100}, {100, 0}},
+        {AdPosition::TopRight, kBannerSize, {640, 0, 640, 100}, {100, 0}},
+        // The medium rectangle lies over the game's content rather than along an edge.
+        {AdPosition::BottomLeft, kMediumRectangleSize, {0, 220, 600, 500}, {0, 0}},
+        {AdPosition::BottomRight, kBannerSize, {640, 620, 640, 100}, {0, 100}},
+        {AdPosition::Center, kMediumRectangleSize, {340, 110, 600, 500}, {0, 0}},
     };
     for (const Case& c : cases) {
         auto view = sdk.createBannerView("unit", c.size, c.position);
@@ -50,10 +52,38 @@ TEST_F(AdsTest, BannersAreDrawnAtTheSevenPositions) {
         EXPECT_NEAR(r.width, c.expected.width, 0.5f);
         EXPECT_NEAR(r.height, c.expected.height, 0.5f);
         EXPECT_NE(drawn->getComponentInChildren<Text>()->text.find("TEST AD"), std::string::npos);
+        const Vec4 covered = world.engine().coveredInsets();
+        EXPECT_NEAR(covered.y, c.covers.x, 0.5f) << static_cast<int>(c.position);
+        EXPECT_NEAR(covered.w, c.covers.y, 0.5f) << static_cast<int>(c.position);
         view.reset(); // the last handle gone: off the screen
         world.step(1);
         EXPECT_EQ(world.find("TestBanner"), nullptr);
+        world.step(1);
+        EXPECT_EQ(world.engine().coveredInsets(), Vec4(0));
     }
+}
+
+// A banner along the top pushes the game's layout down under it, so its buttons stay pressable;
+// the banner's own layer is not moved. Hidden, the banner gives the edge back.
+TEST_F(AdsTest, GameLaysOutClearOfABannerAlongAnEdge) {
+    ASSERT_EQ(world.loadSceneJson(R"({"objects": [{"name": "HUD", "components": [
+        {"type": "Canvas"}, {"type": "ScreenRect"}], "children": [
+        {"name": "Back", "position": [40, -36, 0], "components": [{"type": "ScreenRect",
+          "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [190, 78]},
+          {"type": "Image"}, {"type": "Button"}]}]}]})"),
+              "");
+    auto top = [&] { return world.find("HUD/Back")->getComponent<ScreenRect>()->screenRect().y; };
+    EXPECT_NEAR(top(), 36, 0.5f);
+    auto view = sdk.createBannerView("unit", kBannerSize, AdPosition::TopLeft);
+    view->loadAd({});
+    world.stepSeconds(1);
+    ASSERT_TRUE(view->isVisible());
+    const Rect banner = world.find("TestBanner")->getComponent<ScreenRect>()->screenRect();
+    EXPECT_NEAR(banner.y, 0, 0.5f);
+    EXPECT_GE(top(), banner.y + banner.height);
+    view->hide();
+    world.step(2);
+    EXPECT_NEAR(top(), 36, 0.5f);
 }
 
 // While a full-screen advertisement is up, the game underneath gets no touches, keys or tilt,

@@ -7,6 +7,7 @@
 
 using platform::Image;
 using platform::Text;
+using platform::Vec2;
 
 namespace {
 
@@ -229,3 +230,14 @@ TEST_F(VehicleSelTest, StoreAndHomeButtons) {
 }
 
 } // namespace
+
+// The labels' size is the reference screen's (1280 x 0.03): the canvas scales it with the
+// wallet and the price box, so on a wide phone it stays in them.
+TEST_F(VehicleSelTest, LabelsKeepTheirReferenceSizeOnEveryScreen) {
+    for (Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080), Vec2(960, 720)}) {
+        world.engine().setScreenSize(screen);
+        open("VehicleSel");
+        EXPECT_EQ(component<Text>("MoneyAvail")->fontSize, 38) << screen.x;
+        EXPECT_EQ(component<Text>("PriceLable")->fontSize, 38) << screen.x;
+    }
+}

@@ -2,6 +2,8 @@
 // resume, plugging it in or out pauses, and the d-pad with A walks the menus.
 #include "frontend/FrontendFixture.h"
 #include "level/LevelFixture.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiModule.h"
 
@@ -127,6 +129,39 @@ TEST_F(MenuPad, TheDpadWalksTheMenuAndATouchHidesTheRing) {
     EXPECT_GE(seen.size(), 3u) << "the walk reaches other buttons";
     tap("Store");
     EXPECT_FALSE(ui().focusShown()) << "a touch hides the ring";
+}
+
+// The ring is what a player sees of the focus: drawn around the focused button, gone after a
+// touch.
+TEST_F(MenuPad, TheRingIsDrawnAroundTheFocusedButton) {
+    static_cast<platform::NullBackend&>(engine().module<platform::RenderModule>()->backend())
+        .keepFrames = true;
+    const uint32_t ring = platform::packColor({1.0f, 0.84f, 0.2f, 1}) & 0xffffff;
+    // The screen bounds of what the last frame drew in the ring's colour; empty if nothing.
+    const auto ringDrawn = [&] {
+        platform::Vec2 lo(1e9f), hi(-1e9f);
+        for (const platform::QuadBatch& b : ui().lastBatches())
+            for (const platform::QuadVertex& v : b.vertices)
+                if ((v.color & 0xffffff) == ring) {
+                    lo = glm::min(lo, platform::Vec2(v.position));
+                    hi = glm::max(hi, platform::Vec2(v.position));
+                }
+        return std::make_pair(lo, hi);
+    };
+    open("Menu");
+    world.step();
+    EXPECT_GT(ringDrawn().first.x, ringDrawn().second.x) << "no ring before the d-pad";
+    click("pad down");
+    ASSERT_NE(focused(), "");
+    const auto [lo, hi] = ringDrawn();
+    const platform::Vec2 c = *ui().elementCentre(engine(), focused()); // top-left origin
+    EXPECT_TRUE(lo.x < c.x && c.x < hi.x && lo.y < c.y && c.y < hi.y)
+        << focused() << " at " << c.x << "," << c.y << " ring " << lo.x << "," << lo.y << " - "
+        << hi.x << "," << hi.y;
+    touch({2, 2}, platform::TouchPhase::Began); // a corner, on no button
+    touch({2, 2}, platform::TouchPhase::Ended);
+    ASSERT_EQ(scene(), "Menu");
+    EXPECT_GT(ringDrawn().first.x, ringDrawn().second.x) << "a touch hides the ring";
 }
 
 TEST_F(MenuPad, WalkingToPlayAndPressingAPlays) {

@@ -25,7 +25,9 @@ const AdReward kTestReward{"coins", 10};
 // The finished full-screen advertisement stays a second so the player sees it end.
 constexpr double kEndCardSeconds = 1.0;
 // Above every canvas a game would use.
-constexpr int kLayerSortOrder = 32000;
+constexpr int kLayerSortOrder = Canvas::kOverlaySortOrder + 2000;
+// Banners no taller than this share of the screen are strips the game keeps clear of.
+constexpr float kMostOfAnEdge = 0.25f;
 const Color kTestYellow{1.0f, 0.84f, 0.25f, 1};
 const Color kInk{0.1f, 0.1f, 0.14f, 1};
 
@@ -143,6 +145,7 @@ void AdNetwork::tick() {
         if (button && button->activeInHierarchy()) close();
     }
     updateCountdown();
+    updateCoveredEdges();
 
     // Events raised before this point (also by the timers above) run now; events they raise
     // wait for the next frame, so a handler never re-enters the queue. Most frames raise none,
@@ -215,7 +218,7 @@ void AdNetwork::bannerChanged(BannerView& view) {
         return;
     }
     if (!drawn) {
-        SceneObject* l = layer();
+        SceneObject* l = layer()->node().children().front()->object();
         const Vec2 a = anchorOf(view.position_);
         const Vec2 size{static_cast<float>(view.size_.width),
                         static_cast<float>(view.size_.height)};
@@ -323,21 +326,49 @@ void AdNetwork::openInspector(std::function<void(std::optional<AdError>)> done) 
     });
 }
 
+void AdNetwork::updateCoveredEdges() {
+    Vec4 covered{0};
+    if (SceneObject* l = layer_.get()) {
+        const Vec2 screen = engine_.screenSize();
+        const Rect safe = engine_.safeRect();
+        for (Node* n : l->node().children().front()->children()) {
+            SceneObject* b = n->object();
+            auto* rect = b->getComponent<ScreenRect>();
+            if (!rect || !b->activeInHierarchy()) continue;
+            const Rect r = rect->screenRect();
+            // A strip along an edge takes that edge; a bigger one (the medium rectangle) lies
+            // over the game as its content does.
+            if (r.height > kMostOfAnEdge * screen.y) continue;
+            if (r.y <= safe.y + 1)
+                covered.y = std::max(covered.y, r.y + r.height);
+            else if (r.y + r.height >= safe.y + safe.height - 1)
+                covered.w = std::max(covered.w, screen.y - r.y);
+        }
+    }
+    if (covered != engine_.coveredInsets()) engine_.setCoveredInsets(covered);
+}
+
 SceneObject* AdNetwork::layer() {
     if (SceneObject* l = layer_.get()) return l;
     SceneObject* l = engine_.createObject("AdLayer");
     auto* c = l->addComponent<Canvas>();
     // Sizes are density-independent units: a phone held sideways is about 360 of them tall.
+    // The whole 640 x 360 stays on screen, so two banners side by side fit also at 4:3.
     c->referenceResolution = {640, 360};
-    c->matchWidthOrHeight = 1;
+    c->screenMatch = ScreenMatch::Expand;
     c->sortOrder = kLayerSortOrder;
+    // Banners first, full-screen advertisements after: one that opens is always on top, also
+    // of a banner that loads while it shows.
+    stretched(engine_, "Banners", l);
+    stretched(engine_, "FullScreen", l);
     engine_.keepAcrossScenes(l);
     layer_ = l;
     return l;
 }
 
 void AdNetwork::openOverlay(Showing s, const std::string& title, const std::string& line) {
-    SceneObject* root = stretched(engine_, "AdOverlay", layer());
+    SceneObject* root =
+        stretched(engine_, "AdOverlay", layer()->node().children().back()->object());
     fill(root, {0.05f, 0.07f, 0.12f, 0.96f}, true);
     // A tap anywhere on the advertisement but its close button is a click.
     root->addComponent<Button>()->addListener([this] { clicked(); });
@@ -356,7 +387,8 @@ void AdNetwork::openOverlay(Showing s, const std::string& title, const std::stri
           kTestYellow);
     s.countdown = label(uiObject(engine_, "AdCountdown", root, {0.5f, 0.5f}, {560, 30}, {0, -40}),
                         "", 20, {0.85f, 0.88f, 0.95f, 1});
-    SceneObject* close = uiObject(engine_, "adClose", root, {1, 1}, {40, 40}, {-10, -10});
+    // A finger's width on any screen (7 mm is about 44 units).
+    SceneObject* close = uiObject(engine_, "adClose", root, {1, 1}, {48, 48}, {-10, -10});
     fill(close, {0.92f, 0.93f, 0.96f, 1}, true);
     label(close, "\xC3\x97", 30, kInk, true); // "×"
     close->addComponent<Button>()->addListener([this] { this->close(); });

@@ -73,6 +73,8 @@ private:
     void openOverlay(Showing showing, const std::string& title, const std::string& line);
     void clicked();
     void updateCountdown();
+    // Tells the engine which edges the banners on screen take, so the game lays out clear of them.
+    void updateCoveredEdges();
     bool backPressed() const;
     void holdInput(bool held);
 

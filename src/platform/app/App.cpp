@@ -344,6 +344,7 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     Engine engine(config);
     installScenes(engine);
     engine.setScreenSize({static_cast<float>(opt.width), static_cast<float>(opt.height)});
+    engine.setSafeInsets(opt.safeInsets);
     if (!loadSceneList(engine, opt)) return 2;
     openProgress(engine, opt);
     host = installGame(engine, opt, hooks);

@@ -59,6 +59,8 @@ std::string commandLineHelp(const std::string& command, const std::vector<GameFl
         "  --inspect PATH        at exit print the state of this object (repeatable)\n"
         "  --screenshot FILE     write a PNG of the last frame\n"
         "  --size WxH            window or screenshot size (default 1280x720)\n"
+        "  --safe-area L,T,R,B   pixels a display cut-out takes from each edge; the UI\n"
+        "                        keeps out of them (stands in for a phone's insets)\n"
         "  --audio-out FILE      write the mixed sound to a WAV file\n"
         "  --physics-debug       draw colliders, triggers and wheel rays\n"
         "  --fps                 frames per second in the corner and in the log\n"
@@ -196,6 +198,20 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
                 return "--size needs WxH between 16 and 8192, got '" + v + "'";
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--safe-area") {
+            if (auto e = value(v); !e.empty()) return e;
+            long n[4];
+            size_t at = 0, parts = 0;
+            for (; parts < 4; ++parts) {
+                const size_t comma = parts < 3 ? v.find(',', at) : v.size();
+                if (comma == std::string::npos || !parseLong(v.substr(at, comma - at), n[parts]) ||
+                    n[parts] < 0 || n[parts] > 8192)
+                    break;
+                at = comma + 1;
+            }
+            if (parts < 4) return "--safe-area needs four pixel counts L,T,R,B, got '" + v + "'";
+            o.safeInsets = Vec4(static_cast<float>(n[0]), static_cast<float>(n[1]),
+                                static_cast<float>(n[2]), static_cast<float>(n[3]));
         } else {
             auto f = std::find_if(gameFlags.begin(), gameFlags.end(),
                                   [&](const GameFlag& g) { return g.name == a; });

@@ -2,6 +2,7 @@
 
 #include "platform/adsdk/AdSettings.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/render/Quality.h"
 
 #include <cstdint>
@@ -49,6 +50,7 @@ struct AppOptions {
     std::vector<std::string> inspect;
     std::string screenshot;
     int width = 1280, height = 720;
+    Vec4 safeInsets{0}; // --safe-area: pixels left, top, right, bottom
     std::string audioOut;
     bool physicsDebug = false;
     bool listTypes = false;         // print the component types (docs/components.md) and exit

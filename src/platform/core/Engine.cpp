@@ -234,6 +234,12 @@ void Engine::runStarts() {
     }
 }
 
+Rect Engine::safeRect() const {
+    const float w = std::max(1.0f, screen_.x - safeInsets_.x - safeInsets_.z);
+    const float h = std::max(1.0f, screen_.y - safeInsets_.y - safeInsets_.w);
+    return {std::min(safeInsets_.x, screen_.x - 1), std::min(safeInsets_.y, screen_.y - 1), w, h};
+}
+
 void Engine::setTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {
         Log::error("time scale must be a finite number >= 0");

@@ -101,6 +101,17 @@ public:
     }
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+    // What a display cut-out or rounded corner takes from each edge, pixels: x left, y top,
+    // z right, w bottom. The scene still fills the screen; controls and texts keep inside.
+    Vec4 safeInsets() const { return safeInsets_; }
+    void setSafeInsets(Vec4 pixels) { safeInsets_ = glm::max(pixels, Vec4(0)); }
+    // The screen less the insets (pixels, origin top-left), never smaller than one pixel.
+    Rect safeRect() const;
+    // What a layer over the game (a banner along the top) takes from each edge, pixels from the
+    // screen's edge as safeInsets. The game's canvases keep out of it as of a cut-out, so a
+    // banner never lies over a control; the layers over the game do not.
+    Vec4 coveredInsets() const { return coveredInsets_; }
+    void setCoveredInsets(Vec4 pixels) { coveredInsets_ = glm::max(pixels, Vec4(0)); }
     // Focus lost or app sent to the background (true), and back (false).
     void applicationPaused(bool paused);
     GuiPass guiPass() const { return guiPass_; }
@@ -244,6 +255,8 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     double accumulator_ = 0;
     Vec2 screen_{1280, 720};
+    Vec4 safeInsets_{0};
+    Vec4 coveredInsets_{0};
     GuiPass guiPass_ = GuiPass::Repaint;
     int guiEventIndex_ = -1;
     bool quitRequested_ = false;

@@ -46,32 +46,24 @@ glm::mat3 ScreenRect::childToScreen(const glm::mat3& parent, const Rect& p, Rect
     return parent * local;
 }
 
-namespace {
-
-// Canvas frame: reference pixels, y up, origin bottom-left of the screen.
-void canvasFrame(const Canvas* canvas, Vec2 screen, glm::mat3& m, Rect& r) {
-    const float s = canvas ? canvas->scaleFactor(screen) : 1.0f;
-    m = glm::mat3(Vec3(s, 0, 0), Vec3(0, -s, 0), Vec3(0, screen.y, 1));
-    r = {0, 0, screen.x / s, screen.y / s};
-}
-
-} // namespace
-
 void ScreenRect::frame(glm::mat3& m, Rect& r) const {
     const Vec2 screen = engine().screenSize();
-    if (Canvas* own = object()->getComponent<Canvas>()) return canvasFrame(own, screen, m, r);
+    auto canvasFrame = [&](const Canvas* c, glm::mat3& cm, Rect& cr) {
+        Canvas::frame(c, screen, Canvas::insetsFor(c, engine()), cm, cr);
+    };
+    if (Canvas* own = object()->getComponent<Canvas>()) return canvasFrame(own, m, r);
     Node* parentNode = node().parent();
     SceneObject* parentObj = parentNode ? parentNode->object() : nullptr;
     glm::mat3 pm;
     Rect pr;
     if (!parentObj) {
-        canvasFrame(nullptr, screen, pm, pr);
+        canvasFrame(nullptr, pm, pr);
     } else if (Canvas* c = parentObj->getComponent<Canvas>()) {
-        canvasFrame(c, screen, pm, pr);
+        canvasFrame(c, pm, pr);
     } else if (ScreenRect* parent = parentObj->getComponent<ScreenRect>()) {
         parent->frame(pm, pr);
     } else {
-        canvasFrame(parentObj->getComponentInParent<Canvas>(), screen, pm, pr);
+        canvasFrame(parentObj->getComponentInParent<Canvas>(), pm, pr);
     }
     m = childToScreen(pm, pr, r);
 }
@@ -90,10 +82,7 @@ Rect ScreenRect::rect() const {
     return r;
 }
 
-Rect ScreenRect::screenRect() const {
-    glm::mat3 m;
-    Rect r;
-    frame(m, r);
+Rect mappedBounds(const glm::mat3& m, const Rect& r) {
     Vec2 lo(1e30f), hi(-1e30f);
     for (Vec2 c : {Vec2(r.x, r.y), Vec2(r.x + r.width, r.y), Vec2(r.x, r.y + r.height),
                    Vec2(r.x + r.width, r.y + r.height)}) {
@@ -102,6 +91,13 @@ Rect ScreenRect::screenRect() const {
         hi = glm::max(hi, p);
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect ScreenRect::screenRect() const {
+    glm::mat3 m;
+    Rect r;
+    frame(m, r);
+    return mappedBounds(m, r);
 }
 
 bool ScreenRect::containsScreenPoint(Vec2 bottomLeft) const {

@@ -45,4 +45,7 @@ private:
     void frame(glm::mat3& m, Rect& r) const;
 };
 
+// The axis-aligned bounds of `r` mapped through `m`.
+Rect mappedBounds(const glm::mat3& m, const Rect& r);
+
 } // namespace platform

@@ -55,6 +55,24 @@ void UiBatcher::rect(const glm::mat3& m, const Rect& r, const Sprite* sprite, bo
     quad(m, {r.x, r.y}, {r.x + r.width, r.y + r.height}, uv, packColor(color), tex);
 }
 
+void UiBatcher::sliced(const glm::mat3& m, const Rect& r, const Sprite& sp, uint32_t col) {
+    // Corners keep their size (scaled down when the rectangle is too small).
+    const Vec4 uv = sp.uv;
+    const float k = std::min({1.0f, r.width / std::max(sp.border.x + sp.border.z, 1e-6f),
+                              r.height / std::max(sp.border.y + sp.border.w, 1e-6f)});
+    const float xs[4] = {r.x, r.x + sp.border.x * k, r.x + r.width - sp.border.z * k,
+                         r.x + r.width};
+    const float ys[4] = {r.y, r.y + sp.border.w * k, r.y + r.height - sp.border.y * k,
+                         r.y + r.height};
+    const float du = (uv.z - uv.x) / sp.size.x, dv = (uv.w - uv.y) / sp.size.y;
+    const float us[4] = {uv.x, uv.x + sp.border.x * du, uv.z - sp.border.z * du, uv.z};
+    const float vs[4] = {uv.w, uv.w - sp.border.w * dv, uv.y + sp.border.y * dv, uv.y};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            quad(m, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1], us[i + 1], vs[j]},
+                 col, sp.texture.get());
+}
+
 void UiBatcher::image(const glm::mat3& m, const Rect& rIn, const Image& img, Color tint) {
     const Sprite* sp = img.sprite.get();
     const bool missing = !sp && !img.sprite.name().empty();
@@ -77,31 +95,19 @@ void UiBatcher::image(const glm::mat3& m, const Rect& rIn, const Image& img, Col
     const Texture* tex = sp->texture.get();
     const uint32_t col = packColor(c);
     const Vec4 uv = sp->uv;
-    if (img.type == ImageType::Sliced && sp->border != Vec4(0)) {
-        // Corners keep their size (scaled down when the rectangle is too small).
-        const float k = std::min({1.0f, r.width / std::max(sp->border.x + sp->border.z, 1e-6f),
-                                  r.height / std::max(sp->border.y + sp->border.w, 1e-6f)});
-        const float xs[4] = {r.x, r.x + sp->border.x * k, r.x + r.width - sp->border.z * k,
-                             r.x + r.width};
-        const float ys[4] = {r.y, r.y + sp->border.w * k, r.y + r.height - sp->border.y * k,
-                             r.y + r.height};
-        const float du = (uv.z - uv.x) / sp->size.x, dv = (uv.w - uv.y) / sp->size.y;
-        const float us[4] = {uv.x, uv.x + sp->border.x * du, uv.z - sp->border.z * du, uv.z};
-        const float vs[4] = {uv.w, uv.w - sp->border.w * dv, uv.y + sp->border.y * dv, uv.y};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                quad(m, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
-                     {us[i], vs[j + 1], us[i + 1], vs[j]}, col, tex);
-        return;
-    }
+    if (img.type == ImageType::Sliced && sp->border != Vec4(0)) return sliced(m, r, *sp, col);
     if (img.type != ImageType::Filled)
         return quad(m, {r.x, r.y}, {r.x + r.width, r.y + r.height}, uv, col, tex);
     const float f = clamp01(img.fillAmount);
     if (f <= 0) return;
+    // A picture with fixed ends (a pill) fills as a shorter copy of itself, round ends and all;
+    // cutting the stretched picture instead left a long taper at the filled end.
+    const bool ends = sp->border != Vec4(0);
     if (img.fillMethod == FillMethod::Horizontal) {
         const float w = r.width * f;
         const bool fromRight = img.fillOrigin == 1;
         const float x0 = fromRight ? r.x + r.width - w : r.x;
+        if (ends) return sliced(m, {x0, r.y, w, r.height}, *sp, col);
         const float u0 = uv.x + (uv.z - uv.x) * (x0 - r.x) / r.width;
         const float u1 = uv.x + (uv.z - uv.x) * (x0 + w - r.x) / r.width;
         return quad(m, {x0, r.y}, {x0 + w, r.y + r.height}, {u0, uv.y, u1, uv.w}, col, tex);
@@ -110,6 +116,7 @@ void UiBatcher::image(const glm::mat3& m, const Rect& rIn, const Image& img, Col
         const float h = r.height * f;
         const bool fromTop = img.fillOrigin == 1;
         const float y0 = fromTop ? r.y + r.height - h : r.y;
+        if (ends) return sliced(m, {r.x, y0, r.width, h}, *sp, col);
         const float t0 = (y0 - r.y) / r.height, t1 = (y0 + h - r.y) / r.height;
         return quad(m, {r.x, y0}, {r.x + r.width, y0 + h},
                     {uv.x, uv.w + (uv.y - uv.w) * t1, uv.z, uv.w + (uv.y - uv.w) * t0}, col, tex);
@@ -158,12 +165,10 @@ void UiBatcher::textStyled(const glm::mat3& m, const Rect& r, Font& font, const 
     auto tinted = [&](Color c) { return Color{c.r, c.g, c.b, c.a * alpha}; };
     auto shifted = [&](Vec2 d) { return Rect{r.x + d.x, r.y + d.y, r.width, r.height}; };
     // Shadow and outline copies are the same glyphs moved: lay the text out once.
-    glyphs_.clear();
-    font.layout(t.text, t.fontSize * k, {0, 0, r.width * k, r.height * k}, t.alignment, t.wrap,
-                glyphs_);
+    const float size = t.layout(font, {r.width * k, r.height * k}, k, glyphs_) / k;
     if (t.shadow) emitGlyphs(m, shifted(t.shadowOffset), tinted(t.shadowColor), k);
     if (t.outline) {
-        const float o = std::max(1.0f, t.fontSize / 18.0f);
+        const float o = std::max(1.0f, size / 18.0f);
         for (Vec2 d : {Vec2(-o, 0), Vec2(o, 0), Vec2(0, -o), Vec2(0, o), Vec2(-o, -o), Vec2(o, o),
                        Vec2(-o, o), Vec2(o, -o)})
             emitGlyphs(m, shifted(d), tinted(t.outlineColor), k);

@@ -32,6 +32,7 @@ public:
 
 private:
     QuadBatch& batch(const Texture* t);
+    void sliced(const glm::mat3& m, const Rect& r, const Sprite& sprite, uint32_t color);
     // The glyphs last laid out, placed in `r`.
     void emitGlyphs(const glm::mat3& m, const Rect& r, Color color, float k);
     void quad(const glm::mat3& m, Vec2 p0, Vec2 p1, Vec4 uv, uint32_t color, const Texture* t);

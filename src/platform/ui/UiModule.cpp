@@ -65,8 +65,7 @@ void UiModule::walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vect
             if (!comp || !comp->enabled()) continue;
             if (auto* img = componentCast<Image>(comp.get())) batcher_.image(dm, r, *img, tint);
             if (auto* t = componentCast<Text>(comp.get()))
-                if (Font* f = render_.font(t->bold ? t->font + "-Bold" : t->font))
-                    batcher_.textStyled(dm, r, *f, *t, alpha);
+                if (Font* f = font(*t)) batcher_.textStyled(dm, r, *f, *t, alpha);
         }
         if (focusShown_ && focus_.get() == &o) drawFocusRing(dm, r, alpha);
     }
@@ -92,12 +91,23 @@ void UiModule::collect(Engine& engine, std::vector<Drawn>* out, bool draw) {
         const int sb = b->getComponent<Canvas>()->sortOrder;
         return sa != sb ? sa < sb : a->creationSerial() < b->creationSerial();
     });
-    const Vec2 screen = engine.screenSize();
     for (SceneObject* c : canvases_) {
-        const float s = c->getComponent<Canvas>()->scaleFactor(screen);
-        const glm::mat3 m(Vec3(s, 0, 0), Vec3(0, -s, 0), Vec3(0, screen.y, 1));
-        walk(*c, m, {0, 0, screen.x / s, screen.y / s}, out, draw, 1);
+        glm::mat3 m;
+        Rect r;
+        const Canvas* canvas = c->getComponent<Canvas>();
+        Canvas::frame(canvas, engine.screenSize(), Canvas::insetsFor(canvas, engine), m, r);
+        walk(*c, m, r, out, draw, 1);
     }
+}
+
+const std::vector<UiModule::Element>& UiModule::elements(Engine& engine) {
+    hits_.clear();
+    collect(engine, &hits_, false);
+    return hits_;
+}
+
+Font* UiModule::font(const Text& t) {
+    return render_.font(t.bold ? t.font + "-Bold" : t.font);
 }
 
 SceneObject* UiModule::hitTest(Vec2 bottomLeft, Engine& engine) {

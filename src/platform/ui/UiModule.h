@@ -13,6 +13,8 @@
 namespace platform {
 
 class Canvas;
+class Text;
+class Font;
 class KeyBinding;
 class RenderModule;
 class Input;
@@ -30,6 +32,16 @@ public:
     void release(int fingerId, Vec2 bottomLeft, bool cancelled, Engine& engine);
     // Centre (pixels, origin top-left) of the active element with this name.
     std::optional<Vec2> elementCentre(Engine& engine, const std::string& name);
+    // An element as laid out now: its frame and rectangle (see ScreenRect::childToScreen).
+    struct Element {
+        SceneObject* object;
+        glm::mat3 toScreen;
+        Rect rect;
+    };
+    // Every active element under a switched-on canvas, in drawing order (the layout check).
+    const std::vector<Element>& elements(Engine& engine);
+    // The face a text is drawn with (null when it cannot be loaded).
+    Font* font(const Text& text);
     // The button a controller's d-pad walked to (A presses it), and whether its ring shows:
     // a touch or click hides the ring until the d-pad is used again.
     SceneObject* focused() const { return focus_.get(); }
@@ -44,11 +56,7 @@ public:
     ComponentList<Canvas> canvases;
 
 private:
-    struct Drawn {
-        SceneObject* object;
-        glm::mat3 toScreen;
-        Rect rect;
-    };
+    using Drawn = Element;
     void collect(Engine& engine, std::vector<Drawn>* out, bool draw);
     void walk(SceneObject& o, const glm::mat3& m, const Rect& r, std::vector<Drawn>* out, bool draw,
               float alpha);

@@ -92,6 +92,17 @@ TEST(CommandLine, AdvertisingFlags) {
     }
 }
 
+TEST(CommandLine, SafeAreaTakesFourPixelCounts) {
+    AppOptions o;
+    ASSERT_EQ(parse({"--safe-area", "100,0,24,8"}, o), "");
+    EXPECT_EQ(o.safeInsets, Vec4(100, 0, 24, 8));
+    for (const char* bad : {"100,0,24", "100,0,24,8,1", "a,0,0,0", "-1,0,0,0", "1,,0,0"}) {
+        AppOptions b;
+        EXPECT_NE(parse({"--safe-area", bad}, b).find("--safe-area needs"), std::string::npos)
+            << bad;
+    }
+}
+
 TEST(CommandLine, QualityAndFrameStats) {
     struct Case {
         std::vector<const char*> args;
