@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -53,6 +54,15 @@ bool worthChecking(const LayoutState& state, const std::string& scene,
 }
 
 class LayoutCheck : public ::testing::TestWithParam<ScreenShape> {};
+
+} // namespace
+
+// The shape's name in ctest's list, not its bytes.
+void PrintTo(const ScreenShape& shape, std::ostream* os) {
+    *os << shape.name;
+}
+
+namespace {
 
 TEST_P(LayoutCheck, EveryScreenFits) {
     const ScreenShape& shape = GetParam();
