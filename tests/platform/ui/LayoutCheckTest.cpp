@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct Case {
     std::vector<Kind> faults; // in the order the check reports them
     platform::Vec4 insets{0};
 };
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
 
 std::vector<Case> cases() {
     return {
