@@ -511,7 +511,8 @@ def settings():
     rows = [FIRST_ROW + i * -ROW for i in range(5)]
     choices = [("ButtonsChoice", "BUTTONS", "SteerButtons"), ("TiltChoice", "TILT", "SteerTilt"),
                ("WheelChoice", "WHEEL", "SteerWheel")]
-    steering = [button(n, (1, 1), (-20 - (2 - i) * 114, rows[0]), (108, CONTROL), GREY, caption, st, "RideOptions",
+    # Wide enough that "BUTTONS" keeps clear of its pill's rounded ends.
+    steering = [button(n, (1, 1), (-20 - (2 - i) * 120, rows[0]), (116, CONTROL), GREY, caption, st, "RideOptions",
                        method, font=20, pivot=(1, 0.5)) for i, (n, caption, method) in enumerate(choices)]
 
     def column(name, x, title, children):
@@ -521,13 +522,15 @@ def settings():
             *children], pivot=(0.5, 1))
 
     riding = column("Riding", -(COLUMN_W + 20) / 2, "RIDING", [
-        row_label("SteerLabel", rows[0], "STEER", 110), *steering,
+        row_label("SteerLabel", rows[0], "STEER", 100), *steering,
         row_label("SteerFeelLabel", rows[1], "BUTTON FEEL"), slider("SteerFeel", "SteerFeel", ride_path,
                                                                    (-20, rows[1])),
         row_label("TiltFeelLabel", rows[2], "TILT FEEL"), slider("TiltFeel", "TiltFeel", ride_path, (-20, rows[2])),
-        button("Calibrate", (0, 1), (20, rows[3]), (180, CONTROL), BLUE, "SET LEVEL", st, "RideOptions",
+        # The caption is not "SET LEVEL", which read as a game level; the note is narrow enough
+        # to break into two even lines rather than leave its last word alone on the second.
+        button("Calibrate", (0, 1), (20, rows[3]), (180, CONTROL), BLUE, "CALIBRATE", st, "RideOptions",
                "CalibrateTilt", font=22, pivot=(0, 0.5)),
-        label("CalibrateNote", (1, 1), (-20, rows[3]), (270, CONTROL), "", 20, INK, "MiddleCenter", shadow=False,
+        label("CalibrateNote", (1, 1), (-75, rows[3]), (170, CONTROL), "", 20, INK, "MiddleCenter", shadow=False,
               bold=False, pivot=(1, 0.5), wrap=True),
         row_label("LeftHandLabel", rows[4], "LEFT-HANDED"),
         button("LeftHand", (1, 1), (-20, rows[4]), (150, CONTROL), BLUE, "OFF", st, "RideOptions",

@@ -130,6 +130,9 @@ public:
     float buttonSteerRate = RideSettings::kButtonRate;
     float tiltNeutral = 0;
     bool wheelOnRight = false;
+    // Whether the on-screen wheel is drawn and takes a finger this frame: not while a panel
+    // lies over its centre or the level is held (see SteeringWheelTouches).
+    bool steeringWheelShown = true;
 
     void HideControlls();
 
@@ -178,6 +181,8 @@ private:
     bool lightKeyPressed() const;
     platform::Vec3 tilt() const;
     std::vector<platform::Touch> touches() const;
+    // Whether an on-screen element takes a finger at this point (pixels, origin bottom-left).
+    bool uiTakes(Vec2 bottomLeft) const;
     void setPedalSpeed(float speed);
     Wheel* drivenLeft() const;
     Wheel* drivenRight() const;

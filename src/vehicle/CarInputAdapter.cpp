@@ -1,6 +1,7 @@
 // The few things the controller reads from the input layer and the pedal clip.
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiModule.h"
 #include "vehicle/CarControllerV2.h"
 
 using namespace platform;
@@ -28,6 +29,11 @@ Vec3 CarControllerV2::tilt() const {
 std::vector<Touch> CarControllerV2::touches() const {
     const Input* in = engine().module<Input>();
     return in ? in->touches() : std::vector<Touch>{};
+}
+
+bool CarControllerV2::uiTakes(Vec2 bottomLeft) const {
+    UiModule* ui = engine().module<UiModule>();
+    return ui && ui->hitTest(bottomLeft, engine());
 }
 
 void CarControllerV2::setPedalSpeed(float speed) {

@@ -54,6 +54,8 @@ void CarControllerV2::DrawOverlay() {
     if (steeringWheelControl) {
         show(leftArrow, false);
         show(rightArrow, false);
+    }
+    if (steeringWheelControl && steeringWheelShown) {
         const Rect& r = steeringWheelTextureRect;
         Gui::rotateAroundPivot(-steeringWheelsteerAngle,
                                {r.x + r.width * 0.5f + steeringWheelPivotPos.x,

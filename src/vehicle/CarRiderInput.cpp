@@ -91,6 +91,9 @@ void CarControllerV2::SteeringWheelTouches() {
         return std::acos(std::clamp(v.y / lengths, -1.0f, 1.0f)) * kRad2Deg;
     };
     const std::vector<Touch> all = touches();
+    // The wheel is drawn over every canvas, so a card over it (the pause panel, a result, the
+    // help card holding the level) would lie under it and lose the fingers it should take.
+    steeringWheelShown = engine().timeScale() > 0 && !uiTakes(steeringWheelWheelCenter);
     if (steeringWheelIsTouching) {
         bool present = false;
         for (const Touch& t : all) {
@@ -122,10 +125,13 @@ void CarControllerV2::SteeringWheelTouches() {
     }
     const Rect& r = steeringWheelTextureRect;
     const float screenH = engine().screenSize().y;
+    if (!steeringWheelShown) return;
     for (const Touch& t : all) {
         if (t.phase != TouchPhase::Began) continue;
         const float x = t.position.x, y = screenH - t.position.y;
-        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) {
+        // A button lying over the wheel's square (the pause button once did) takes its finger.
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height &&
+            !uiTakes(t.position)) {
             steeringWheelIsTouching = true;
             steeringWheelOldAngle = angleOf(t.position);
             touchId = t.fingerId;
