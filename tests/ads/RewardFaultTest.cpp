@@ -111,6 +111,43 @@ TEST_F(AdsTest, CallbackGivenWhileNothingIsReadyNeverRuns) {
     EXPECT_EQ(runs, 0);
 }
 
+// A network that reports one watched reward twice: each way the game shows a rewarded
+// advertisement pays it once.
+TEST(RewardReportedTwice, EveryRewardedShowPaysOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(AdsController_Single&, int& paid)> show;
+        const char* counted; // the saved entry the reward adds to, or "" for the caller's count
+        int once;
+    };
+    const std::vector<Case> cases{
+        {"store coins", [](auto& a, int& paid) { a.ShowRewarded([&paid] { ++paid; }); }, "", 1},
+        {"rewarded ad", [](auto& a, int&) { a.ShowRewardedAd(); }, "CC", 150},
+        {"rewarded interstitial",
+         [](auto& a, int& paid) {
+             a.ShowRewardedInterstitialAd([&paid](const AdReward&) { ++paid; });
+         },
+         "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        AdSdk& sdk = *w.engine().module<AdSdk>();
+        sdk.settings().reachable = true;
+        sdk.settings().doubleReward = true;
+        ASSERT_EQ(w.loadSceneJson(controllerScene()), "");
+        AdsController_Single* ads = AdsController_Single::instance.get();
+        ASSERT_NE(ads, nullptr);
+        ads->RequestAndLoadRewardedInterstitialAd();
+        w.stepSeconds(1);
+        int paid = 0;
+        c.show(*ads, paid);
+        w.stepSeconds(7);
+        EXPECT_FALSE(sdk.fullScreenShowing());
+        EXPECT_EQ(*c.counted ? w.prefs().getInt(c.counted) : paid, c.once);
+    }
+}
+
 TEST_F(AdsTest, ShowRewardedAdCountsCcAndSaturates) {
     AdsController_Single& ads = startController();
     ads.ShowRewardedAd();

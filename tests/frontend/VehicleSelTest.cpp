@@ -200,15 +200,25 @@ TEST_F(VehicleSelTest, ContinueOpensTheLevelGridASecondLater) {
 // Next or Previous in the second before Continue leaves would select a bicycle that was never
 // bought, and the level would ride it.
 TEST_F(VehicleSelTest, TheCarouselStaysPutOnceContinueIsPressed) {
-    for (const char* button : {"NextBtn", "PrevBtn"}) {
-        SCOPED_TRACE(button);
+    struct Case {
+        const char* button;
+        float beforeContinue, afterContinue; // s
+    } cases[] = {
+        {"NextBtn", 2.1f, 0.2f},
+        {"PrevBtn", 2.1f, 0.2f},
+        // Continue while the last move still locks the carousel: the lock's end, in the second
+        // before the level grid, must not free it again.
+        {"NextBtn", 1.5f, 0.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.button << " " << c.beforeContinue);
         prefs().setInt(PrefKeys::CycleStatusKey(2), 1); // start on an owned bicycle 2
         open("VehicleSel");
         next();
-        world.stepSeconds(2.1f);
+        world.stepSeconds(c.beforeContinue);
         tap("ContinueBtn");
-        world.stepSeconds(0.2f);
-        tap(button);
+        world.stepSeconds(c.afterContinue);
+        tap(c.button);
         world.stepSeconds(1);
         EXPECT_EQ(scene(), "LevelSelection");
         EXPECT_EQ(prefs().getInt(PrefKeys::SelectedCycle), 2);
