@@ -295,6 +295,7 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& i
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - launched);
             Log::info("first frame shown " + std::to_string(ms.count()) + " ms after launch");
+            host.firstPictureShown();
         }
         elapsed += dt;
         recorder.setTime(elapsed); // what comes during the frame is taken by the next one

@@ -24,6 +24,9 @@ public:
     // Whether anyone will see the next frame. An offscreen screenshot run only draws the frame
     // it captures; a window draws them all.
     virtual void setNextFrameSeen(bool seen) {}
+    // Once, as soon as the first frame is on screen: work that would delay the first picture
+    // but not be missed by it goes here (a window compiles what later scenes draw).
+    virtual void firstPictureShown() {}
     // The quality tier frames are drawn at.
     virtual Quality quality() const { return Quality::High; }
 };

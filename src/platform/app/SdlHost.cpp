@@ -270,8 +270,6 @@ void SdlHost::endFrame(Engine& engine) {
         SDL_GL_SwapWindow(m.window);
         backend_->addPresentSeconds(static_cast<double>(SDL_GetPerformanceCounter() - swap) /
                                     static_cast<double>(SDL_GetPerformanceFrequency()));
-        // The first picture is up: what later scenes draw is compiled now, behind it.
-        backend_->warmUp();
         if (!m.vsync) {
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             const double spent = (SDL_GetPerformanceCounter() - m.frameStart) / freq;
@@ -292,6 +290,11 @@ std::string SdlHost::writeScreenshot(const std::string& path) {
     if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4))
         return path + ": cannot write PNG";
     return "";
+}
+
+// The first picture is up: what later scenes draw is compiled now, behind it.
+void SdlHost::firstPictureShown() {
+    if (!impl_->offscreen) backend_->warmUp();
 }
 
 void SdlHost::setNextFrameSeen(bool seen) {

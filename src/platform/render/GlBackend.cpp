@@ -83,6 +83,8 @@ struct Program {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0;
     int lastUsed = 0;
+    // Whether each range drawn so far (first << 32 | count) encloses a volume.
+    std::vector<std::pair<uint64_t, bool>> closed;
 };
 
 struct GpuTexture {
@@ -167,6 +169,25 @@ struct GlBackend::Impl {
     RenderStats* stats = nullptr;
     // What is bound, so that repeating it costs no call.
     GLuint program = 0, texture0 = 0;
+    // Back faces skipped (0: drawn), and whether the model mirrors (-1) or not (1).
+    int culling = 0;
+
+    // A closed mesh's back faces are always behind its front ones: skipping them halves the
+    // pixels a software rasteriser fills for it (and for the sun's map), the picture the same.
+    // A mirroring transform turns every triangle the other way.
+    void cullBackFaces(bool on, const Mat4& model = Mat4(1)) {
+        const int want = !on ? 0 : glm::determinant(glm::mat3(model)) < 0 ? -1 : 1;
+        if (want == culling) return;
+        if (!want)
+            glDisable(GL_CULL_FACE);
+        else {
+            if (!culling) glEnable(GL_CULL_FACE);
+            // Left-handed: a face turned anticlockwise about a normal towards the viewer
+            // runs clockwise on screen.
+            glFrontFace(want > 0 ? GL_CW : GL_CCW);
+        }
+        culling = want;
+    }
 
     void useProgram(GLuint id) {
         if (program == id) return;
@@ -280,9 +301,10 @@ struct GlBackend::Impl {
         glGenBuffers(1, &g.vbo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
-                     m.vertices.data(), GL_STATIC_DRAW);
+        // Turned so that the rasteriser can tell a closed mesh's back faces.
+        const std::vector<MeshVertex> turned = m.turnedToNormals();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(turned.size() * sizeof(MeshVertex)),
+                     turned.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -296,6 +318,14 @@ struct GlBackend::Impl {
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               (void*)offsetof(MeshVertex, color));
         return g;
+    }
+
+    bool closed(GpuMesh& g, const Mesh& m, uint32_t first, uint32_t count) {
+        const uint64_t range = static_cast<uint64_t>(first) << 32 | count;
+        for (const auto& [r, c] : g.closed)
+            if (r == range) return c;
+        g.closed.emplace_back(range, m.closedSurface(first, count));
+        return g.closed.back().second;
     }
 
     // Frees GPU copies of meshes and textures not drawn for a few seconds.
@@ -500,6 +530,8 @@ void GlBackend::warmUp() {
     }
     kept.presentSeconds += seconds; // the driver's time, not ours
     stats_ = kept;
+    Log::info("what later scenes draw compiled behind the first picture in " +
+              std::to_string(static_cast<int>(seconds * 1000 + 0.5)) + " ms");
 }
 
 int GlBackend::shadowMapSize() const {
@@ -518,6 +550,8 @@ void GlBackend::beginFrame(int width, int height) {
     m.fragments.read(stats_.shadowFragments, stats_.fragments);
     // Set-up and frame buffers bind textures of their own between frames.
     m.program = m.texture0 = 0;
+    glDisable(GL_CULL_FACE);
+    m.culling = 0;
     ++m.frameNo;
     if (m.frameNo % 120 == 0) m.collectGarbage();
     m.makeTargets(std::max(width, 1), std::max(height, 1));
@@ -532,7 +566,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     if (!impl_ || !drawing_ || !f.hasCamera) return;
     Timed timed{stats_.sceneSeconds};
     Impl& m = *impl_;
-    glDisable(GL_CULL_FACE);
+    m.cullBackFaces(false);
     const Mat4 viewProj = f.projection * f.view;
 
     // Shadow map from the sun.
@@ -552,7 +586,9 @@ void GlBackend::drawScene(const SceneFrame& f) {
             if (!d.castShadows) continue;
             const Mat4 mvp = f.sunViewProjection * d.model;
             glUniformMatrix4fv(m.depth.at("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
-            glBindVertexArray(m.gpuMesh(*d.mesh).vao);
+            GpuMesh& g = m.gpuMesh(*d.mesh);
+            m.cullBackFaces(m.closed(g, *d.mesh, d.first, d.count), d.model);
+            glBindVertexArray(g.vao);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
             drew(d.count / 3);
         }
@@ -616,13 +652,17 @@ void GlBackend::drawScene(const SceneFrame& f) {
         static const std::shared_ptr<Texture> missing = Texture::placeholder();
         if (!tex && !mat.texture.name().empty()) tex = missing.get();
         glUniform1f(p.at("uVScale"), m.bindTexture(tex));
-        glBindVertexArray(m.gpuMesh(*d.mesh).vao);
+        GpuMesh& g = m.gpuMesh(*d.mesh);
+        // Through a see-through mesh its far side shows.
+        m.cullBackFaces(!mat.blended() && m.closed(g, *d.mesh, d.first, d.count), d.model);
+        glBindVertexArray(g.vao);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
         drew(d.count / 3);
     };
     glDisable(GL_BLEND);
     for (const DrawItem& d : f.opaque)
         if (d.inView) drawItem(d);
+    m.cullBackFaces(false);
 
     // The sky after the opaque meshes, on the far plane: only the pixels they left uncovered
     // pay for its shading, not the whole screen.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <unordered_map>
 
 namespace platform {
 
@@ -71,6 +73,60 @@ const Mesh::Sphere& Mesh::boundingSphere() const {
         sphereKnown_ = true;
     }
     return sphere_;
+}
+
+namespace {
+
+// Whether a→b→c turns clockwise about the normal its corners carry.
+bool turnsAgainstNormal(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+    const Vec3 turn = glm::cross(b.position - a.position, c.position - a.position);
+    return glm::dot(turn, a.normal + b.normal + c.normal) < 0;
+}
+
+} // namespace
+
+std::vector<MeshVertex> Mesh::turnedToNormals() const {
+    std::vector<MeshVertex> out = vertices;
+    for (size_t i = 0; i + 2 < out.size(); i += 3)
+        if (turnsAgainstNormal(out[i], out[i + 1], out[i + 2])) std::swap(out[i + 1], out[i + 2]);
+    return out;
+}
+
+bool Mesh::closedSurface(uint32_t first, uint32_t count) const {
+    if (count < 12 || count % 3 || first + count > vertices.size())
+        return false; // 4 faces at least
+    // Corners a tenth of a millimetre apart are one.
+    struct Key {
+        int64_t x, y, z;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            return std::hash<int64_t>()(k.x * 73856093 ^ k.y * 19349663 ^ k.z * 83492791);
+        }
+    };
+    std::unordered_map<Key, uint32_t, Hash> ids;
+    auto id = [&](Vec3 p) {
+        const Key k{std::llround(p.x * 1e4), std::llround(p.y * 1e4), std::llround(p.z * 1e4)};
+        return ids.emplace(k, static_cast<uint32_t>(ids.size())).first->second;
+    };
+    std::vector<uint64_t> edges, reversed;
+    edges.reserve(count);
+    reversed.reserve(count);
+    for (uint32_t i = first; i < first + count; i += 3) {
+        const bool swap = turnsAgainstNormal(vertices[i], vertices[i + 1], vertices[i + 2]);
+        const uint32_t c[3] = {id(vertices[i].position), id(vertices[i + (swap ? 2 : 1)].position),
+                               id(vertices[i + (swap ? 1 : 2)].position)};
+        for (int k = 0; k < 3; ++k) {
+            const uint64_t a = c[k], b = c[(k + 1) % 3];
+            if (a == b) return false; // a sliver: its turn says nothing
+            edges.push_back(a << 32 | b);
+            reversed.push_back(b << 32 | a);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    std::sort(reversed.begin(), reversed.end());
+    return edges == reversed;
 }
 
 } // namespace platform

@@ -43,6 +43,15 @@ public:
         float radius = 0;
     };
     const Sphere& boundingSphere() const;
+    // The vertices with every triangle turned so that its edges run anticlockwise about its
+    // normal (cross(b - a, c - a) along it): shapes are built caring only about normals, and a
+    // rasteriser tells front from back by the turn alone.
+    std::vector<MeshVertex> turnedToNormals() const;
+    // Whether the triangles [first, first + count), turned so, enclose a volume: every edge
+    // is met once each way. Seen from outside, each of their back faces then lies behind one
+    // of their front faces and need not be drawn. A hole, a loose flap, a face whose normal
+    // points in or a crack wider than 0.1 mm makes it open.
+    bool closedSurface(uint32_t first, uint32_t count) const;
 
 private:
     uint32_t id_;

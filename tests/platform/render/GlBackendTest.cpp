@@ -242,3 +242,101 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
 }
 
 } // namespace
+
+namespace {
+
+// A closed mesh drawn without its back faces shows the face towards the viewer from every side,
+// mirrored too, and costs fewer fragments than the same mesh left open. Each face of the box has
+// its own colour, so a face seen from behind (the far one's inside) would show as the wrong one.
+TEST(GlBackend, ClosedMeshShowsItsNearFaceFromEverySideForFewerFragments) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    gl.countFragments(true);
+    using platform::Vec3;
+    // Pure colours, one for each way a face can point (+x, -x, +y, -y, +z, -z).
+    const uint32_t colours[6] = {0xff0000ffu, 0xff00ff00u, 0xffff0000u,
+                                 0xff00ffffu, 0xffff00ffu, 0xffffff00u};
+    auto faceOf = [](Vec3 n) {
+        const int axis = std::abs(n.x) > 0.5f ? 0 : std::abs(n.y) > 0.5f ? 1 : 2;
+        return axis * 2 + (n[axis] > 0 ? 0 : 1);
+    };
+    auto rgb = [](uint32_t c) {
+        return std::array<int, 3>{int(c & 255), int(c >> 8 & 255), int(c >> 16 & 255)};
+    };
+    auto paintFaces = [&](platform::Mesh& m) {
+        for (auto& v : m.vertices)
+            v.color = colours[faceOf(v.normal)];
+    };
+    platform::Material plain;
+    platform::SceneFrame frame;
+    frame.hasCamera = true;
+    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+    frame.ambient = 1; // no sun: every face shows its colour as it is
+    frame.skyTop = frame.ground = {1, 1, 1};
+    // The centre pixel and the fragments of a frame of this mesh: counts arrive a few frames
+    // late, so it is drawn for 8 frames and the last count read is of one of the first.
+    auto draw = [&](const platform::Mesh& mesh, const platform::Mat4& model, long long& fragments) {
+        platform::DrawItem item;
+        item.mesh = &mesh;
+        item.count = static_cast<uint32_t>(mesh.vertices.size());
+        item.model = model;
+        item.material = &plain;
+        frame.opaque = {item};
+        std::vector<uint8_t> px;
+        for (int i = 0; i < 8; ++i) {
+            gl.beginFrame(32, 32);
+            fragments = gl.stats().fragments;
+            gl.drawScene(frame);
+            int w = 0, h = 0;
+            EXPECT_TRUE(gl.readPixels(px, w, h));
+        }
+        const size_t centre = (16 * 32 + 16) * 4;
+        return std::array<int, 3>{px[centre], px[centre + 1], px[centre + 2]};
+    };
+    auto closed = platform::shapes::box({1, 1, 1});
+    paintFaces(*closed);
+    ASSERT_TRUE(closed->closedSurface(0, static_cast<uint32_t>(closed->vertices.size())));
+    struct View {
+        const char* what;
+        platform::Mat4 model;
+    };
+    const platform::Mat4 ahead = glm::translate(platform::Mat4(1), Vec3(0, 0, 3));
+    const View views[] = {
+        {"ahead", ahead},
+        {"turned round", glm::rotate(ahead, 3.14159f, Vec3(0, 1, 0))},
+        {"tipped forward", glm::rotate(ahead, 1.5708f, Vec3(1, 0, 0))},
+        {"tipped back", glm::rotate(ahead, -1.5708f, Vec3(1, 0, 0))},
+        {"mirrored", glm::scale(ahead, Vec3(1, 1, -1))},
+        {"mirrored twice", glm::scale(ahead, Vec3(-1, 1, -1))},
+    };
+    long long closedFragments = -1, openFragments = -1;
+    for (const View& v : views) {
+        // The face towards the camera (at the origin, looking along +z) is the one whose
+        // normal, carried into the world, points most along -z.
+        int near = 0;
+        float best = 2;
+        const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(v.model)));
+        for (const auto& vx : closed->vertices) {
+            const float z = glm::normalize(normals * vx.normal).z;
+            if (z < best) best = z, near = faceOf(vx.normal);
+        }
+        EXPECT_EQ(draw(*closed, v.model, closedFragments), rgb(colours[near])) << v.what;
+    }
+    // The same box without its far face (looking along +z, away from us): open, so every
+    // face is drawn.
+    auto open = platform::shapes::box({1, 1, 1});
+    paintFaces(*open);
+    std::vector<platform::MeshVertex> kept;
+    for (size_t i = 0; i < open->vertices.size(); i += 3)
+        if (open->vertices[i].normal.z < 0.5f)
+            kept.insert(kept.end(), &open->vertices[i], &open->vertices[i] + 3);
+    open->vertices = kept;
+    EXPECT_EQ(draw(*open, ahead, openFragments), rgb(colours[faceOf({0, 0, -1})]));
+    draw(*closed, ahead, closedFragments);
+    if (closedFragments < 0 || openFragments < 0) GTEST_SKIP() << "the driver counts no fragments";
+    EXPECT_LT(closedFragments, openFragments);
+    gl.shutdown();
+}
+
+} // namespace

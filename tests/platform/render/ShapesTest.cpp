@@ -75,6 +75,60 @@ TEST(ShapeLibrary, ExtrudedOutlineOfEitherWindingHasOutwardSides) {
     }
 }
 
+// Back faces are skipped only where a mesh encloses a volume; anything with a hole, a flap or a
+// face turned inward keeps both sides.
+TEST(ShapeLibrary, ClosedShapesAreToldFromOpenOnes) {
+    const std::vector<platform::Vec2> arrow{{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}};
+    auto all = [](const Mesh& m) {
+        return m.closedSurface(0, static_cast<uint32_t>(m.vertices.size()));
+    };
+    auto withoutLastTriangle = [](std::shared_ptr<Mesh> m) {
+        m->vertices.resize(m->vertices.size() - 3);
+        return m;
+    };
+    auto firstFaceTurnedIn = [](std::shared_ptr<Mesh> m) {
+        for (int k = 0; k < 6; ++k) // a box face is two triangles
+            m->vertices[k].normal = -m->vertices[k].normal;
+        return m;
+    };
+    auto apart = [](std::shared_ptr<Mesh> m) { // a crack of 1 mm along one corner
+        m->vertices[0].position.x += 0.001f;
+        return m;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"box", shapes::box({1, 2, 3}), true},
+        {"rounded box", shapes::roundedBox({2, 1, 1.5f}, 0.2f), true},
+        {"sphere", shapes::sphere(1), true},
+        {"cylinder", shapes::cylinder(0.5f, 2), true},
+        {"cone", shapes::cone(0.5f, 1.5f), true},
+        {"capsule", shapes::capsule(0.5f, 3), true},
+        {"extruded outline", shapes::extrude(arrow, 1), true},
+        {"plane", shapes::plane({4, 6}, 2), false},
+        {"box with a hole", withoutLastTriangle(shapes::box({1, 1, 1})), false},
+        {"box with a face turned in", firstFaceTurnedIn(shapes::box({1, 1, 1})), false},
+        {"box with a cracked corner", apart(shapes::box({1, 1, 1})), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(all(*c.mesh), c.closed) << c.what;
+        // Turned to their normals, every triangle runs anticlockwise about its normal.
+        const std::vector<platform::MeshVertex> t = c.mesh->turnedToNormals();
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+            EXPECT_GE(glm::dot(glm::cross(t[i + 1].position - t[i].position,
+                                          t[i + 2].position - t[i].position),
+                               t[i].normal),
+                      0.0f)
+                << c.what << " triangle " << i / 3;
+    }
+    // Half a box is open even though the whole one is closed.
+    auto box = shapes::box({1, 1, 1});
+    EXPECT_FALSE(box->closedSurface(0, 18));
+}
+
 TEST(ShapeLibrary, DegenerateOutlineGivesEmptyMesh) {
     EXPECT_TRUE(shapes::extrude({{0, 0}, {1, 1}}, 1)->vertices.empty());
 }
