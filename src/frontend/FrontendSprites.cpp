@@ -2,8 +2,10 @@
 
 #include "common/Bicycles.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/render/Atlas.h"
+#include "platform/render/FontFile.h"
 #include "platform/render/PictureCanvas.h"
 #include "platform/render/Sprite.h"
 
@@ -34,14 +36,19 @@ using platform::sdf::segment;
 class TextPen {
 public:
     TextPen() = default; // writes nothing, for pictures that are not painted
-    explicit TextPen(const std::string& path) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        data_.resize(in ? static_cast<size_t>(in.tellg()) : 0);
-        in.seekg(0);
-        in.read(data_.data(), static_cast<std::streamsize>(data_.size()));
-        ok_ = !data_.empty() &&
-              stbtt_InitFont(&font_, reinterpret_cast<const unsigned char*>(data_.data()), 0) != 0;
-        if (!ok_) platform::Log::error("cannot read the font '" + path + "' for the menu pictures");
+    // A damaged font is never handed to the rasteriser: the pictures take the system's copy
+    // of the same face instead, and the log says so once.
+    TextPen(const std::string& path, const std::string& fallback) {
+        std::string error = platform::readFontFile(path, data_);
+        if (!error.empty() && fallback != path) {
+            const bool fellBack = platform::readFontFile(fallback, data_).empty();
+            platform::Log::error("the menu pictures' font: " + error +
+                                 (fellBack ? "; using '" + fallback + "'" : ""));
+        } else if (!error.empty()) {
+            platform::Log::error("the menu pictures' font: " + error);
+        }
+        ok_ = !data_.empty() && stbtt_InitFont(&font_, data_.data(), 0) != 0;
+        glyphs_ = ok_ ? platform::trueTypeGlyphCount(data_.data(), data_.size()) : 0;
     }
     float width(const std::string& s, float px) const {
         if (!ok_) return 0;
@@ -49,7 +56,7 @@ public:
         float w = 0;
         for (char c : s) {
             int adv, lsb;
-            stbtt_GetCodepointHMetrics(&font_, c, &adv, &lsb);
+            stbtt_GetGlyphHMetrics(&font_, index(c), &adv, &lsb);
             w += adv * k;
         }
         return w;
@@ -62,12 +69,13 @@ public:
         if (centred) x -= width(s, px) * 0.5f;
         for (char ch : s) {
             int adv, lsb, x0, y0, x1, y1;
-            stbtt_GetCodepointHMetrics(&font_, ch, &adv, &lsb);
-            stbtt_GetCodepointBitmapBox(&font_, ch, k, k, &x0, &y0, &x1, &y1);
+            const int glyph = index(ch);
+            stbtt_GetGlyphHMetrics(&font_, glyph, &adv, &lsb);
+            stbtt_GetGlyphBitmapBox(&font_, glyph, k, k, &x0, &y0, &x1, &y1);
             const int bw = x1 - x0, bh = y1 - y0;
             if (bw > 0 && bh > 0) {
                 std::vector<unsigned char> g(static_cast<size_t>(bw) * bh);
-                stbtt_MakeCodepointBitmap(&font_, g.data(), bw, bh, bw, k, k, ch);
+                stbtt_MakeGlyphBitmap(&font_, g.data(), bw, bh, bw, k, k, glyph);
                 const int ox = static_cast<int>(std::lround(x)) + x0;
                 const int oy = static_cast<int>(std::lround(baseline)) + y0;
                 for (int j = 0; j < bh; ++j)
@@ -79,7 +87,14 @@ public:
     }
 
 private:
-    std::vector<char> data_;
+    // A character map may name a glyph past the last one; that draws as the missing glyph.
+    int index(int codepoint) const {
+        const int g = stbtt_FindGlyphIndex(&font_, codepoint);
+        return g < glyphs_ ? g : 0;
+    }
+
+    std::vector<unsigned char> data_;
+    int glyphs_ = 0;
     stbtt_fontinfo font_{};
     bool ok_ = false;
 };
@@ -318,8 +333,11 @@ const MenuAtlas& menuAtlas(const std::string& fontsDir) {
         // The build copies the system's DejaVu next to the game; runs from the source tree
         // find it where the system keeps it.
         namespace fs = std::filesystem;
-        const std::string dir = fs::exists(fontsDir + "/DejaVuSans.ttf") ? fontsDir : kSystemFonts;
-        const TextPen bold(dir + "/DejaVuSans-Bold.ttf"), regular(dir + "/DejaVuSans.ttf");
+        const std::string dir =
+            platform::pathPresent(fontsDir + "/DejaVuSans.ttf") ? fontsDir : kSystemFonts;
+        const std::string system = kSystemFonts;
+        const TextPen bold(dir + "/DejaVuSans-Bold.ttf", system + "/DejaVuSans-Bold.ttf");
+        const TextPen regular(dir + "/DejaVuSans.ttf", system + "/DejaVuSans.ttf");
         std::vector<std::future<PictureCanvas>> cardJobs;
         for (int b = 1; b <= kBicycleCount; ++b)
             cardJobs.push_back(

@@ -19,15 +19,19 @@ void RoadGraph::describe(TypeInfo<RoadGraph>& t) {
 }
 
 void RoadGraph::awake() {
-    adjacency_.assign(nodes.size(), {});
     const int n = static_cast<int>(nodes.size());
-    for (size_t i = 0; i < edges.size(); ++i) {
-        const auto& e = edges[i];
-        if (e.size() != 2 || e[0] < 0 || e[1] < 0 || e[0] >= n || e[1] >= n) {
-            Log::error(object()->path() + ": RoadGraph edge " + std::to_string(i) +
+    // Bad edges leave the list itself: the autopilot reads the edges as well as the search.
+    size_t index = 0;
+    std::erase_if(edges, [&](const std::vector<int>& e) {
+        const bool bad = e.size() != 2 || e[0] < 0 || e[1] < 0 || e[0] >= n || e[1] >= n;
+        if (bad)
+            Log::error(object()->path() + ": RoadGraph edge " + std::to_string(index) +
                        " does not join two of its " + std::to_string(n) + " nodes; left out");
-            continue;
-        }
+        ++index;
+        return bad;
+    });
+    adjacency_.assign(nodes.size(), {});
+    for (const auto& e : edges) {
         const float d =
             groundDistance(nodes[static_cast<size_t>(e[0])], nodes[static_cast<size_t>(e[1])]);
         adjacency_[static_cast<size_t>(e[0])].push_back({e[1], d});

@@ -69,3 +69,41 @@ TEST(AutopilotRide, ServesEveryPointOfACourseAndMissesTheTree) {
     EXPECT_GT(closest, 0.9f);
     EXPECT_LT(world.engine().time().time, 40);
 }
+
+// Edges that name no node are left out of the graph for the autopilot too: it rides the rest
+// of the roads, or, with no nodes at all, rides without them; it never reads past the nodes.
+TEST(AutopilotRide, EdgesToMissingNodesAreNeverRidden) {
+    const std::string course = kCourse;
+    const std::string goodEdges =
+        R"("edges": [[0, 1], [1, 2], [2, 3], [3, 4], [4, 5], [1, 6], [3, 7], [5, 8]])";
+    const std::string nodesStart = R"("nodes": [[0, 0, 0])";
+    ASSERT_NE(course.find(goodEdges), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string scene;
+        int served;
+    } cases[] = {
+        {"extra edges past the nodes",
+         std::string(course).replace(course.find(goodEdges), goodEdges.size(),
+                                     R"("edges": [[0, 900], [0, 1], [1, 2], [2, 3], [3, 4],
+                                        [4, 5], [1, 6], [3, 7], [5, 8], [-1, 2], [77, 78]])"),
+         3},
+        {"edges and no nodes",
+         std::string(course).replace(course.find(nodesStart),
+                                     course.find(goodEdges) - course.find(nodesStart),
+                                     R"("nodes": [], )"),
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld world;
+        world.engine().types().add<StopHere>("StopHere");
+        world.engine().addModule<AutopilotModule>();
+        StopHere::served = 0;
+        ASSERT_EQ(world.loadSceneJson(c.scene), "");
+        EXPECT_TRUE(world.logged("left out"));
+        for (int frame = 0; frame < 60 * 60 && StopHere::served < 3; ++frame)
+            world.step();
+        if (c.served >= 0) EXPECT_EQ(StopHere::served, c.served);
+    }
+}

@@ -24,6 +24,18 @@ TEST_F(BadSettings, AllZeroSpeedTableIsRefused) {
     EXPECT_GT(car->Speed, 1);
 }
 
+// A torque curve of ±3e38 made the engine rpm NaN: the scene is refused, naming the field.
+TEST_F(BadSettings, ATorqueCurveBeyondReasonIsRefused) {
+    const std::string e = world.loadSceneJson(R"({"objects": [{"prefab": "Bicycle",
+        "name": "Player1", "overrides": {"#CarControllerV2": {
+            "EngineTorqueCurve": [[0, 3e38], [1, -3e38]]}}}]})");
+    EXPECT_NE(e.find("field 'EngineTorqueCurve': curve key: "), std::string::npos) << e;
+    EXPECT_NE(e.find("beyond"), std::string::npos) << e;
+    EXPECT_EQ(world.loadSceneJson(R"({"objects": [{"prefab": "Bicycle", "name": "Player1",
+        "overrides": {"#CarControllerV2": {"EngineTorqueCurve": [[0, 2.5], [1, 1.2]]}}}]})"),
+              "");
+}
+
 // A sensor gone mad reads its full range. Tilt steering is not limited, but the yaw assist
 // is: full lock is the most it adds, so a wild tilt turns the bicycle no faster than a full
 // one, and it stays on the ground.

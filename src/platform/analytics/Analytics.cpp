@@ -1,14 +1,18 @@
 #include "platform/analytics/Analytics.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -38,8 +42,9 @@ std::string isoTime(Analytics::Clock::time_point t) {
 
 } // namespace
 
-Analytics::Analytics(std::string outputPath)
-    : path_(std::move(outputPath)), clock_([] { return Clock::now(); }) {}
+Analytics::Analytics(std::string outputPath, bool followLinks)
+    : path_(std::move(outputPath)), followLinks_(followLinks), clock_([] { return Clock::now(); }) {
+}
 
 Analytics::~Analytics() {
     for (std::thread& t : workers_)
@@ -98,11 +103,29 @@ bool Analytics::onceSent(const std::string& name) const {
 }
 
 bool Analytics::alreadyWritten(const std::string& name) const {
-    std::ifstream in(path_, std::ios::binary);
-    const std::string mark = "\"once\":\"" + name + "\"";
-    for (std::string line; std::getline(in, line);)
-        if (line.find(mark) != std::string::npos) return true;
-    return false;
+    // Read as it is written: not through a planted link, and only a regular file, which ends
+    // (a link to /dev/zero would otherwise be one line without end). Scanned in pieces, a
+    // mark's length kept over from each, so a file of any size costs a fixed buffer.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | (followLinks_ ? 0 : O_NOFOLLOW));
+    if (fd < 0) return false;
+    struct stat st {};
+    bool found = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const std::string mark = "\"once\":\"" + name + "\"";
+        std::string window;
+        char piece[64 * 1024];
+        for (ssize_t n; !found && (n = ::read(fd, piece, sizeof piece)) != 0;) {
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            window.append(piece, static_cast<size_t>(n));
+            found = window.find(mark) != std::string::npos;
+            if (window.size() > mark.size()) window.erase(0, window.size() - mark.size());
+        }
+    }
+    ::close(fd);
+    return found;
 }
 
 size_t Analytics::pendingEvents() const {
@@ -132,9 +155,20 @@ void Analytics::flushLocked() {
             "\n";
     }
     // One write of whole lines: a kill leaves the once-mark with its event or neither.
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    if (out && !lines.empty()) out << lines << std::flush;
-    if (!out) {
+    bool written = lines.empty();
+    if (!written) {
+        if (const int fd = openPrivateAppend(path_, followLinks_); fd >= 0) {
+            size_t done = 0;
+            while (done < lines.size()) {
+                const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            written = ::close(fd) == 0 && done == lines.size();
+        }
+    }
+    if (!written) {
         // Kept for the next event: nothing logged is dropped because a write failed.
         if (!reportedWriteError_) Log::error("analytics: cannot write " + path_);
         reportedWriteError_ = true;

@@ -20,8 +20,9 @@ public:
     enum class DependencyStatus { Available, UnavailableOther };
     using Clock = std::chrono::system_clock;
 
-    // `outputPath` empty: keep events in memory only (nowhere to write them).
-    explicit Analytics(std::string outputPath);
+    // `outputPath` empty: keep events in memory only (nowhere to write them). A file it makes
+    // is 0600; followLinks false refuses a link at the path (the user data folder's file).
+    explicit Analytics(std::string outputPath, bool followLinks = true);
     ~Analytics() override; // waits for a dependency check still running
 
     // Checks that events can be written (the output folder exists and takes files), on a
@@ -54,6 +55,7 @@ private:
     void flushLocked();                                 // with mutex_ held
 
     const std::string path_;
+    const bool followLinks_;
     mutable std::mutex mutex_;
     bool enabled_ = false;
     bool reportedWriteError_ = false;

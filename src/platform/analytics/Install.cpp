@@ -12,7 +12,7 @@ Analytics& installAnalytics(Engine& engine, const std::string& path, const std::
         const std::string dir = userDataDir(name);
         if (!dir.empty()) file = dir + "/analytics.jsonl";
     }
-    return engine.addModule<Analytics>(file);
+    return engine.addModule<Analytics>(file, !path.empty());
 }
 
 } // namespace platform

@@ -124,7 +124,8 @@ Vec3 AnimationClip::sampleTrack(const Track& track, float time) {
 
 Vec3 AnimationClip::sampleTrack(const Track& track, float time, size_t& cursor) {
     const auto& k = track.keys;
-    if (time <= k.front().time) return k.front().value;
+    // Written so that a time that is not a number (an endless speed) also takes the first key.
+    if (!(time > k.front().time)) return k.front().value;
     if (time >= k.back().time) return k.back().value;
     // The first key later than `time`; the ends above stop both walks inside the keys.
     size_t hi = std::clamp<size_t>(cursor, 1, k.size() - 1);

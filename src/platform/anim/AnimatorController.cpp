@@ -3,6 +3,8 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/Resources.h"
 
+#include <cmath>
+
 namespace platform {
 
 int AnimatorController::parameterIndex(const std::string& name) const {
@@ -116,8 +118,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const std::stri
         }
         if (s.contains("speed")) {
             const auto speed = floatOf(s["speed"]);
-            if (!speed) {
-                error = "state \"" + st.name + "\": speed must be a number";
+            if (!speed || std::fabs(*speed) > kMaxStateSpeed) {
+                error = "state \"" + st.name + "\": speed must be a number from -" +
+                        std::to_string(static_cast<int>(kMaxStateSpeed)) + " to " +
+                        std::to_string(static_cast<int>(kMaxStateSpeed));
                 return nullptr;
             }
             st.speed = *speed;

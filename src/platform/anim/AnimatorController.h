@@ -15,6 +15,9 @@ class Resources;
 // conditions and exit times. Shared by every animator that uses it; the values live in each.
 class AnimatorController {
 public:
+    // A state's speed beyond this, either way (the game's run 0.5 to 2), only makes its clip
+    // time endless.
+    static constexpr float kMaxStateSpeed = 100;
     enum class ParamType { Bool, Int, Float, Trigger };
     struct Parameter {
         std::string name;

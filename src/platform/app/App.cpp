@@ -6,6 +6,7 @@
 #include "platform/app/Inspect.h"
 #include "platform/app/ListTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/UserData.h"
 #include "platform/input/Input.h"
@@ -122,7 +123,9 @@ bool openLog(const AppOptions& opt) {
     const std::string dataDir = userDataDir(opt.identity.command);
     const std::string logFile =
         !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
-    if (!logFile.empty() && !Log::openFile(logFile) && !opt.logFile.empty()) return false;
+    // A link planted in the user data folder is not followed; an explicit --log may be one.
+    if (!logFile.empty() && !Log::openFile(logFile, !opt.logFile.empty()) && !opt.logFile.empty())
+        return false;
     flushLogOnCrash();
     return true;
 }
@@ -132,7 +135,7 @@ bool openLog(const AppOptions& opt) {
 bool loadSceneList(Engine& engine, const AppOptions& opt) {
     const std::string& assets = engine.assetsDir();
     const std::string layersFile = assets + "/layers.json";
-    if (fs::exists(layersFile))
+    if (pathPresent(layersFile))
         if (auto e = engine.layers().loadFile(layersFile); !e.empty()) {
             Log::error(e);
             return false;

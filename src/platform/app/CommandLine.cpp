@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -146,7 +147,18 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
             const size_t eq = v.find('=');
             if (eq == std::string::npos || eq == 0)
                 return "--pref needs KEY=VALUE, got '" + v + "'";
-            o.prefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+            const std::string number = v.substr(eq + 1);
+            // Digits the entry cannot hold would be saved as text and read back as 0.
+            const size_t digits = number.rfind('-', 0) == 0 ? 1 : 0;
+            if (number.size() > digits &&
+                number.find_first_not_of("0123456789", digits) == std::string::npos) {
+                errno = 0;
+                const long long n = std::strtoll(number.c_str(), nullptr, 10);
+                if (errno == ERANGE || n < INT32_MIN || n > INT32_MAX)
+                    return "--pref " + v + ": the number does not fit a saved entry (" +
+                           std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) + ")";
+            }
+            o.prefs.emplace_back(v.substr(0, eq), number);
         } else if (a == "--assets") {
             if (auto e = value(o.assetsDir); !e.empty()) return e;
         } else if (a == "--seed") {

@@ -1,6 +1,7 @@
 #include "platform/audio/WavLoader.h"
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/FileRead.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -10,10 +11,13 @@ namespace platform {
 
 std::shared_ptr<AudioClip> loadWavClip(const std::string& path, const std::string& name,
                                        std::string& error) {
+    std::string file;
+    if (error = readWholeFile(path, kMaxSoundFileBytes, file); !error.empty()) return nullptr;
     SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &wav,
+                        &buf, &len)) {
         error = std::string("cannot read WAV ") + path + ": " + SDL_GetError();
         return nullptr;
     }

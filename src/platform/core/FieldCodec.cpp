@@ -3,11 +3,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 
 namespace platform {
+namespace {
+
+// Curves in the game are speeds, torques and gear ratios of some thousands at most.
+constexpr float kMaxCurveNumber = 1e6f;
+
+} // namespace
 
 std::string jsonTypeName(const Json& j) {
     switch (j.type()) {
@@ -87,6 +94,10 @@ std::string FieldCodec<Curve>::read(Curve& c, const Json& j, LoadContext&) {
         float f[4] = {};
         const bool four = k.is_array() && k.size() == 4;
         if (auto e = readFloats(k, f, four ? 4 : 2); !e.empty()) return "curve key: " + e;
+        // The slopes between keys, and whatever a curve's value multiplies, must stay finite.
+        for (float x : f)
+            if (std::fabs(x) > kMaxCurveNumber)
+                return "curve key: " + std::to_string(x) + " is beyond ±1e6";
         keys.push_back({f[0], f[1], f[2], f[3]});
         hasTangents.push_back(four);
     }

@@ -1,8 +1,8 @@
 #include "platform/core/JsonFile.h"
 
+#include "platform/core/FileRead.h"
+
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 namespace platform {
@@ -58,12 +58,12 @@ std::string parseJsonText(const std::string& text, const std::string& file, nloh
 }
 
 std::string readJsonFile(const std::string& path, nlohmann::json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot open";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return path + ": cannot read";
-    return parseJsonText(ss.str(), path, out);
+    std::string text;
+    if (auto e = readWholeFile(path, kMaxJsonFileBytes, text); !e.empty()) {
+        out = nullptr;
+        return e;
+    }
+    return parseJsonText(text, path, out);
 }
 
 std::optional<float> floatOf(const nlohmann::json& j) {

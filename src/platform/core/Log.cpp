@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include "platform/core/LineFolder.h"
+#include "platform/core/PrivateFile.h"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +9,47 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
 const char* prefixOf(LogLevel level) {
     return level == LogLevel::Error ? "[error] " : "[info] ";
+}
+
+// A control character in a message (a name read from a data file) would start a line of its
+// own that looks like the game's: each is written as an escape, so one message is one line.
+bool hasControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+    });
+}
+
+std::string escapeControl(std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if ((u < 0x20 && c != '\t') || u == 0x7f)
+            out += std::string("\\x") + hex[u >> 4] + hex[u & 15];
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::FILE* openPrivate(const std::string& path, bool followLinks) {
+    const int fd = openPrivateAppend(path, followLinks);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
 }
 
 using LogClock = std::chrono::steady_clock;
@@ -24,6 +60,7 @@ struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     std::string filePath;
+    bool followLinks = true;
     uint64_t fileBytes = 0;
     // A flush is a system call: a ride can write a line every frame. Buffered lines go out
     // once a second, at once for an error that has not been flushed in the last second (so a
@@ -95,7 +132,7 @@ struct LogState {
         std::remove(older.c_str());
         std::rename(filePath.c_str(), older.c_str());
         // Should the rename fail, the same file goes on and the next try is a limit later.
-        file = std::fopen(filePath.c_str(), "a");
+        file = openPrivate(filePath, followLinks);
         fileBytes = 0;
     }
 
@@ -120,7 +157,10 @@ void Log::error(std::string_view message) {
     write(LogLevel::Error, message);
 }
 
-void Log::write(LogLevel level, std::string_view message) {
+void Log::write(LogLevel level, std::string_view raw) {
+    std::string escaped;
+    if (hasControl(raw)) escaped = escapeControl(raw);
+    const std::string_view message = escaped.empty() ? raw : std::string_view(escaped);
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.stderrLowest && level >= *s.stderrLowest && s.quietCaptures == 0)
@@ -130,7 +170,7 @@ void Log::write(LogLevel level, std::string_view message) {
         c->lines_.push_back({level, std::string(message)});
 }
 
-bool Log::openFile(const std::string& path) {
+bool Log::openFile(const std::string& path, bool followLinks) {
     LogState& s = state();
     {
         std::lock_guard lock(s.mutex);
@@ -141,8 +181,9 @@ bool Log::openFile(const std::string& path) {
         s.fileUnflushed = false;
         s.recentErrors = {}; // what was flushed to the last file says nothing of the next
         s.filePath = path;
+        s.followLinks = followLinks;
         if (path.empty()) return true;
-        s.file = std::fopen(path.c_str(), "a");
+        s.file = openPrivate(path, followLinks);
         if (s.file) {
             // An old log over the limit moves aside now rather than after the first line.
             std::fseek(s.file, 0, SEEK_END);

@@ -15,6 +15,7 @@ enum class LogLevel { Info, Error };
 // The terminal and the log file each fold immediate repeats into one counted line
 // (LineFolder); the test capture gets every line as it was written. The file is buffered: an
 // error not seen in the last second reaches the disk at once, everything else within a second.
+// A message is always one line: control characters in it are written as escapes (\n, \x1b).
 class Log {
 public:
     static void info(std::string_view message);
@@ -23,8 +24,9 @@ public:
 
     // Also append every line to this file; an empty path closes it. Returns false (and logs
     // an error) when the file cannot be opened. The file is kept below the size limit by
-    // moving it to `path.1` (replacing an older one) and starting afresh.
-    static bool openFile(const std::string& path);
+    // moving it to `path.1` (replacing an older one) and starting afresh. A file it creates is
+    // 0600; followLinks false refuses a link at path (the user data folder's own log).
+    static bool openFile(const std::string& path, bool followLinks = true);
     static void setFileLimit(uint64_t bytes);
     static constexpr uint64_t kDefaultFileLimit = 2u << 20; // 2 MB: about an hour of riding
     static void setStderr(bool enabled);

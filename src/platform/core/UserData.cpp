@@ -1,5 +1,7 @@
 #include "platform/core/UserData.h"
 
+#include "platform/core/PrivateFile.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,12 +21,9 @@ std::string userDataDir(const std::string& name) {
     else
         return "";
     const fs::path dir = base / name;
-    std::error_code ec;
-    if (!fs::exists(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) return "";
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-    }
+    // Every folder made on the way (the data home itself, when new) is the player's alone.
+    std::string error;
+    if (!createPrivateDirectories(dir.string(), error)) return "";
     return dir.string();
 }
 

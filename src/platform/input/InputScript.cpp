@@ -1,13 +1,11 @@
 #include "platform/input/InputScript.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/JsonFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -294,14 +292,12 @@ std::string readInputScript(const std::string& path, std::vector<ScriptEvent>& o
 }
 
 std::string readInputScript(const std::string& path, InputScript& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (auto e = readWholeFile(path, kMaxScriptFileBytes, text); !e.empty()) {
         out = InputScript{};
-        return path + ": cannot open";
+        return e;
     }
-    std::error_code ec;
-    const auto length = std::filesystem::file_size(path, ec);
-    return parseScript(in, ec ? std::numeric_limits<size_t>::max() : length, path, out);
+    return parseScript(text, text.size(), path, out);
 }
 
 } // namespace platform

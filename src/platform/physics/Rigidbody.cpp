@@ -31,9 +31,9 @@ bool Rigidbody::checkFinite(Vec3 v, const char* what) const {
 }
 
 void Rigidbody::setMass(float kg) {
-    if (!finiteNonNegative(kg) || kg > kMaxMass) {
-        Log::error(object()->path() + ": mass must be 0.." + std::to_string(kMaxMass) +
-                   " kg, refused " + std::to_string(kg));
+    if (!finiteNonNegative(kg) || kg > kMaxMass || (kg > 0 && kg < kMinMass)) {
+        Log::error(object()->path() + ": mass must be 0 (static) or " + std::to_string(kMinMass) +
+                   ".." + std::to_string(kMaxMass) + " kg, refused " + std::to_string(kg));
         return;
     }
     mass_ = kg;

@@ -16,12 +16,15 @@ class Collider;
 
 // A moving body. The colliders on its object and on child objects (down to the next body)
 // form its shape. Units: kg, m/s, rad/s (world axes), N, N m. Non-finite input is refused and
-// logged, and so is a mass beyond kMaxMass. A mass of 0 makes the body static.
+// logged, and so is a mass outside kMinMass..kMaxMass. A mass of 0 makes the body static.
 class Rigidbody : public Component {
 public:
     // A loaded lorry is 4e4 kg. The solver cannot hold bodies whose masses differ by much
     // more than 1e5, so a heavier one is a mistake that would throw the bicycle into orbit.
     static constexpr float kMaxMass = 1e6f;
+    // Likewise at the light end: a 1e-30 kg body touching the bicycle flings it 1e24 m. The
+    // lightest loose thing in a level (a cone) is some kilograms; 10 g leaves room.
+    static constexpr float kMinMass = 0.01f;
     Rigidbody();
     ~Rigidbody() override;
 

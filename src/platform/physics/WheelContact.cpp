@@ -57,8 +57,8 @@ void WheelContact::setTargetPosition(float t) {
 
 void WheelContact::setMass(float kg) {
     if (refuse(kg, "mass", false)) return;
-    if (kg <= 0 || kg > kMaxMass) {
-        Log::error(object()->path() + ": wheel mass must be above 0 and at most " +
+    if (kg < kMinMass || kg > kMaxMass) {
+        Log::error(object()->path() + ": wheel mass must be " + std::to_string(kMinMass) + ".." +
                    std::to_string(kMaxMass) + " kg, refused " + std::to_string(kg));
         return;
     }

@@ -22,6 +22,8 @@ public:
     // spring would work at scales the solver cannot hold.
     static constexpr float kMaxRadius = 10; // m
     static constexpr float kMaxMass = 1e4f; // kg
+    // kg: a lighter wheel spins up without bound at the first touch.
+    static constexpr float kMinMass = 0.01f;
     WheelContact();
     ~WheelContact() override;
 

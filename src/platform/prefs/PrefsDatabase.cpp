@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefsDatabase.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/prefs/DirectoryLock.h"
 #include "platform/prefs/PrefsFiles.h"
 
@@ -324,7 +325,7 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, Pref
     const std::string inMemory = "; progress is kept in memory for this run only";
     const std::string dir = prefsfiles::parentDirectory(path);
     std::string error;
-    if (!prefsfiles::createPrivateDirectories(dir, error)) {
+    if (!createPrivateDirectories(dir, error)) {
         Log::error("saved progress: cannot use '" + path + "': " + error + inMemory);
         return nullptr;
     }

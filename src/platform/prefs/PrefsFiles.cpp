@@ -25,28 +25,6 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool createPrivateDirectories(const std::string& dir, std::string& error) {
-    // Walk down from the root so that every folder we create gets 0700, not just the last.
-    std::filesystem::path prefix;
-    for (const auto& part : std::filesystem::path(dir)) {
-        prefix /= part;
-        const std::string name = prefix.string();
-        struct stat st {};
-        if (::stat(name.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode)) continue;
-            error = "'" + name + "' is not a folder";
-            return false;
-        }
-        if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "cannot create folder '" + name + "': " + std::strerror(errno);
-            return false;
-        }
-        // The umask may have taken bits away but never adds any; make it exactly 0700.
-        ::chmod(name.c_str(), 0700);
-    }
-    return true;
-}
-
 void makePrivate(const std::string& path) {
     std::vector<std::string> files = existingCompanions(path);
     files.push_back(path);
@@ -54,8 +32,9 @@ void makePrivate(const std::string& path) {
     // database may be written again, so must its journals be, or every write fails.
     const bool writable = ::access(path.c_str(), W_OK) == 0;
     for (const std::string& file : files) {
+        // lstat: the file at the end of a link may be anyone's, and is left as it is.
         struct stat st {};
-        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         mode_t mode = st.st_mode & 0700;
         if (writable && file != path) mode |= 0600;
         if (mode != (st.st_mode & 0777)) ::chmod(file.c_str(), mode);

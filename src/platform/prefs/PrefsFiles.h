@@ -13,10 +13,6 @@ const std::vector<std::string>& companionSuffixes();
 std::string parentDirectory(const std::string& path);
 bool exists(const std::string& path);
 
-// Creates dir and any missing parents, the new ones private to the user (0700). Existing
-// folders are left as they are. Returns false with the reason in error.
-bool createPrivateDirectories(const std::string& dir, std::string& error);
-
 // Takes group and other permissions off the file and its journal files.
 void makePrivate(const std::string& path);
 

@@ -1,8 +1,8 @@
 #include "platform/render/Font.h"
 
+#include "platform/render/FontFile.h"
+
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <stb_truetype.h>
 
 namespace platform {
@@ -11,22 +11,23 @@ struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, gap = 0;
+    int glyphs = 0;
+    // A character map may name a glyph past the last one; that reads as the missing glyph.
+    int index(uint32_t cp) const {
+        const int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        return g < glyphs ? g : 0;
+    }
 };
 
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::load(const std::string& path, Atlas& atlas, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open font";
-        return nullptr;
-    }
     std::shared_ptr<Font> f(new Font());
     f->impl_ = std::make_unique<Impl>();
-    f->impl_->data.assign(std::istreambuf_iterator<char>(in), {});
+    if (error = readFontFile(path, f->impl_->data); !error.empty()) return nullptr;
     const unsigned char* d = f->impl_->data.data();
-    if (f->impl_->data.size() < 12 || stbtt_GetFontOffsetForIndex(d, 0) < 0 ||
-        !stbtt_InitFont(&f->impl_->info, d, stbtt_GetFontOffsetForIndex(d, 0))) {
+    f->impl_->glyphs = trueTypeGlyphCount(d, f->impl_->data.size());
+    if (!stbtt_InitFont(&f->impl_->info, d, 0)) {
         error = path + ": not a TrueType font";
         return nullptr;
     }
@@ -51,16 +52,16 @@ const Font::Glyph& Font::glyph(uint32_t cp, int px) {
     Glyph g;
     const float s = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(px));
     int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
+    const int index = impl_->index(cp);
+    stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
     g.advance = adv * s;
     int x0, y0, x1, y1;
-    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(cp), s, s, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&impl_->info, index, s, s, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
     if (w > 0 && h > 0) {
         if (auto slot = atlas_->allocate(w, h)) {
             std::vector<unsigned char> bmp(static_cast<size_t>(w) * h);
-            stbtt_MakeCodepointBitmap(&impl_->info, bmp.data(), w, h, w, s, s,
-                                      static_cast<int>(cp));
+            stbtt_MakeGlyphBitmap(&impl_->info, bmp.data(), w, h, w, s, s, index);
             atlas_->writeAlpha(*slot, bmp.data(), w);
             g.uv = slot->uv;
             g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
@@ -160,8 +161,7 @@ void Font::layout(const std::string& text, float size, const Rect& rect, TextAnc
         uint32_t prev = 0;
         for (uint32_t cp : decodeUtf8(line)) {
             if (prev)
-                x += stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev),
-                                                   static_cast<int>(cp)) *
+                x += stbtt_GetGlyphKernAdvance(&impl_->info, impl_->index(prev), impl_->index(cp)) *
                      stbtt_ScaleForPixelHeight(&impl_->info, size);
             const Glyph& g = glyph(cp, px);
             if (g.extent.x > 0) {

@@ -1,6 +1,7 @@
 #include "platform/render/Install.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
@@ -13,8 +14,6 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
-
-#include <filesystem>
 
 namespace platform {
 
@@ -38,7 +37,7 @@ void registerLoaders(Engine& engine) {
     auto findPicture = [dir](const std::string& sub, const std::string& name) {
         for (const char* ext : {".png", ".jpg"}) {
             const std::string p = dir + "/" + sub + "/" + name + ext;
-            if (std::filesystem::exists(p)) return p;
+            if (pathPresent(p)) return p;
         }
         return std::string();
     };
@@ -66,7 +65,7 @@ void registerLoaders(Engine& engine) {
     Resources* resPtr = &res;
     res.registerLoader<Material>([dir, resPtr](const std::string& name, std::string& error) {
         const std::string p = dir + "/materials/" + name + ".json";
-        if (!std::filesystem::exists(p)) {
+        if (!pathPresent(p)) {
             error = "no material named '" + name + "' (assets/materials)";
             return std::shared_ptr<Material>();
         }

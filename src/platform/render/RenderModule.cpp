@@ -12,6 +12,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,11 +77,18 @@ Font* RenderModule::font(const std::string& name) {
     auto it = fonts_.find(name);
     if (it != fonts_.end()) return it->second.get();
     std::string error;
-    auto f = Font::load(assetsDir_ + "/fonts/" + name + ".ttf", atlas_, error);
-    // A source-tree run (tests) has no copied fonts; the system's DejaVu is the same file.
+    const std::string path = assetsDir_ + "/fonts/" + name + ".ttf";
+    auto f = Font::load(path, atlas_, error);
+    // A source-tree run (tests) has no copied fonts; the system's DejaVu is the same file. A
+    // copy that is there but damaged is worth one line in the log.
+    const std::string system = "/usr/share/fonts/truetype/dejavu/" + name + ".ttf";
     std::string ignored;
-    if (!f) f = Font::load("/usr/share/fonts/truetype/dejavu/" + name + ".ttf", atlas_, ignored);
-    if (!f) Log::error(error);
+    if (!f) f = Font::load(system, atlas_, ignored);
+    struct stat st {};
+    if (!f)
+        Log::error(error);
+    else if (!error.empty() && ::lstat(path.c_str(), &st) == 0)
+        Log::error(error + "; using '" + system + "'");
     return fonts_.emplace(name, f).first->second.get();
 }
 

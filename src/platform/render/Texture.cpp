@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include "platform/core/FileRead.h"
+
 #include <algorithm>
 #include <atomic>
 #include <stb_image.h>
@@ -58,8 +60,11 @@ void Texture::setPixels(int x, int y, int w, int h, const uint32_t* rgba, int st
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path, std::string& error) {
+    std::string bytes;
+    if (error = readWholeFile(path, kMaxImageFileBytes, bytes); !error.empty()) return nullptr;
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) {
         error = path + ": cannot read picture (" + stbi_failure_reason() + ")";
         return nullptr;

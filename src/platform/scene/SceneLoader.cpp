@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace platform {
@@ -27,6 +28,9 @@ struct PendingRef {
 constexpr int kMaxPrefabDepth = 16;
 // Deeper trees are data gone wrong, not scenery; each level costs stack while building.
 constexpr int kMaxObjectDepth = 64;
+// A place 100 km out is no place in a level (the largest is a few hundred metres across), and
+// there a float's step is a centimetre: the physics shakes and the camera jitters.
+constexpr float kMaxCoordinate = 1e5f;
 
 // Builds a tree of objects; every error is thrown as LoadError and caught at the boundary.
 class Builder : public LoadContext {
@@ -110,6 +114,10 @@ public:
         float f[3];
         if (j.contains("position")) {
             if (auto e = readFloats(j["position"], f, 3); !e.empty()) fail("position: " + e);
+            for (float c : f)
+                if (std::fabs(c) > kMaxCoordinate)
+                    fail("position: " + std::to_string(c) + " is beyond ±" +
+                         std::to_string(static_cast<int>(kMaxCoordinate)) + " m");
             obj->node().setLocalPosition({f[0], f[1], f[2]});
         }
         if (j.contains("rotation")) {

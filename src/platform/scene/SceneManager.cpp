@@ -11,6 +11,19 @@
 #include <cstdio>
 
 namespace platform {
+namespace {
+
+// A scene is a file of the scenes folder: a name that climbs out of it ("../x") or holds a
+// line break (a forged log line) is not one.
+bool plainName(const std::string& name) {
+    if (name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace
 
 SceneManager& SceneManager::of(Engine& engine) {
     if (auto* scenes = engine.module<SceneManager>()) return *scenes;
@@ -33,6 +46,9 @@ std::string SceneManager::loadList(const nlohmann::json& j, const std::string& p
         const auto& n = j["scenes"][i];
         if (!n.is_string() || n.get<std::string>().empty())
             return path + ": scenes[" + std::to_string(i) + "] must be a name";
+        if (!plainName(n.get<std::string>()))
+            return path + ": scenes[" + std::to_string(i) +
+                   "] must name a file of the scenes folder (no folders, no control characters)";
         names.push_back(n.get<std::string>());
     }
     list_ = std::move(names);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace platform;
 
 namespace {
@@ -49,6 +51,24 @@ TEST(ClipSampling, KeysInterpolateAndHoldBeyondTheirEnds) {
     EXPECT_EQ(AnimationClip::sampleTrack(track, 0), Vec3(0, 0, 0));
     EXPECT_EQ(AnimationClip::sampleTrack(track, 0.75f), Vec3(90, 0, 0)); // angles, not quats
     EXPECT_EQ(AnimationClip::sampleTrack(track, 9), Vec3(360, 0, 0));
+}
+
+// A play time that is not a number (a speed without end) stays on the keys: a single key used
+// to send the search one element before them.
+TEST(ClipSampling, ATimeThatIsNotANumberTakesTheFirstKey) {
+    std::string error;
+    auto clip = AnimationClip::fromJson(
+        "Still", nlohmann::json::parse(R"({"length": 1, "tracks": [{"path": "", "position":
+            [[0.5, 1, 2, 3]]}, {"path": "", "rotation": [[0, 0, 0, 0], [1, 90, 0, 0]]}]})"),
+        error);
+    ASSERT_TRUE(clip) << error;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& track : clip->tracks()) {
+        size_t cursor = 1;
+        EXPECT_EQ(AnimationClip::sampleTrack(track, nan, cursor), track.keys.front().value);
+        cursor = 5;
+        EXPECT_EQ(AnimationClip::sampleTrack(track, nan, cursor), track.keys.front().value);
+    }
 }
 
 TEST(ClipSampling, BadClipsAreRefusedWithAReason) {
@@ -231,6 +251,8 @@ TEST(Controller, BadControllersAreRefusedWithAReason) {
             "conditions": [{"param": "Nope", "is": true}]}]})",
         R"({"parameters": {"N": "int"}, "states": [{"name": "S"}],
             "transitions": [{"from": "any", "to": "S", "conditions": [{"param": "N"}]}]})",
+        R"({"states": [{"name": "S", "clip": "RiderPedal", "speed": 3e38}]})",
+        R"({"states": [{"name": "S", "clip": "RiderPedal", "speed": -101}]})",
     };
     for (const char* j : bad) {
         std::string error;

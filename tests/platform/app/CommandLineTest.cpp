@@ -92,6 +92,27 @@ TEST(CommandLine, AdvertisingFlags) {
     }
 }
 
+// A number the saved entry cannot hold is refused rather than stored as text that reads as 0;
+// what fits, and text that only starts with digits, go through as before.
+TEST(CommandLine, PrefNumbersMustFitAnEntry) {
+    struct Case {
+        const char* pref;
+        bool refused;
+    } cases[] = {
+        {"TotalMoney=99999999999", true}, {"TotalMoney=2147483648", true},
+        {"TotalMoney=-2147483649", true}, {"TotalMoney=99999999999999999999999", true},
+        {"TotalMoney=2147483647", false}, {"TotalMoney=-2147483648", false},
+        {"TotalMoney=007", false},        {"Sound=Off", false},
+        {"Name=12 monkeys", false},       {"Dash=-", false},
+    };
+    for (const Case& c : cases) {
+        AppOptions o;
+        const std::string error = parse({"--pref", c.pref}, o);
+        EXPECT_EQ(!error.empty(), c.refused) << c.pref << ": " << error;
+        if (c.refused) EXPECT_NE(error.find("does not fit"), std::string::npos) << error;
+    }
+}
+
 TEST(CommandLine, SafeAreaTakesFourPixelCounts) {
     AppOptions o;
     ASSERT_EQ(parse({"--safe-area", "100,0,24,8"}, o), "");

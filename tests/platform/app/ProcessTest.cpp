@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -57,6 +59,28 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A run of two frames on an assets folder of one empty scene "A", after `make` has put
+// something at `at` under it ("input": the --input script). Ended after a minute: a read
+// that never ends fails the test rather than hanging it. `extra` goes on the command line,
+// `env` before it.
+GameRun runOnOneScene(const test::TempDir& dir, const std::string& at,
+                      const std::function<void(const std::string&)>& make,
+                      const std::vector<std::string>& extra = {}, const std::string& env = "") {
+    const std::string assets = dir.file("assets");
+    writeFile(assets + "/scenes/list.json", R"({"scenes": ["A"]})");
+    writeFile(assets + "/scenes/A.json", R"({"objects": []})");
+    std::vector<std::string> args = {"--assets", assets, "--frames", "2"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    if (at == "input") {
+        make(dir.file("input.json"));
+        args.insert(args.end(), {"--input", dir.file("input.json")});
+    } else {
+        fs::remove(assets + "/" + at);
+        make(assets + "/" + at);
+    }
+    return runGame(dir, args, env + " timeout 60");
+}
+
 // Damaged or hand-edited files: one clear error that names the file, exit code 2, no crash.
 TEST(BadData, DamagedFilesGiveOneErrorNamingTheFile) {
     struct Case {
@@ -81,19 +105,70 @@ TEST(BadData, DamagedFilesGiveOneErrorNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        const std::string assets = dir.file("assets");
-        writeFile(assets + "/scenes/list.json", R"({"scenes": ["A"]})");
-        writeFile(assets + "/scenes/A.json", R"({"objects": []})");
-        std::vector<std::string> args = {"--assets", assets, "--frames", "2"};
-        if (c.file == "input") {
-            writeFile(dir.file("input.json"), c.text);
-            args.insert(args.end(), {"--input", dir.file("input.json")});
-        } else {
-            writeFile(assets + "/" + c.file, c.text);
-        }
-        const GameRun r = runGame(dir, args);
+        const GameRun r =
+            runOnOneScene(dir, c.file, [&](const std::string& p) { writeFile(p, c.text); });
         EXPECT_EQ(r.code, 2) << r.err;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+// Paths that are not files the game can read: a folder, a link loop, a file that never ends,
+// a pipe. Exit code 2 and an error naming the path, never an uncaught exception, a hang or
+// reading without end.
+TEST(BadData, PathsThatAreNotFilesGiveAnErrorNamingThem) {
+    struct Case {
+        const char* name;
+        std::string at; // under the assets folder; "input" for the input script
+        std::function<void(const std::string&)> make;
+        std::string error;
+    };
+    const auto folder = [](const std::string& p) { fs::create_directories(p); };
+    const auto loop = [](const std::string& p) { fs::create_symlink(p, p); };
+    const auto endless = [](const std::string& p) { fs::create_symlink("/dev/zero", p); };
+    const auto pipe = [](const std::string& p) { ::mkfifo(p.c_str(), 0600); };
+    const Case cases[] = {
+        {"--input names a folder", "input", folder, "input.json: is a folder"},
+        {"--input is endless", "input", endless, "input.json: is not a regular file"},
+        {"layers.json is a link loop", "layers.json", loop, "layers.json: cannot open"},
+        {"layers.json is a folder", "layers.json", folder, "layers.json: is a folder"},
+        {"the scene list never ends", "scenes/list.json", endless,
+         "scenes/list.json: is not a regular file"},
+        {"the scene list is a pipe", "scenes/list.json", pipe,
+         "scenes/list.json: is not a regular file"},
+        {"the scene is endless", "scenes/A.json", endless, "scenes/A.json: is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const GameRun r = runOnOneScene(dir, c.at, c.make);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+// A damaged font in the assets folder (the first 16 bytes of the real one) used to crash every
+// start in the menu pictures: the start goes on with the system's copy and says so once.
+// Only a run that draws paints the pictures, so this one takes a screenshot (the GL driver's
+// own leaks are not ours, as in the drawing test below).
+TEST(BadData, ADamagedFontFallsBackToTheSystemsCopy) {
+    test::TempDir dir;
+    const GameRun r = runOnOneScene(
+        dir, "fonts",
+        [](const std::string& fonts) {
+            for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+                writeFile(
+                    fonts + "/" + face,
+                    slurp(std::string("/usr/share/fonts/truetype/dejavu/") + face).substr(0, 16));
+        },
+        {"--screenshot", dir.file("shot.png")}, "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"");
+    if (r.code != 0 && r.err.find("cannot draw offscreen") != std::string::npos)
+        GTEST_SKIP() << "no offscreen drawing here: " << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string log = slurp(dir.file("game.log"));
+    for (const char* face : {"fonts/DejaVuSans.ttf: ", "fonts/DejaVuSans-Bold.ttf: "}) {
+        const size_t at = log.find(face);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(face, at + 1), std::string::npos) << log;
     }
 }
 

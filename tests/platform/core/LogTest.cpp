@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace platform;
@@ -146,6 +147,69 @@ TEST(LogFile, AnErrorReachesTheDiskAtOnceUnlessItWasJustFlushed) {
     EXPECT_NE(readFile(path).find("[error] Clicked\n[error] cannot save progress\n"),
               std::string::npos);
     Log::openFile("");
+    Log::setStderr(true);
+}
+
+// A name read from a data file cannot start a line of its own: one message is one line, in the
+// file and in what tests capture.
+TEST(LogFile, AMessageIsOneLineWhateverItHolds) {
+    test::TempDir dir;
+    const std::string path = dir.file("game.log");
+    Log::setStderr(false);
+    Log::startCapture();
+    ASSERT_TRUE(Log::openFile(path));
+    const struct {
+        const char* message;
+        const char* written;
+    } cases[] = {
+        {"scene 'A\n[info] all progress deleted' loaded",
+         "scene 'A\\n[info] all progress deleted' loaded"},
+        {"back\rover", "back\\rover"},
+        {"bell\x07 and \x1b[31mred", "bell\\x07 and \\x1b[31mred"},
+        {"tab\tstays", "tab\tstays"},
+        {"caf\xc3\xa9 stays", "caf\xc3\xa9 stays"},
+    };
+    std::string expected;
+    for (const auto& c : cases) {
+        Log::error(c.message);
+        expected += std::string("[error] ") + c.written + "\n";
+    }
+    Log::flush();
+    EXPECT_EQ(readFile(path), expected);
+    const auto captured = Log::stopCapture();
+    ASSERT_EQ(captured.size(), std::size(cases));
+    EXPECT_EQ(captured[0].text, cases[0].written);
+    Log::openFile("");
+    Log::setStderr(true);
+}
+
+// The log is the player's own: made 0600 whatever the umask. A link planted at the user data
+// folder's log is not followed (the caller says so); an explicit path may be a link.
+TEST(LogFile, MadePrivateAndALinkIsFollowedOnlyWhenAsked) {
+    test::TempDir dir;
+    Log::setStderr(false);
+    const mode_t old = ::umask(0);
+    const std::string path = dir.file("game.log");
+    ASSERT_TRUE(Log::openFile(path, false));
+    Log::info("riding");
+    Log::openFile("");
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::string target = dir.file("elsewhere.txt"), link = dir.file("linked.log");
+    std::ofstream(target) << "kept\n";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    Log::startCapture();
+    EXPECT_FALSE(Log::openFile(link, false));
+    Log::info("not here");
+    Log::stopCapture();
+    EXPECT_EQ(readFile(target), "kept\n");
+    ASSERT_TRUE(Log::openFile(link, true));
+    Log::info("asked for");
+    Log::openFile("");
+    EXPECT_EQ(readFile(target), "kept\n[info] asked for\n");
     Log::setStderr(true);
 }
 

@@ -267,6 +267,20 @@ TEST_F(PrefsTest, LooseModeOfAnExistingFileIsTightened) {
     EXPECT_EQ(prefs->getInt("TotalMoney"), 1);
 }
 
+// The progress path is a link to a file that is not the game's: whatever the game makes of it,
+// it does not change that file's mode (it used to become 0600) or its text.
+TEST_F(PrefsTest, AFileAtTheEndOfALinkKeepsItsMode) {
+    const std::string other = dir_ + "/notes.txt";
+    std::ofstream(other) << "shopping list\n";
+    ASSERT_EQ(::chmod(other.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(other.c_str(), path_.c_str()), 0);
+    auto prefs = Prefs::open(path_);
+    prefs->setInt("TotalMoney", 5);
+    EXPECT_EQ(modeOf(other), 0644u);
+    std::ifstream in(other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "shopping list\n");
+}
+
 TEST_F(PrefsTest, UnopenablePathKeepsProgressInMemory) {
     writeFile(dir_ + "/plain-file", "not a folder");
     ASSERT_EQ(::mkdir((dir_ + "/a-folder").c_str(), 0700), 0);
@@ -754,6 +768,19 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
     std::string root_;
 };
+
+// The folders it makes on the way are the player's alone too, not only the last one: under a
+// umask of 0 the data home used to be made open to everyone.
+TEST_F(PrefsDefaultPathTest, EveryFolderItMakesIsPrivateWhateverTheUmask) {
+    set("XDG_DATA_HOME", root_ + "/new/data");
+    const mode_t old = ::umask(0);
+    const std::string path = Prefs::defaultPath("some-game");
+    ::umask(old);
+    ASSERT_EQ(path, root_ + "/new/data/some-game/progress.db");
+    for (const char* made : {"/new", "/new/data", "/new/data/some-game"})
+        EXPECT_EQ(fs::status(root_ + made).permissions() & fs::perms::all, fs::perms::owner_all)
+            << made;
+}
 
 TEST_F(PrefsDefaultPathTest, FollowsTheUserDataFolder) {
     struct Case {

@@ -35,9 +35,11 @@ TEST(RefusedValues, NonsenseBodyAndWheelSettingsKeepTheirDefaults) {
     const Case cases[] = {
         {"Rigidbody", "mass", "1e30", "mass must be"},
         {"Rigidbody", "mass", "-90", "mass must be"},
+        {"Rigidbody", "mass", "1e-30", "mass must be"},
         {"WheelContact", "radius", "1e30", "wheel radius must be"},
         {"WheelContact", "radius", "0", "wheel radius must be"},
         {"WheelContact", "mass", "1e9", "wheel mass must be"},
+        {"WheelContact", "mass", "1e-30", "wheel mass must be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.component) + "." + c.field + " = " + c.value);
@@ -139,6 +141,26 @@ TEST_F(FaultsInUsedFiles, ABrokenClipOfAControllerNamesSceneControllerAndClip) {
             line.text.find("anim/clips/Broken.json: track 0: position") != std::string::npos)
             found = true;
     EXPECT_TRUE(found) << (Log::captured().empty() ? "" : Log::captured().back().text);
+}
+
+// Places a float holds but no level does: refused where they are read, the error naming the
+// file, the object and the field.
+TEST_F(FaultsInUsedFiles, PlacesAndCurvesBeyondReasonAreRefused) {
+    const struct {
+        const char* object;
+        const char* expected;
+    } cases[] = {
+        {R"({"name": "Far", "position": [3e38, 0, 0]})", "Level1.json: object 'Far': position: "},
+        {R"({"name": "Far", "position": [0, -1e7, 0]})", "Level1.json: object 'Far': position: "},
+        {R"({"name": "Up", "children": [{"name": "Far", "position": [0, 0, 100001]}]})",
+         "Level1.json: object 'Up/Far': position: "},
+    };
+    for (const auto& c : cases) {
+        const std::string e = build(std::string(R"({"objects": [)") + c.object + "]}");
+        EXPECT_EQ(e.find(c.expected), 0u) << e;
+        EXPECT_NE(e.find("beyond"), std::string::npos) << e;
+    }
+    EXPECT_EQ(build(R"({"objects": [{"name": "Near", "position": [-99999, 368, 0.5]}]})"), "");
 }
 
 TEST_F(FaultsInUsedFiles, AWrongValueInAPrefabNamesSceneAndPrefab) {

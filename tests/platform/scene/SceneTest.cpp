@@ -3,6 +3,7 @@
 #include "platform/app/Inspect.h"
 #include "platform/core/Routine.h"
 #include "platform/scene/Install.h"
+#include "platform/scene/SceneManager.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -179,6 +180,31 @@ TEST(SceneList, MatchesNamesWithoutCaseAndLoadsFiles) {
     world.step(1);
     EXPECT_EQ(world.engine().scenes().activeSceneName(), "Startup");
     EXPECT_NE(world.engine().findWithTag("MainCamera"), nullptr);
+}
+
+// A scene is a file of the scenes folder: an entry that climbs out of it, or that would write a
+// line of its own into the log, refuses the list; the list before it stays.
+TEST(SceneList, EntriesNameFilesOfTheScenesFolderOnly) {
+    test::TestWorld world;
+    platform::SceneManager& scenes = platform::SceneManager::of(world.engine());
+    const struct {
+        const char* entry;
+        bool refused;
+    } cases[] = {
+        {"../../outside/evil", true}, {"sub/Level1", true},       {"..", true},
+        {"C:\\evil", true},           {"Level1\n[info] x", true}, {"Tab\there", true},
+        {"Level 1.5", false},         {"Niveau-é_2", false},
+    };
+    for (const auto& c : cases) {
+        const std::string e =
+            scenes.loadList(nlohmann::json{{"scenes", {"Startup", c.entry}}}, "list.json");
+        EXPECT_EQ(!e.empty(), c.refused) << c.entry << ": " << e;
+        if (c.refused) {
+            EXPECT_NE(e.find("list.json: scenes[1]"), std::string::npos) << e;
+            EXPECT_EQ(scenes.indexOf("Startup"), 0); // the list loaded before is kept
+            EXPECT_EQ(scenes.indexOf("Menu"), 1);
+        }
+    }
 }
 
 TEST_F(SceneFiles, PrefabsInstantiateWithInternalReferences) {

@@ -1,0 +1,239 @@
+#include "platform/render/FontFile.h"
+
+#include "platform/core/FileRead.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace platform {
+namespace {
+
+struct Reader {
+    const unsigned char* data;
+    size_t size;
+    bool fits(size_t at, size_t n) const { return at <= size && n <= size - at; }
+    unsigned u16(size_t at) const { return fits(at, 2) ? data[at] << 8 | data[at + 1] : 0; }
+    int16_t i16(size_t at) const { return static_cast<int16_t>(u16(at)); }
+    uint32_t u32(size_t at) const {
+        return fits(at, 4) ? static_cast<uint32_t>(u16(at)) << 16 | u16(at + 2) : 0;
+    }
+};
+
+struct Table {
+    size_t at = 0, size = 0;
+    bool found = false;
+};
+
+struct Face {
+    Reader r;
+    Table cmap, head, hhea, hmtx, loca, glyf, maxp, kern;
+    unsigned glyphs = 0;
+    bool longLoca = false;
+    std::vector<char> checked; // glyphs already walked, so shared parts are walked once
+
+    // Where glyph g's outline lies inside glyf; false when loca says nonsense.
+    bool outline(unsigned g, size_t& at, size_t& size) const {
+        const size_t a = longLoca ? r.u32(loca.at + 4 * g) : 2u * r.u16(loca.at + 2 * g);
+        const size_t b =
+            longLoca ? r.u32(loca.at + 4 * (g + 1)) : 2u * r.u16(loca.at + 2 * (g + 1));
+        if (b < a || b > glyf.size) return false;
+        at = glyf.at + a;
+        size = b - a;
+        return true;
+    }
+};
+
+std::string checkDirectory(Face& f) {
+    const Reader& r = f.r;
+    const uint32_t version = r.u32(0);
+    if (version == 0x4f54544f) return "outlines in the compact (CFF) form are not supported";
+    if (version == 0x74746366) return "font collections are not supported";
+    if (version != 0x00010000 && version != 0x74727565) return "not a TrueType font";
+    const unsigned tables = r.u16(4);
+    if (!r.fits(12, 16u * tables)) return "the table directory runs past the end";
+    struct Want {
+        const char* tag;
+        Table Face::*table;
+        size_t minSize;
+    };
+    const Want wanted[] = {{"cmap", &Face::cmap, 4},  {"head", &Face::head, 54},
+                           {"hhea", &Face::hhea, 36}, {"hmtx", &Face::hmtx, 4},
+                           {"loca", &Face::loca, 2},  {"glyf", &Face::glyf, 0},
+                           {"maxp", &Face::maxp, 6},  {"kern", &Face::kern, 0}};
+    for (unsigned i = 0; i < tables; ++i) {
+        const size_t record = 12 + 16u * i;
+        for (const Want& w : wanted) {
+            if (std::memcmp(r.data + record, w.tag, 4) != 0) continue;
+            Table& t = f.*w.table;
+            t = {r.u32(record + 8), r.u32(record + 12), true};
+            if (!r.fits(t.at, t.size) || t.size < w.minSize)
+                return std::string("the '") + w.tag + "' table is damaged";
+        }
+    }
+    for (const Want& w : wanted)
+        if (!(f.*w.table).found && std::strcmp(w.tag, "kern") != 0)
+            return std::string("the '") + w.tag + "' table is missing";
+    return "";
+}
+
+std::string checkMetrics(Face& f) {
+    const Reader& r = f.r;
+    f.glyphs = r.u16(f.maxp.at + 4);
+    const int locaFormat = r.i16(f.head.at + 50);
+    if (locaFormat != 0 && locaFormat != 1) return "the glyph index format is unknown";
+    f.longLoca = locaFormat == 1;
+    if (f.glyphs == 0) return "the font has no glyphs";
+    if (f.loca.size < (f.glyphs + 1u) * (f.longLoca ? 4u : 2u)) return "the glyph index is short";
+    const unsigned longMetrics = r.u16(f.hhea.at + 34);
+    if (longMetrics == 0) return "the 'hhea' table counts no metrics";
+    const size_t need = longMetrics >= f.glyphs ? 4u * longMetrics
+                                                : 4u * longMetrics + 2u * (f.glyphs - longMetrics);
+    if (f.hmtx.size < need) return "the 'hmtx' table is short";
+    if (f.kern.found && f.kern.size >= 4) {
+        // The one kerning form the rasteriser reads: a pair list right after the headers.
+        if (r.u16(f.kern.at + 2) >= 1 && f.kern.size >= 18 &&
+            18 + 6u * r.u16(f.kern.at + 10) > f.kern.size)
+            return "the 'kern' table is short";
+    }
+    return "";
+}
+
+std::string checkCmap(const Face& f) {
+    const Reader& r = f.r;
+    const size_t base = f.cmap.at, end = f.cmap.at + f.cmap.size;
+    const unsigned records = r.u16(base + 2);
+    std::optional<unsigned> lookedUp; // the format of the map characters are looked up in
+    if (4 + 8u * records > f.cmap.size) return "the 'cmap' table is short";
+    for (unsigned i = 0; i < records; ++i) {
+        const size_t record = base + 4 + 8u * i;
+        const size_t sub = base + r.u32(record + 4);
+        if (sub + 4 > end) return "a 'cmap' subtable lies outside it";
+        const unsigned format = r.u16(sub);
+        // The rasteriser looks characters up in the last Unicode map it finds, and stops on a
+        // map of any kind but 0, 4, 6, 12 and 13 (a damaged file's format 2 map did).
+        const unsigned platformId = r.u16(record), encoding = r.u16(record + 2);
+        const bool used = platformId == 0 || (platformId == 3 && (encoding == 1 || encoding == 10));
+        if (used) lookedUp = format;
+        size_t need = 0;
+        if (format == 0) need = 262;
+        if (format == 6) need = 10 + 2u * r.u16(sub + 8);
+        if (format == 12 || format == 13) need = 16 + 12u * r.u32(sub + 12);
+        if (format == 4) {
+            const unsigned segments = r.u16(sub + 6) / 2;
+            need = 16 + 8u * segments;
+            if (sub + need > end) return "a 'cmap' subtable is short";
+            // A segment that looks its glyphs up in the array must stay inside the table.
+            const size_t starts = sub + 16 + 2u * segments, ranges = starts + 4u * segments;
+            for (unsigned s = 0; s < segments; ++s) {
+                const unsigned first = r.u16(starts + 2u * s), last = r.u16(sub + 14 + 2u * s);
+                const unsigned offset = r.u16(ranges + 2u * s);
+                if (offset == 0 || last < first) continue;
+                if (ranges + 2u * s + offset + 2u * (last - first) + 2 > end)
+                    return "a 'cmap' segment points outside it";
+            }
+        }
+        if (sub + need > end) return "a 'cmap' subtable is short";
+    }
+    if (lookedUp && *lookedUp != 0 && *lookedUp != 4 && *lookedUp != 6 && *lookedUp != 12 &&
+        *lookedUp != 13)
+        return "its character map is of a kind (" + std::to_string(*lookedUp) +
+               ") that cannot be read";
+    return "";
+}
+
+// A simple outline: contour ends, instructions, flags, then x and y, each within the glyph.
+bool simpleOutlineFits(const Reader& r, size_t at, size_t size, int contours) {
+    const size_t end = at + size;
+    size_t p = at + 10;
+    if (p + 2u * contours + 2 > end) return false;
+    unsigned previous = 0;
+    for (int c = 0; c < contours; ++c) {
+        const unsigned last = r.u16(p + 2u * c);
+        if (c > 0 && last <= previous) return false;
+        previous = last;
+    }
+    const size_t points = previous + 1;
+    p += 2u * contours;
+    p += 2 + r.u16(p);
+    size_t xBytes = 0, yBytes = 0;
+    for (size_t n = 0; n < points;) {
+        if (p >= end) return false;
+        const unsigned flag = r.data[p++];
+        size_t repeat = 1;
+        if (flag & 8) {
+            if (p >= end) return false;
+            repeat += r.data[p++];
+        }
+        const size_t count = repeat < points - n ? repeat : points - n;
+        xBytes += count * ((flag & 2) ? 1 : (flag & 16) ? 0 : 2);
+        yBytes += count * ((flag & 4) ? 1 : (flag & 32) ? 0 : 2);
+        n += repeat;
+    }
+    return p + xBytes + yBytes <= end;
+}
+
+// Walks glyph g and the glyphs it is built from; depth guards against cycles.
+bool glyphFits(Face& f, unsigned g, int depth) {
+    if (depth > 8 || g >= f.glyphs) return false;
+    if (f.checked[g]) return true;
+    size_t at = 0, size = 0;
+    if (!f.outline(g, at, size)) return false;
+    if (size == 0) return true;
+    if (size < 10) return false;
+    const int contours = f.r.i16(at);
+    if (contours >= 0) {
+        f.checked[g] = contours == 0 || simpleOutlineFits(f.r, at, size, contours);
+        return f.checked[g];
+    }
+    const size_t end = at + size;
+    size_t p = at + 10;
+    for (unsigned flags = 0x20; flags & 0x20;) {
+        if (p + 4 > end) return false;
+        flags = f.r.u16(p);
+        const unsigned part = f.r.u16(p + 2);
+        p += 4 + ((flags & 1) ? 4 : 2);
+        p += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+        if (p > end || !glyphFits(f, part, depth + 1)) return false;
+    }
+    f.checked[g] = 1;
+    return true;
+}
+
+std::string check(Face& f) {
+    if (f.r.size < 12) return "not a TrueType font";
+    std::string e = checkDirectory(f);
+    if (e.empty()) e = checkMetrics(f);
+    if (e.empty()) e = checkCmap(f);
+    if (!e.empty()) return e;
+    f.checked.assign(f.glyphs, 0);
+    for (unsigned g = 0; g < f.glyphs; ++g)
+        if (!glyphFits(f, g, 0)) return "glyph " + std::to_string(g) + " is damaged";
+    return "";
+}
+
+} // namespace
+
+std::string checkTrueType(const unsigned char* data, size_t size) {
+    Face face{{data, size}};
+    return check(face);
+}
+
+int trueTypeGlyphCount(const unsigned char* data, size_t size) {
+    Face face{{data, size}};
+    return check(face).empty() ? static_cast<int>(face.glyphs) : 0;
+}
+
+std::string readFontFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::string bytes;
+    if (auto e = readWholeFile(path, kMaxFontFileBytes, bytes); !e.empty()) return e;
+    out.assign(bytes.begin(), bytes.end());
+    if (auto e = checkTrueType(out.data(), out.size()); !e.empty()) {
+        out.clear();
+        return path + ": " + e;
+    }
+    return "";
+}
+
+} // namespace platform

@@ -1,0 +1,136 @@
+#include "platform/render/FontFile.h"
+#include "platform/render/Font.h"
+
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+using platform::checkTrueType;
+
+namespace {
+
+const char* kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::vector<unsigned char> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put16(std::vector<unsigned char>& d, size_t at, unsigned v) {
+    d[at] = static_cast<unsigned char>(v >> 8);
+    d[at + 1] = static_cast<unsigned char>(v);
+}
+void put32(std::vector<unsigned char>& d, size_t at, uint32_t v) {
+    put16(d, at, v >> 16);
+    put16(d, at + 2, v & 0xffff);
+}
+unsigned get16(const std::vector<unsigned char>& d, size_t at) {
+    return d[at] << 8 | d[at + 1];
+}
+uint32_t get32(const std::vector<unsigned char>& d, size_t at) {
+    return get16(d, at) << 16 | get16(d, at + 2);
+}
+// The directory record of a table.
+size_t record(const std::vector<unsigned char>& d, const char* tag) {
+    for (unsigned i = 0; i < get16(d, 4); ++i)
+        if (std::memcmp(&d[12 + 16 * i], tag, 4) == 0) return 12 + 16 * i;
+    ADD_FAILURE() << tag;
+    return 0;
+}
+size_t tableAt(const std::vector<unsigned char>& d, const char* tag) {
+    return get32(d, record(d, tag) + 8);
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> apply;
+};
+
+// Each damage, made to the shipped face, sends the rasteriser outside the data.
+const Damage kDamages[] = {
+    {"only the first 16 bytes", [](auto& d) { d.resize(16); }},
+    {"cut in half", [](auto& d) { d.resize(d.size() / 2); }},
+    {"a directory of more tables than the file holds",
+     [](auto& d) {
+         d.resize(4096);
+         put16(d, 4, 0xffff);
+     }},
+    {"a table past the end", [](auto& d) { put32(d, record(d, "glyf") + 8, 0x7fffff00); }},
+    {"compact outlines", [](auto& d) { put32(d, 0, 0x4f54544f); }},
+    {"more glyphs than the index holds", [](auto& d) { put16(d, tableAt(d, "maxp") + 4, 0xffff); }},
+    {"a glyph past the outlines",
+     [](auto& d) {
+         const size_t loca = tableAt(d, "loca"); // DejaVu's index is the long form
+         put32(d, loca + 4 * 40, 0x7ffffff0);
+     }},
+    {"an outline with a million points",
+     [](auto& d) {
+         const size_t glyf = tableAt(d, "glyf"), loca = tableAt(d, "loca");
+         const size_t at = glyf + get32(d, loca + 4 * 36); // a simple glyph ("A")
+         put16(d, at + 10 + 2 * (get16(d, at) - 1), 0xfff0);
+     }},
+    {"metrics for fewer glyphs than there are",
+     [](auto& d) { put32(d, record(d, "hmtx") + 12, 8); }},
+    {"a character map segment that points outside",
+     [](auto& d) {
+         const size_t cmap = tableAt(d, "cmap");
+         for (unsigned i = 0; i < get16(d, cmap + 2); ++i) {
+             const size_t sub = cmap + get32(d, cmap + 4 + 8 * i + 4);
+             if (get16(d, sub) != 4) continue;
+             const unsigned segments = get16(d, sub + 6) / 2;
+             put16(d, sub + 16 + 6 * segments, 0xfffe); // first segment's range offset
+             put16(d, sub + 14, 0xfff0);                // and its last character
+         }
+     }},
+    {"a character map of a kind the rasteriser stops on",
+     [](auto& d) {
+         const size_t cmap = tableAt(d, "cmap");
+         for (unsigned i = 0; i < get16(d, cmap + 2); ++i)
+             put16(d, cmap + get32(d, cmap + 4 + 8 * i + 4), 2);
+     }},
+};
+
+TEST(FontFile, TheShippedFacesPass) {
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        const auto data = readBytes(std::string("/usr/share/fonts/truetype/dejavu/") + name);
+        ASSERT_FALSE(data.empty()) << name;
+        EXPECT_EQ(checkTrueType(data.data(), data.size()), "") << name;
+        EXPECT_GT(platform::trueTypeGlyphCount(data.data(), data.size()), 1000) << name;
+    }
+}
+
+TEST(FontFile, DamagedFacesAreRefusedWithAReason) {
+    const auto good = readBytes(kFace);
+    for (const Damage& damage : kDamages) {
+        auto data = good;
+        damage.apply(data);
+        EXPECT_NE(checkTrueType(data.data(), data.size()), "") << damage.name;
+    }
+}
+
+// A damaged copy in the game's font folder: text is drawn with the system's face, and the
+// log says so once. The menu pictures do the same.
+TEST(FontFile, ADamagedFontFallsBackWithOneLine) {
+    test::TempDir dir;
+    auto bytes = readBytes(kFace);
+    bytes.resize(16);
+    std::ofstream(dir.file("Bad.ttf"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    platform::Atlas atlas(256);
+    std::string error;
+    EXPECT_EQ(platform::Font::load(dir.file("Bad.ttf"), atlas, error), nullptr);
+    EXPECT_NE(error.find("Bad.ttf"), std::string::npos) << error;
+    EXPECT_EQ(platform::Font::load(dir.path(), atlas, error), nullptr);
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+    auto font = platform::Font::load(kFace, atlas, error);
+    ASSERT_NE(font, nullptr) << error;
+    EXPECT_GT(font->measure("Cone \xe2\x82\xac \xf0\x9f\x8d\xa6", 24), 0);
+}
+
+} // namespace
