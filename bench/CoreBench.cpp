@@ -21,7 +21,7 @@ public:
     void update() override {}
     void lateUpdate() override {}
     void Tick() { benchmark::DoNotOptimize(this); }
-    static void describe(TypeInfo<Idle>& t) { t.method("Tick", &Idle::Tick); }
+    static void describe(TypeInfo<Idle>& t) { t.CC_METHOD(Idle, Tick); }
 };
 
 std::unique_ptr<Engine> makeEngine() {
@@ -54,7 +54,7 @@ void BM_LoadScene1000(benchmark::State& state) {
     auto engine = makeEngine();
     const nlohmann::json doc = sceneOf(1000);
     for (auto _ : state) {
-        engine->scenes().loadSceneFromJson(doc, "Bench");
+        SceneManager::of(*engine).loadSceneFromJson(doc, "Bench");
         engine->scenes().applyPending();
     }
 }
@@ -135,14 +135,14 @@ void BM_LeaveScene(benchmark::State& state) {
     } w{engine.get()}, *world = &w;
     for (auto _ : state) {
         state.PauseTiming();
-        world->engine->scenes().loadSceneFromJson(doc, "Big");
+        SceneManager::of(*world->engine).loadSceneFromJson(doc, "Big");
         world->engine->scenes().applyPending();
         world->engine->frame(1.0f / 60);
         if (world->engine->objects().size() != static_cast<size_t>(n)) {
             state.SkipWithError("the scene did not load whole");
             break;
         }
-        world->engine->scenes().loadSceneFromJson(empty, "Empty");
+        SceneManager::of(*world->engine).loadSceneFromJson(empty, "Empty");
         state.ResumeTiming();
         world->engine->scenes().applyPending();
     }

@@ -32,7 +32,7 @@ struct LevelWorld {
         engine = std::make_unique<Engine>(config);
         installScenes(*engine);
         engine->layers().loadFile(config.assetsDir + "/layers.json");
-        engine->scenes().loadList(config.assetsDir + "/scenes/list.json");
+        SceneManager::of(*engine).loadList(config.assetsDir + "/scenes/list.json");
         engine->setPrefs(Prefs::open("")); // in memory: progress is not the point here
         AppOptions options;
         options.headless = true;

@@ -66,7 +66,7 @@ struct BenchWorld {
                                        {"components", {rt, look}}});
         }
         objects.push_back(hud);
-        engine->scenes().loadSceneFromJson(doc, "Bench");
+        platform::SceneManager::of(*engine).loadSceneFromJson(doc, "Bench");
         engine->scenes().applyPending();
         engine->frame(1.0f / 60.0f);
     }

@@ -10,8 +10,8 @@
 #include "platform/input/InputScript.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelContact.h"
-#include "platform/render/RenderModule.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 #include "vehicle/CarControllerV2.h"
@@ -39,7 +39,7 @@ struct RideWorld {
         installScenes(*engine);
         engine->setPrefs(Prefs::open(""));
         engine->layers().loadFile(config.assetsDir + "/layers.json");
-        engine->scenes().loadList(config.assetsDir + "/scenes/list.json");
+        SceneManager::of(*engine).loadList(config.assetsDir + "/scenes/list.json");
         AppOptions options;
         options.headless = true;
         std::string error;

@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
     platform::AppHooks hooks;
+    hooks.identity = {"Cone Courier", "cone-courier"};
     hooks.install = installGame;
     hooks.flags = gameFlags();
     hooks.readFlags = readGameFlags;

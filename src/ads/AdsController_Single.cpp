@@ -1,10 +1,11 @@
 #include "ads/AdsController_Single.h"
 
 #include "common/PrefKeys.h"
+#include "common/Saturating.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 
 #include <charconv>
 #include <climits>
@@ -96,12 +97,6 @@ std::string amountText(double amount) {
     return ec == std::errc() ? std::string(buf, end) : std::to_string(amount);
 }
 
-// Saved totals stop at the largest integer instead of wrapping round to a negative number.
-int addSaturating(int a, int b) {
-    const long long s = static_cast<long long>(a) + b;
-    return s > INT_MAX ? INT_MAX : (s < INT_MIN ? INT_MIN : static_cast<int>(s));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- life cycle
@@ -137,9 +132,9 @@ void AdsController_Single::start() {
     // The first-install event goes out exactly once: marked pending together with the first
     // launch, sent (again, after a kill or a failed write) until it is known written, and never
     // written twice (the analytics output says whether a killed launch wrote it already).
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     if (prefs.getInt(PrefKeys::FirstTimeUser, 0) == 0) {
-        Prefs::Batch together(prefs);
+        KeyValueStore::Batch together(prefs);
         prefs.setInt(PrefKeys::FirstTimeUser, 1);
         prefs.setInt(PrefKeys::FirstInstallPending, 1);
     }
@@ -148,7 +143,7 @@ void AdsController_Single::start() {
 }
 
 void AdsController_Single::update() {
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     if (prefs.getInt(PrefKeys::FirstInstallPending, 0) != 1) return;
     if (Analytics* analytics = engine().module<Analytics>();
         analytics && analytics->onceSent(kFirstInstall))
@@ -245,64 +240,75 @@ void AdsController_Single::RequestRect_BannerAd() {
     requestBanner(Slot::Rect);
 }
 
+namespace {
+
+// What the error log says about each edge banner, as the game has always written it.
+struct BannerLines {
+    const char* request; // before a request
+    const char* shown;   // when a banner held is shown
+};
+constexpr BannerLines kRightLines{"Request_Banner", "bannerView_1"};
+constexpr BannerLines kLeftLines{"Left_Request_Banner1", "bannerView"};
+
+} // namespace
+
+void AdsController_Single::requestBanners(Slot s) {
+    if (!reachable() || slot(s)) return;
+    Log::error(s == Slot::Right ? kRightLines.request : kLeftLines.request);
+    requestBanner(s);
+}
+
+void AdsController_Single::showBanner(Slot s) {
+    if (!reachable()) return;
+    if (const std::shared_ptr<BannerView>& view = slot(s)) {
+        Log::error(s == Slot::Right ? kRightLines.shown : kLeftLines.shown);
+        view->show();
+        return;
+    }
+    Log::error("loadbanner");
+    requestBanners(s);
+}
+
+void AdsController_Single::hideBanner(Slot s) {
+    if (const std::shared_ptr<BannerView>& view = slot(s)) view->hide();
+}
+
+void AdsController_Single::destroyBanner(Slot s) {
+    std::shared_ptr<BannerView>& view = slot(s);
+    if (!view) return;
+    view->destroy();
+    view.reset();
+}
+
 void AdsController_Single::Right_Request_Banners() {
-    if (!reachable() || Right_bannerView) return;
-    Log::error("Request_Banner");
-    Right_RequestBannerAd();
+    requestBanners(Slot::Right);
 }
-
 void AdsController_Single::Left_Request_Banners() {
-    if (!reachable() || Left_bannerView) return;
-    Log::error("Left_Request_Banner1");
-    Left_RequestBannerAd();
+    requestBanners(Slot::Left);
 }
-
 void AdsController_Single::Right_ShowBannerAd() {
-    if (!reachable()) return;
-    if (Right_bannerView) {
-        Log::error("bannerView_1");
-        Right_bannerView->show();
-        return;
-    }
-    Log::error("loadbanner");
-    Right_Request_Banners();
+    showBanner(Slot::Right);
 }
-
 void AdsController_Single::Left_ShowBannerAd() {
-    if (!reachable()) return;
-    if (Left_bannerView) {
-        Log::error("bannerView");
-        Left_bannerView->show();
-        return;
-    }
-    Log::error("loadbanner");
-    Left_Request_Banners();
+    showBanner(Slot::Left);
 }
-
 void AdsController_Single::Show_Rect_BannerAd() {
     if (bannerViewRect) bannerViewRect->show();
 }
-
 void AdsController_Single::Right_HideBanner() {
-    if (Right_bannerView) Right_bannerView->hide();
+    hideBanner(Slot::Right);
 }
 void AdsController_Single::Left_HideBanner() {
-    if (Left_bannerView) Left_bannerView->hide();
+    hideBanner(Slot::Left);
 }
 void AdsController_Single::Hide_Rect_BannerAd() {
-    if (bannerViewRect) bannerViewRect->hide();
+    hideBanner(Slot::Rect);
 }
-
 void AdsController_Single::Right_DestroyBannerAd() {
-    if (!Right_bannerView) return;
-    Right_bannerView->destroy();
-    Right_bannerView.reset();
+    destroyBanner(Slot::Right);
 }
-
 void AdsController_Single::Left_DestroyBannerAd() {
-    if (!Left_bannerView) return;
-    Left_bannerView->destroy();
-    Left_bannerView.reset();
+    destroyBanner(Slot::Left);
 }
 
 // ---------------------------------------------------------------- full-screen formats
@@ -453,8 +459,8 @@ void AdsController_Single::ShowRewardedAd() {
             if (*paid) return;
             *paid = true;
             Log::info("Rewarded ad granted a reward: " + amountText(reward.amount));
-            Prefs& prefs = e->prefs();
-            prefs.setInt(PrefKeys::CC, addSaturating(prefs.getInt(PrefKeys::CC), 150));
+            KeyValueStore& prefs = e->prefs();
+            prefs.setInt(PrefKeys::CC, saturatingAdd(prefs.getInt(PrefKeys::CC), 150));
         });
         return;
     }
@@ -537,43 +543,43 @@ void AdsController_Single::OpenAdInspector() {
 
 void AdsController_Single::describe(TypeInfo<AdsController_Single>& t) {
     using A = AdsController_Single;
-    t.field("OnAdLoadedEvent", &A::OnAdLoadedEvent)
-        .field("OnAdFailedToLoadEvent", &A::OnAdFailedToLoadEvent)
-        .field("OnAdOpeningEvent", &A::OnAdOpeningEvent)
-        .field("OnAdClosedEvent", &A::OnAdClosedEvent)
-        .field("interstitialAd_ID", &A::interstitialAd_ID)
-        .field("_rewarded_interstitialAd_ID", &A::_rewarded_interstitialAd_ID)
-        .field("_rewarded_VideoAd_ID", &A::_rewarded_VideoAd_ID)
-        .field("rectBannerAd_ID", &A::rectBannerAd_ID)
-        .field("Right_BannerPosition", &A::Right_BannerPosition)
-        .field("Right_bannerAd_ID", &A::Right_bannerAd_ID)
-        .field("Left_BannerPosition", &A::Left_BannerPosition)
-        .field("Left_bannerAd_ID", &A::Left_bannerAd_ID)
-        .field("appOpenAd_ID", &A::appOpenAd_ID)
-        .method("Right_RequestBannerAd", &A::Right_RequestBannerAd)
-        .method("Left_RequestBannerAd", &A::Left_RequestBannerAd)
-        .method("RequestRect_BannerAd", &A::RequestRect_BannerAd)
-        .method("Right_Request_Banners", &A::Right_Request_Banners)
-        .method("Left_Request_Banners", &A::Left_Request_Banners)
-        .method("Right_ShowBannerAd", &A::Right_ShowBannerAd)
-        .method("Left_ShowBannerAd", &A::Left_ShowBannerAd)
-        .method("Show_Rect_BannerAd", &A::Show_Rect_BannerAd)
-        .method("Right_HideBanner", &A::Right_HideBanner)
-        .method("Left_HideBanner", &A::Left_HideBanner)
-        .method("Hide_Rect_BannerAd", &A::Hide_Rect_BannerAd)
-        .method("Right_DestroyBannerAd", &A::Right_DestroyBannerAd)
-        .method("Left_DestroyBannerAd", &A::Left_DestroyBannerAd)
-        .method("RequestAndLoadInterstitialAd", &A::RequestAndLoadInterstitialAd)
-        .method("Request_Interstitials", &A::Request_Interstitials)
-        .method("ShowInterstitialAd", &A::ShowInterstitialAd)
-        .method("RequestAndLoadRewardedAd", &A::RequestAndLoadRewardedAd)
-        .method("Request_RewardedAds", &A::Request_RewardedAds)
-        .method("ShowRewardedAd", &A::ShowRewardedAd)
-        .method("RequestAndLoadRewardedInterstitialAd", &A::RequestAndLoadRewardedInterstitialAd)
+    t.CC_FIELD(A, OnAdLoadedEvent)
+        .CC_FIELD(A, OnAdFailedToLoadEvent)
+        .CC_FIELD(A, OnAdOpeningEvent)
+        .CC_FIELD(A, OnAdClosedEvent)
+        .CC_FIELD(A, interstitialAd_ID)
+        .CC_FIELD(A, _rewarded_interstitialAd_ID)
+        .CC_FIELD(A, _rewarded_VideoAd_ID)
+        .CC_FIELD(A, rectBannerAd_ID)
+        .CC_FIELD(A, Right_BannerPosition)
+        .CC_FIELD(A, Right_bannerAd_ID)
+        .CC_FIELD(A, Left_BannerPosition)
+        .CC_FIELD(A, Left_bannerAd_ID)
+        .CC_FIELD(A, appOpenAd_ID)
+        .CC_METHOD(A, Right_RequestBannerAd)
+        .CC_METHOD(A, Left_RequestBannerAd)
+        .CC_METHOD(A, RequestRect_BannerAd)
+        .CC_METHOD(A, Right_Request_Banners)
+        .CC_METHOD(A, Left_Request_Banners)
+        .CC_METHOD(A, Right_ShowBannerAd)
+        .CC_METHOD(A, Left_ShowBannerAd)
+        .CC_METHOD(A, Show_Rect_BannerAd)
+        .CC_METHOD(A, Right_HideBanner)
+        .CC_METHOD(A, Left_HideBanner)
+        .CC_METHOD(A, Hide_Rect_BannerAd)
+        .CC_METHOD(A, Right_DestroyBannerAd)
+        .CC_METHOD(A, Left_DestroyBannerAd)
+        .CC_METHOD(A, RequestAndLoadInterstitialAd)
+        .CC_METHOD(A, Request_Interstitials)
+        .CC_METHOD(A, ShowInterstitialAd)
+        .CC_METHOD(A, RequestAndLoadRewardedAd)
+        .CC_METHOD(A, Request_RewardedAds)
+        .CC_METHOD(A, ShowRewardedAd)
+        .CC_METHOD(A, RequestAndLoadRewardedInterstitialAd)
         .method("ShowRewardedInterstitialAd",
                 static_cast<void (A::*)()>(&A::ShowRewardedInterstitialAd))
-        .method("RequestAndLoadAppOpenAd", &A::RequestAndLoadAppOpenAd)
-        .method("DestroyAppOpenAd", &A::DestroyAppOpenAd)
-        .method("ShowAppOpenAd", &A::ShowAppOpenAd)
-        .method("OpenAdInspector", &A::OpenAdInspector);
+        .CC_METHOD(A, RequestAndLoadAppOpenAd)
+        .CC_METHOD(A, DestroyAppOpenAd)
+        .CC_METHOD(A, ShowAppOpenAd)
+        .CC_METHOD(A, OpenAdInspector);
 }

@@ -130,6 +130,12 @@ private:
     std::shared_ptr<platform::BannerView>& slot(Slot s);
     void requestBanner(Slot s);
     void subscribe(platform::BannerView& view, Slot s);
+    // The named banner operations, one slot at a time: the two edge banners (Right, Left) test
+    // the network and log as the game always has; every slot hides alike.
+    void requestBanners(Slot s);
+    void showBanner(Slot s);
+    void hideBanner(Slot s);
+    void destroyBanner(Slot s);
     std::shared_ptr<platform::FullScreenAd>& handle(platform::AdFormat f);
     void load(platform::AdFormat f);
     void loaded(platform::AdFormat f, std::shared_ptr<platform::FullScreenAd> ad,

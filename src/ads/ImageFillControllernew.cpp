@@ -9,9 +9,9 @@
 using namespace platform;
 
 void ImageFillControllernew::describe(TypeInfo<ImageFillControllernew>& t) {
-    t.field("fillImage", &ImageFillControllernew::fillImage)
-        .field("targetFillValue", &ImageFillControllernew::targetFillValue)
-        .field("fillingTime", &ImageFillControllernew::fillingTime);
+    t.CC_FIELD(ImageFillControllernew, fillImage)
+        .CC_FIELD(ImageFillControllernew, targetFillValue)
+        .CC_FIELD(ImageFillControllernew, fillingTime);
 }
 
 void ImageFillControllernew::awake() {

@@ -1,8 +1,8 @@
 #include "common/RideSettings.h"
 
 #include "common/PrefKeys.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ float along(int slider, float low, float middle, float high) {
     return t <= 1 ? low + (middle - low) * t : middle + (high - middle) * (t - 1);
 }
 
-int sliderOf(const platform::Prefs& prefs, const char* key, bool report) {
+int sliderOf(const platform::KeyValueStore& prefs, const char* key, bool report) {
     const int v = prefs.getInt(key, RideSettings::kSliderMiddle);
     if (report && (v < 0 || v > RideSettings::kSliderMax))
         platform::Log::error(std::string("Settings: ") + key + " " + std::to_string(v) +
@@ -47,7 +47,7 @@ const char* RideSettings::steeringName(Steering s) {
     return "";
 }
 
-RideSettings RideSettings::read(const platform::Prefs& prefs, bool report) {
+RideSettings RideSettings::read(const platform::KeyValueStore& prefs, bool report) {
     RideSettings r;
     for (const auto& [m, name] : kSteeringNames)
         if (prefs.holds(PrefKeys::SteerMode, name)) r.steering = m;

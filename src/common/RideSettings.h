@@ -1,7 +1,7 @@
 #pragma once
 
 namespace platform {
-class Prefs;
+class KeyValueStore;
 }
 
 // The player's own ride settings, as the settings screen stores them in the saved progress.
@@ -31,7 +31,7 @@ struct RideSettings {
 
     // Values outside their range are brought into it; an unknown steering name keeps the
     // level's. `report` logs each such value (once at a level's start, not every frame).
-    static RideSettings read(const platform::Prefs& prefs, bool report = false);
+    static RideSettings read(const platform::KeyValueStore& prefs, bool report = false);
 
     bool operator==(const RideSettings&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/ScreenRect.h"
 
 namespace frontend {
@@ -38,6 +39,15 @@ std::string Notice::shown() const {
 bool PressBeganOn(platform::Engine& engine, const platform::ScreenRect& rect) {
     platform::Input* in = engine.module<platform::Input>();
     return in && in->pointerPressedThisFrame() && rect.containsScreenPoint(in->pointerPosition());
+}
+
+void ShowNextPicture(platform::Component& owner,
+                     const std::vector<platform::Asset<platform::Sprite>>& pictures, int& count,
+                     int used) {
+    auto* sr = owner.getComponent<platform::SpriteRenderer>();
+    if (sr && count < static_cast<int>(pictures.size()))
+        sr->sprite = pictures[static_cast<size_t>(count)];
+    count = count > used - 2 ? 0 : count + 1;
 }
 
 } // namespace frontend

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/FontFile.h"
+#include "platform/render/PictureCanvas.h"
 #include "platform/render/Sprite.h"
 
 #include <stb_truetype.h>
@@ -24,75 +25,12 @@
 namespace {
 
 using platform::Color;
+using platform::PictureCanvas;
 using platform::Vec2;
-using Shape = std::function<float(Vec2)>; // signed distance in pixels, negative inside
-
-// An RGBA picture being drawn, straight alpha. One that is not painted keeps only its name and
-// size, and drawing on it does nothing: what a run that draws no frame needs.
-struct Pixmap {
-    std::string name;
-    int w = 0, h = 0;
-    std::vector<Color> px;
-    platform::Vec4 border{0};
-    Pixmap(std::string n, int width, int height, bool paint)
-        : name(std::move(n)), w(width), h(height),
-          px(paint ? static_cast<size_t>(width) * height : 0, {1, 1, 1, 0}) {}
-    bool painted() const { return !px.empty(); }
-
-    void blend(int x, int y, Color c, float coverage) {
-        if (x < 0 || y < 0 || x >= w || y >= h || coverage <= 0) return;
-        Color& d = px[static_cast<size_t>(y) * w + x];
-        const float a = c.a * std::min(coverage, 1.0f);
-        const float out = a + d.a * (1 - a);
-        if (out <= 0) return;
-        d.r = (c.r * a + d.r * d.a * (1 - a)) / out;
-        d.g = (c.g * a + d.g * d.a * (1 - a)) / out;
-        d.b = (c.b * a + d.b * d.a * (1 - a)) / out;
-        d.a = out;
-    }
-    // Centre-origin coordinates with y up, like the engine's own code-drawn sprites.
-    void fill(const Shape& f, Color c) {
-        if (!painted()) return;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Vec2 p{x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)};
-                blend(x, y, c, std::clamp(0.5f - f(p), 0.0f, 1.0f));
-            }
-    }
-    // Removes coverage where the shape is (cut-outs in white icons).
-    void cut(const Shape& f) {
-        if (!painted()) return;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Vec2 p{x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)};
-                px[static_cast<size_t>(y) * w + x].a *= 1 - std::clamp(0.5f - f(p), 0.0f, 1.0f);
-            }
-    }
-};
-
-float box(Vec2 p, Vec2 c, Vec2 half, float r) {
-    const Vec2 q = glm::abs(p - c) - half + Vec2(r);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-float circle(Vec2 p, Vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
-float segment(Vec2 p, Vec2 a, Vec2 b, float r) {
-    const Vec2 pa = p - a, ba = b - a;
-    const float t = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * t) - r;
-}
-float polygon(Vec2 p, const std::vector<Vec2>& v) {
-    float d = 1e9f;
-    bool inside = true;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const Vec2 a = v[i], b = v[(i + 1) % v.size()];
-        d = std::min(d, segment(p, a, b, 0));
-        const Vec2 e = b - a, w = p - a;
-        if (e.x * w.y - e.y * w.x < 0) inside = false;
-    }
-    return inside ? -d : d;
-}
+using platform::sdf::box;
+using platform::sdf::circle;
+using platform::sdf::polygon;
+using platform::sdf::segment;
 
 // ASCII text with a TrueType face; quietly nothing when the face could not be read.
 class TextPen {
@@ -124,7 +62,7 @@ public:
         return w;
     }
     // `x` is the left edge, or the centre when `centred`; `baseline` in pixels from the top.
-    void draw(Pixmap& pm, const std::string& s, float px, float x, float baseline, Color c,
+    void draw(PictureCanvas& pm, const std::string& s, float px, float x, float baseline, Color c,
               bool centred = false) const {
         if (!ok_ || !pm.painted()) return;
         const float k = stbtt_ScaleForPixelHeight(&font_, px);
@@ -164,9 +102,9 @@ private:
 const Color kWhite{1, 1, 1, 1};
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 
-void icons(std::vector<Pixmap>& out, bool paint) {
+void icons(std::vector<PictureCanvas>& out, bool paint) {
     {
-        Pixmap p("Padlock", 96, 112, paint);
+        PictureCanvas p("Padlock", 96, 112, paint);
         p.fill([](Vec2 q) { return box(q, {0, -18}, {38, 32}, 10); }, kWhite);
         p.fill(
             [](Vec2 q) {
@@ -182,7 +120,7 @@ void icons(std::vector<Pixmap>& out, bool paint) {
     // Shapes' corner lists are made once, not once a pixel.
     const std::vector<Vec2> horn = {{-30, 14}, {-30, -14}, {-2, -36}, {-2, 36}};
     for (int on = 0; on < 2; ++on) {
-        Pixmap p(on ? "SpeakerOn" : "SpeakerOff", 112, 96, paint);
+        PictureCanvas p(on ? "SpeakerOn" : "SpeakerOff", 112, 96, paint);
         p.fill(
             [&horn](Vec2 q) {
                 return std::min(box(q, {-32, 0}, {12, 14}, 3), polygon(q, horn));
@@ -213,7 +151,7 @@ void icons(std::vector<Pixmap>& out, bool paint) {
     }
     // Four frames of a ring of dots, the bright one moving a quarter turn each frame.
     for (int f = 0; f < 4; ++f) {
-        Pixmap p("Loader" + std::to_string(f + 1), 128, 128, paint);
+        PictureCanvas p("Loader" + std::to_string(f + 1), 128, 128, paint);
         for (int i = 0; i < 8; ++i) {
             const float a = 1.5707963f - i * 0.7853982f;
             const Vec2 c{44 * std::cos(a), 44 * std::sin(a)};
@@ -225,7 +163,7 @@ void icons(std::vector<Pixmap>& out, bool paint) {
         out.push_back(std::move(p));
     }
     for (int dir = 0; dir < 2; ++dir) {
-        Pixmap p(dir ? "RoundArrowRight" : "RoundArrowLeft", 96, 96, paint);
+        PictureCanvas p(dir ? "RoundArrowRight" : "RoundArrowLeft", 96, 96, paint);
         p.fill([](Vec2 q) { return circle(q, {0, 0}, 46); }, kWhite);
         const float s = dir ? 1.0f : -1.0f;
         p.cut([s](Vec2 q) {
@@ -235,7 +173,7 @@ void icons(std::vector<Pixmap>& out, bool paint) {
         out.push_back(std::move(p));
     }
     {
-        Pixmap p("Spark", 64, 64, paint);
+        PictureCanvas p("Spark", 64, 64, paint);
         const std::vector<Vec2> star = {{0, 30},  {6, 6},   {30, 0},  {6, -6},
                                         {0, -30}, {-6, -6}, {-30, 0}, {-6, 6}};
         p.fill([&star](Vec2 q) { return polygon(q, star); }, kWhite);
@@ -245,7 +183,7 @@ void icons(std::vector<Pixmap>& out, bool paint) {
     // A coin turning: five widths of one face.
     const float widths[5] = {1, 0.7f, 0.25f, 0.7f, 1};
     for (int f = 0; f < 5; ++f) {
-        Pixmap p("CoinSpin" + std::to_string(f + 1), 96, 96, paint);
+        PictureCanvas p("CoinSpin" + std::to_string(f + 1), 96, 96, paint);
         const float k = widths[f];
         p.fill(
             [k](Vec2 q) {
@@ -262,13 +200,13 @@ void icons(std::vector<Pixmap>& out, bool paint) {
 }
 
 // An ice cream cone in one of four flavours.
-Pixmap cone(int i, bool paint) {
+PictureCanvas cone(int i, bool paint) {
     const Color flavour[4] = {{0.98f, 0.62f, 0.75f, 1},
                               {0.55f, 0.35f, 0.22f, 1},
                               {0.6f, 0.88f, 0.62f, 1},
                               {0.98f, 0.95f, 0.85f, 1}};
     const std::vector<Vec2> wafer = {{-30, 18}, {0, -76}, {30, 18}}; // made once, not a pixel
-    Pixmap p("Cone" + std::to_string(i + 1), 96, 160, paint);
+    PictureCanvas p("Cone" + std::to_string(i + 1), 96, 160, paint);
     p.fill([&wafer](Vec2 q) { return polygon(q, wafer); }, {0.9f, 0.66f, 0.36f, 1});
     for (int l = -2; l <= 2; ++l)
         p.fill(
@@ -295,11 +233,11 @@ std::string fixed(float v, int decimals) {
 
 // The stats card of each bicycle: name, top speed and how fast the ice cream warms,
 // each with a bar against the best of the five.
-Pixmap card(int b, const TextPen& bold, const TextPen& regular, bool paint) {
+PictureCanvas card(int b, const TextPen& bold, const TextPen& regular, bool paint) {
     const int W = 380, H = 230;
     const Color ink{0.16f, 0.18f, 0.26f, 1}, soft{0.45f, 0.48f, 0.56f, 1},
         track{0.88f, 0.9f, 0.94f, 1};
-    Pixmap p("StatsCard" + std::to_string(b), W, H, paint);
+    PictureCanvas p("StatsCard" + std::to_string(b), W, H, paint);
     const std::array<float, 3>& fc = bicycle(b).frameColour;
     const Color band{fc[0], fc[1], fc[2], 1};
     p.fill(
@@ -339,24 +277,10 @@ Pixmap card(int b, const TextPen& bold, const TextPen& regular, bool paint) {
     return p;
 }
 
-std::vector<Pixmap> drawn(void (*draw)(std::vector<Pixmap>&, bool), bool paint) {
-    std::vector<Pixmap> out;
+std::vector<PictureCanvas> drawn(void (*draw)(std::vector<PictureCanvas>&, bool), bool paint) {
+    std::vector<PictureCanvas> out;
     draw(out, paint);
     return out;
-}
-
-// A finished picture as 0xRRGGBBAA, row by row.
-std::vector<uint32_t> packed(const Pixmap& pm) {
-    // Rounded half away from zero, as lround would, without its call per channel: in double,
-    // a float and a half add exactly.
-    auto byte = [](float v) {
-        return static_cast<uint32_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255) + 0.5);
-    };
-    std::vector<uint32_t> rgba;
-    rgba.reserve(pm.px.size());
-    for (const Color& c : pm.px)
-        rgba.push_back(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a));
-    return rgba;
 }
 
 struct MenuSprite {
@@ -373,19 +297,20 @@ struct MenuAtlas {
 
 // Every picture in one atlas, in one fixed order, so a picture's place is the same whether or
 // not the pictures are painted.
-MenuAtlas laidOut(const std::vector<Pixmap>& all) {
+MenuAtlas laidOut(const std::vector<PictureCanvas>& all) {
     MenuAtlas made;
     platform::Atlas atlas(1024);
-    for (const Pixmap& pm : all) {
-        auto slot = atlas.allocate(pm.w, pm.h);
+    for (const PictureCanvas& pm : all) {
+        auto slot = atlas.allocate(pm.width(), pm.height());
         if (!slot) {
-            platform::Log::error("no room for the menu picture '" + pm.name + "'");
+            platform::Log::error("no room for the menu picture '" + pm.name() + "'");
             continue;
         }
         if (pm.painted())
-            atlas.texture()->setPixels(slot->x, slot->y, pm.w, pm.h, packed(pm).data(), pm.w);
-        const platform::Vec2 size{static_cast<float>(pm.w), static_cast<float>(pm.h)};
-        made.sprites.push_back({pm.name, slot->uv, size, pm.border});
+            atlas.texture()->setPixels(slot->x, slot->y, pm.width(), pm.height(),
+                                       pm.packedRgba().data(), pm.width());
+        const platform::Vec2 size{static_cast<float>(pm.width()), static_cast<float>(pm.height())};
+        made.sprites.push_back({pm.name(), slot->uv, size, pm.border});
     }
     atlas.texture()->touch();
     made.texture = atlas.texture();
@@ -402,7 +327,7 @@ const MenuAtlas& menuAtlas(const std::string& fontsDir) {
     std::call_once(once, [&] {
         constexpr auto kEither = std::launch::async | std::launch::deferred;
         auto iconJob = std::async(kEither, drawn, icons, true);
-        std::vector<std::future<Pixmap>> coneJobs;
+        std::vector<std::future<PictureCanvas>> coneJobs;
         for (int i = 0; i < 4; ++i)
             coneJobs.push_back(std::async(kEither, cone, i, true));
         // The build copies the system's DejaVu next to the game; runs from the source tree
@@ -413,11 +338,11 @@ const MenuAtlas& menuAtlas(const std::string& fontsDir) {
         const std::string system = kSystemFonts;
         const TextPen bold(dir + "/DejaVuSans-Bold.ttf", system + "/DejaVuSans-Bold.ttf");
         const TextPen regular(dir + "/DejaVuSans.ttf", system + "/DejaVuSans.ttf");
-        std::vector<std::future<Pixmap>> cardJobs;
+        std::vector<std::future<PictureCanvas>> cardJobs;
         for (int b = 1; b <= kBicycleCount; ++b)
             cardJobs.push_back(
                 std::async(kEither, card, b, std::cref(bold), std::cref(regular), true));
-        std::vector<Pixmap> all = iconJob.get();
+        std::vector<PictureCanvas> all = iconJob.get();
         for (auto* jobs : {&coneJobs, &cardJobs})
             for (auto& job : *jobs)
                 all.push_back(job.get());
@@ -429,7 +354,7 @@ const MenuAtlas& menuAtlas(const std::string& fontsDir) {
 // The same sprites unpainted: their names, sizes and places, over a texture left clear.
 const MenuAtlas& menuOutline() {
     static const MenuAtlas made = [] {
-        std::vector<Pixmap> all = drawn(icons, false);
+        std::vector<PictureCanvas> all = drawn(icons, false);
         const TextPen none;
         for (int i = 0; i < 4; ++i)
             all.push_back(cone(i, false));

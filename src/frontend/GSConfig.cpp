@@ -25,6 +25,5 @@ void GSConfig::authenticationSucceededEvent() {
 }
 
 void GSConfig::describe(platform::TypeInfo<GSConfig>& t) {
-    t.method("Load", &GSConfig::Load)
-        .method("authenticationSucceededEvent", &GSConfig::authenticationSucceededEvent);
+    t.CC_METHOD(GSConfig, Load).CC_METHOD(GSConfig, authenticationSucceededEvent);
 }

@@ -4,8 +4,8 @@
 #include "common/Stars.h"
 #include "frontend/Loading.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/ScreenRect.h"
 
@@ -14,7 +14,7 @@
 int LevelSelection::ClickedLevel = 0;
 
 void LevelSelection::start() {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     if (prefs.getInt(PrefKeys::TotalUnlockedlevels) == 0)
         prefs.setInt(PrefKeys::TotalUnlockedlevels, 1);
     const int unlocked = prefs.getInt(PrefKeys::TotalUnlockedlevels);
@@ -75,11 +75,11 @@ void LevelSelection::HomeButton() {
 }
 
 void LevelSelection::describe(platform::TypeInfo<LevelSelection>& t) {
-    t.field("Level", &LevelSelection::Level)
-        .field("LevelLock", &LevelSelection::LevelLock)
-        .field("BG", &LevelSelection::BG)
-        .field("HomeBtn", &LevelSelection::HomeBtn)
-        .field("LevelStars", &LevelSelection::LevelStars)
-        .field("Notice", &LevelSelection::Notice)
-        .method("HomeButton", &LevelSelection::HomeButton);
+    t.CC_FIELD(LevelSelection, Level)
+        .CC_FIELD(LevelSelection, LevelLock)
+        .CC_FIELD(LevelSelection, BG)
+        .CC_FIELD(LevelSelection, HomeBtn)
+        .CC_FIELD(LevelSelection, LevelStars)
+        .CC_FIELD(LevelSelection, Notice)
+        .CC_METHOD(LevelSelection, HomeButton);
 }

@@ -30,11 +30,11 @@ void Loading::update() {
 }
 
 void Loading::describe(platform::TypeInfo<Loading>& t) {
-    t.field("Loader", &Loading::Loader)
-        .field("LoaderImg", &Loading::LoaderImg)
-        .field("LoaderIndex", &Loading::LoaderIndex)
-        .field("LoaderColor", &Loading::LoaderColor)
-        .field("alpha", &Loading::alpha)
-        .field("increment", &Loading::increment)
-        .method("UpdateLoader", &Loading::UpdateLoader);
+    t.CC_FIELD(Loading, Loader)
+        .CC_FIELD(Loading, LoaderImg)
+        .CC_FIELD(Loading, LoaderIndex)
+        .CC_FIELD(Loading, LoaderColor)
+        .CC_FIELD(Loading, alpha)
+        .CC_FIELD(Loading, increment)
+        .CC_METHOD(Loading, UpdateLoader);
 }

@@ -33,13 +33,13 @@ void MainMenu::MoreGames() {
 }
 
 void MainMenu::describe(platform::TypeInfo<MainMenu>& t) {
-    t.field("PlayButton", &MainMenu::PlayButton)
-        .field("mGames", &MainMenu::mGames)
-        .field("Settings", &MainMenu::Settings)
-        .field("Store", &MainMenu::Store)
-        .field("Title", &MainMenu::Title)
-        .method("PlayBtn", &MainMenu::PlayBtn)
-        .method("SettingBtn", &MainMenu::SettingBtn)
-        .method("StoreBtn", &MainMenu::StoreBtn)
-        .method("MoreGames", &MainMenu::MoreGames);
+    t.CC_FIELD(MainMenu, PlayButton)
+        .CC_FIELD(MainMenu, mGames)
+        .CC_FIELD(MainMenu, Settings)
+        .CC_FIELD(MainMenu, Store)
+        .CC_FIELD(MainMenu, Title)
+        .CC_METHOD(MainMenu, PlayBtn)
+        .CC_METHOD(MainMenu, SettingBtn)
+        .CC_METHOD(MainMenu, StoreBtn)
+        .CC_METHOD(MainMenu, MoreGames);
 }

@@ -3,9 +3,9 @@
 #include "common/PrefKeys.h"
 #include "frontend/FrontendCommon.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/Prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +56,7 @@ void RideOptions::SteerWheel() {
 
 void RideOptions::SwitchLeftHanded() {
     frontend::PlayClickSound(engine());
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     prefs.setInt(PrefKeys::LeftHanded, prefs.getInt(PrefKeys::LeftHanded) != 0 ? 0 : 1);
     show();
 }
@@ -73,16 +73,16 @@ void RideOptions::CalibrateTilt() {
 }
 
 void RideOptions::describe(platform::TypeInfo<RideOptions>& t) {
-    t.field("ButtonsChoice", &RideOptions::ButtonsChoice)
-        .field("TiltChoice", &RideOptions::TiltChoice)
-        .field("WheelChoice", &RideOptions::WheelChoice)
-        .field("LeftHandText", &RideOptions::LeftHandText)
-        .field("CalibrateNote", &RideOptions::CalibrateNote)
-        .field("chosenColor", &RideOptions::chosenColor)
-        .field("otherColor", &RideOptions::otherColor)
-        .method("SteerButtons", &RideOptions::SteerButtons)
-        .method("SteerTilt", &RideOptions::SteerTilt)
-        .method("SteerWheel", &RideOptions::SteerWheel)
-        .method("SwitchLeftHanded", &RideOptions::SwitchLeftHanded)
-        .method("CalibrateTilt", &RideOptions::CalibrateTilt);
+    t.CC_FIELD(RideOptions, ButtonsChoice)
+        .CC_FIELD(RideOptions, TiltChoice)
+        .CC_FIELD(RideOptions, WheelChoice)
+        .CC_FIELD(RideOptions, LeftHandText)
+        .CC_FIELD(RideOptions, CalibrateNote)
+        .CC_FIELD(RideOptions, chosenColor)
+        .CC_FIELD(RideOptions, otherColor)
+        .CC_METHOD(RideOptions, SteerButtons)
+        .CC_METHOD(RideOptions, SteerTilt)
+        .CC_METHOD(RideOptions, SteerWheel)
+        .CC_METHOD(RideOptions, SwitchLeftHanded)
+        .CC_METHOD(RideOptions, CalibrateTilt);
 }

@@ -4,8 +4,8 @@
 #include "common/RideSettings.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/Prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,9 +100,9 @@ void SettingSlider::save() {
 }
 
 void SettingSlider::describe(platform::TypeInfo<SettingSlider>& t) {
-    t.field("setting", &SettingSlider::setting)
-        .field("Track", &SettingSlider::Track)
-        .field("Fill", &SettingSlider::Fill)
-        .field("Handle", &SettingSlider::Handle)
-        .field("value", &SettingSlider::value);
+    t.CC_FIELD(SettingSlider, setting)
+        .CC_FIELD(SettingSlider, Track)
+        .CC_FIELD(SettingSlider, Fill)
+        .CC_FIELD(SettingSlider, Handle)
+        .CC_FIELD(SettingSlider, value);
 }

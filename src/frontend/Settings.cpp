@@ -25,11 +25,11 @@ void Settings::MoreGamesButton() {
 }
 
 void Settings::describe(platform::TypeInfo<Settings>& t) {
-    t.field("Home", &Settings::Home)
-        .field("mGames", &Settings::mGames)
-        .field("Sound", &Settings::Sound)
-        .field("increment", &Settings::increment)
-        .field("alpha", &Settings::alpha)
-        .method("HomeButton", &Settings::HomeButton)
-        .method("MoreGamesButton", &Settings::MoreGamesButton);
+    t.CC_FIELD(Settings, Home)
+        .CC_FIELD(Settings, mGames)
+        .CC_FIELD(Settings, Sound)
+        .CC_FIELD(Settings, increment)
+        .CC_FIELD(Settings, alpha)
+        .CC_METHOD(Settings, HomeButton)
+        .CC_METHOD(Settings, MoreGamesButton);
 }

@@ -4,8 +4,8 @@
 #include "frontend/FrontendCommon.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/ScreenRect.h"
 
 #include <algorithm>
@@ -82,8 +82,8 @@ void SoundOnOff::show(bool on) {
 }
 
 void SoundOnOff::describe(platform::TypeInfo<SoundOnOff>& t) {
-    t.field("onSprite", &SoundOnOff::onSprite)
-        .field("offSprite", &SoundOnOff::offSprite)
-        .field("pressArea", &SoundOnOff::pressArea)
-        .method("SwitchSound", &SoundOnOff::SwitchSound);
+    t.CC_FIELD(SoundOnOff, onSprite)
+        .CC_FIELD(SoundOnOff, offSprite)
+        .CC_FIELD(SoundOnOff, pressArea)
+        .CC_METHOD(SoundOnOff, SwitchSound);
 }

@@ -5,22 +5,14 @@
 #include "common/Saturating.h"
 #include "platform/adsdk/AdSdk.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
 
-std::function<void()>& StoreReward::rewardAction(platform::Engine& engine) {
-    static std::function<void()> action;
-    static platform::Engine* madeFor = nullptr;
-    // Tests run several engines in one process: the action follows the engine it pays into.
-    if (!action || madeFor != &engine) {
-        madeFor = &engine;
-        action = [e = &engine] {
-            platform::Prefs& p = e->prefs();
-            p.setInt(PrefKeys::TotalMoney,
-                     saturatingAdd(p.getInt(PrefKeys::TotalMoney), kRewardCoins));
-        };
-    }
-    return action;
+std::function<void()> StoreReward::rewardAction(platform::Engine& engine) {
+    return [e = &engine] {
+        platform::KeyValueStore& p = e->prefs();
+        p.setInt(PrefKeys::TotalMoney, saturatingAdd(p.getInt(PrefKeys::TotalMoney), kRewardCoins));
+    };
 }
 
 void StoreReward::Reward() {
@@ -38,7 +30,7 @@ void StoreReward::Reward() {
 }
 
 void StoreReward::update() {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     if (platform::Text* b = Balance.get())
         b->text = std::to_string(prefs.getInt(PrefKeys::TotalMoney));
     notice_.update(engine());
@@ -60,8 +52,8 @@ void StoreReward::BackToMain() {
 }
 
 void StoreReward::describe(platform::TypeInfo<StoreReward>& t) {
-    t.field("Balance", &StoreReward::Balance)
-        .field("Notice", &StoreReward::Notice)
-        .method("Reward", &StoreReward::Reward)
-        .method("BackToMain", &StoreReward::BackToMain);
+    t.CC_FIELD(StoreReward, Balance)
+        .CC_FIELD(StoreReward, Notice)
+        .CC_METHOD(StoreReward, Reward)
+        .CC_METHOD(StoreReward, BackToMain);
 }

@@ -26,9 +26,9 @@ public:
 
     static void describe(platform::TypeInfo<StoreReward>& t);
 
-    // The action the controller runs for an earned reward: one shared action, made the first
-    // time a controller is found.
-    static std::function<void()>& rewardAction(platform::Engine& engine);
+    // The action the controller runs for an earned reward. It keeps nothing but the engine it
+    // pays into, so every call gives the same action and none outlives its engine's use.
+    static std::function<void()> rewardAction(platform::Engine& engine);
 
 private:
     frontend::Notice notice_;

@@ -3,7 +3,7 @@
 #include "common/PrefKeys.h"
 #include "frontend/FrontendCommon.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -62,7 +62,7 @@ int VehicleSel::price(int k) const {
 }
 
 void VehicleSel::start() {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     if (prefs.getInt(PrefKeys::CycleStatusKey(1)) == 0)
         prefs.setInt(PrefKeys::CycleStatusKey(1), 1);
     // The size the labels have on the reference screen: the canvas scales it with the rest of
@@ -84,7 +84,7 @@ void VehicleSel::start() {
 }
 
 void VehicleSel::update() {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     if (MoneyAvail) MoneyAvail->text = std::to_string(prefs.getInt(PrefKeys::TotalMoney));
     notice_.update(engine());
     if (NextBtn) NextBtn->setEnabled(CurIndex != kBicycles);
@@ -116,7 +116,7 @@ void VehicleSel::CheckCycleStatus(int index) {
 }
 
 void VehicleSel::change(int by) {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     const int next = prefs.getInt(PrefKeys::SelectedCycle) + by;
     // The end buttons hide at the ends; a call that slips past them still stays in the table.
     if (!CanChange || !inRange(next)) return;
@@ -189,7 +189,7 @@ void VehicleSel::StopAnimPlayer(int k) {
 }
 
 void VehicleSel::_BuyBtn() {
-    platform::Prefs& prefs = engine().prefs();
+    platform::KeyValueStore& prefs = engine().prefs();
     const std::string key = PrefKeys::CycleStatusKey(CurIndex);
     // Only a locked bicycle is for sale: paying twice for one would lose money.
     if (CurIndex < 2 || !inRange(CurIndex) || prefs.getInt(key) != 0) return;
@@ -201,7 +201,7 @@ void VehicleSel::_BuyBtn() {
     }
     {
         // Paid and owned, or neither: never the money gone and the bicycle still locked.
-        platform::Prefs::Batch together(prefs);
+        platform::KeyValueStore::Batch together(prefs);
         prefs.setInt(PrefKeys::TotalMoney, money - cost);
         prefs.setInt(key, 1);
     }
@@ -246,28 +246,28 @@ void VehicleSel::describe(platform::TypeInfo<VehicleSel>& t) {
             .field("Player" + n + "Tyre1", kTyres[k - 1][0])
             .field("Player" + n + "Tyre2", kTyres[k - 1][1]);
     }
-    t.field("CycleSpecs", &V::CycleSpecs)
-        .field("SpecsTexs", &V::SpecsTexs)
-        .field("NextBtn", &V::NextBtn)
-        .field("PrevBtn", &V::PrevBtn)
-        .field("ContinueBtn", &V::ContinueBtn)
-        .field("BuyBtn", &V::BuyBtn)
-        .field("Lock", &V::Lock)
-        .field("Title", &V::Title)
-        .field("StoreBtn", &V::StoreBtn)
-        .field("HomeBtn", &V::HomeBtn)
-        .field("Cash", &V::Cash)
-        .field("MoneyAvail", &V::MoneyAvail)
-        .field("PriceLable", &V::PriceLable)
-        .field("Notice", &V::Notice)
-        .field("CanChange", &V::CanChange)
-        .field("CurIndex", &V::CurIndex)
-        .method("_NextBtn", &V::_NextBtn)
-        .method("_PrevBtn", &V::_PrevBtn)
-        .method("_BuyBtn", &V::_BuyBtn)
-        .method("_ContinueBtn", &V::_ContinueBtn)
-        .method("_StoreBtn", &V::_StoreBtn)
-        .method("_HomeBtn", &V::_HomeBtn)
-        .method("ActivateInput", &V::ActivateInput)
-        .method("LevelSelection", &V::LevelSelection);
+    t.CC_FIELD(V, CycleSpecs)
+        .CC_FIELD(V, SpecsTexs)
+        .CC_FIELD(V, NextBtn)
+        .CC_FIELD(V, PrevBtn)
+        .CC_FIELD(V, ContinueBtn)
+        .CC_FIELD(V, BuyBtn)
+        .CC_FIELD(V, Lock)
+        .CC_FIELD(V, Title)
+        .CC_FIELD(V, StoreBtn)
+        .CC_FIELD(V, HomeBtn)
+        .CC_FIELD(V, Cash)
+        .CC_FIELD(V, MoneyAvail)
+        .CC_FIELD(V, PriceLable)
+        .CC_FIELD(V, Notice)
+        .CC_FIELD(V, CanChange)
+        .CC_FIELD(V, CurIndex)
+        .CC_METHOD(V, _NextBtn)
+        .CC_METHOD(V, _PrevBtn)
+        .CC_METHOD(V, _BuyBtn)
+        .CC_METHOD(V, _ContinueBtn)
+        .CC_METHOD(V, _StoreBtn)
+        .CC_METHOD(V, _HomeBtn)
+        .CC_METHOD(V, ActivateInput)
+        .CC_METHOD(V, LevelSelection);
 }

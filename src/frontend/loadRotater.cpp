@@ -30,7 +30,7 @@ void loadRotater::loadingprogress() {
 }
 
 void loadRotater::describe(platform::TypeInfo<loadRotater>& t) {
-    t.field("bg", &loadRotater::bg)
-        .field("loadingTxt", &loadRotater::loadingTxt)
-        .method("loadingprogress", &loadRotater::loadingprogress);
+    t.CC_FIELD(loadRotater, bg)
+        .CC_FIELD(loadRotater, loadingTxt)
+        .CC_METHOD(loadRotater, loadingprogress);
 }

@@ -1,7 +1,7 @@
 #include "frontend/type1Script.h"
 
+#include "frontend/FrontendCommon.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 
 void type1Script::start() {
@@ -18,17 +18,14 @@ void type1Script::arrowMoveMent() {
 }
 
 void type1Script::changeTexture() {
-    auto* sr = getComponent<platform::SpriteRenderer>();
-    if (sr && textureCount < static_cast<int>(type1SpirteList.size()))
-        sr->sprite = type1SpirteList[static_cast<size_t>(textureCount)];
-    textureCount = textureCount > 2 ? 0 : textureCount + 1;
+    frontend::ShowNextPicture(*this, type1SpirteList, textureCount, kPictures);
     engine().invoke(*this, "changeTexture", kSpritePeriod);
 }
 
 void type1Script::describe(platform::TypeInfo<type1Script>& t) {
-    t.field("arrowImg", &type1Script::arrowImg)
-        .field("type1SpirteList", &type1Script::type1SpirteList)
-        .field("textureCount", &type1Script::textureCount)
-        .method("changeTexture", &type1Script::changeTexture)
-        .method("arrowMoveMent", &type1Script::arrowMoveMent);
+    t.CC_FIELD(type1Script, arrowImg)
+        .CC_FIELD(type1Script, type1SpirteList)
+        .CC_FIELD(type1Script, textureCount)
+        .CC_METHOD(type1Script, changeTexture)
+        .CC_METHOD(type1Script, arrowMoveMent);
 }

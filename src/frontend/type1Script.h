@@ -18,6 +18,7 @@ public:
     static constexpr float kArrowX = 0.9f;       // world x the arrow slides to
     static constexpr float kArrowTime = 0.6f;    // s per slide
     static constexpr float kSpritePeriod = 1.2f; // s per picture
+    static constexpr int kPictures = 4;
 
     void start() override;
     void changeTexture();

@@ -19,7 +19,7 @@ void type2script::scaleIn() {
 }
 
 void type2script::describe(platform::TypeInfo<type2script>& t) {
-    t.field("flipSpeed", &type2script::flipSpeed)
-        .method("scaleIn", &type2script::scaleIn)
-        .method("scaleOut", &type2script::scaleOut);
+    t.CC_FIELD(type2script, flipSpeed)
+        .CC_METHOD(type2script, scaleIn)
+        .CC_METHOD(type2script, scaleOut);
 }

@@ -72,16 +72,16 @@ void type3Script::moveTo4() {
 }
 
 void type3Script::describe(platform::TypeInfo<type3Script>& t) {
-    t.field("type3Spark1", &type3Script::type3Spark1)
-        .field("type3Spark2", &type3Script::type3Spark2)
-        .field("MGIcon", &type3Script::MGIcon)
-        .field("sparkMoveSpeed", &type3Script::sparkMoveSpeed)
-        .field("posX", &type3Script::posX)
-        .field("posY", &type3Script::posY)
-        .method("scaleIn", &type3Script::scaleIn)
-        .method("scaleOut", &type3Script::scaleOut)
-        .method("moveTo1", &type3Script::moveTo1)
-        .method("moveTo2", &type3Script::moveTo2)
-        .method("moveTo3", &type3Script::moveTo3)
-        .method("moveTo4", &type3Script::moveTo4);
+    t.CC_FIELD(type3Script, type3Spark1)
+        .CC_FIELD(type3Script, type3Spark2)
+        .CC_FIELD(type3Script, MGIcon)
+        .CC_FIELD(type3Script, sparkMoveSpeed)
+        .CC_FIELD(type3Script, posX)
+        .CC_FIELD(type3Script, posY)
+        .CC_METHOD(type3Script, scaleIn)
+        .CC_METHOD(type3Script, scaleOut)
+        .CC_METHOD(type3Script, moveTo1)
+        .CC_METHOD(type3Script, moveTo2)
+        .CC_METHOD(type3Script, moveTo3)
+        .CC_METHOD(type3Script, moveTo4);
 }

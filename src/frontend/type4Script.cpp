@@ -1,7 +1,7 @@
 #include "frontend/type4Script.h"
 
+#include "frontend/FrontendCommon.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SpriteRenderer.h"
 
 void type4Script::start() {
     textureCount = 1;
@@ -9,15 +9,12 @@ void type4Script::start() {
 }
 
 void type4Script::changeTexture() {
-    auto* sr = getComponent<platform::SpriteRenderer>();
-    if (sr && textureCount < static_cast<int>(type4SpirteList.size()))
-        sr->sprite = type4SpirteList[static_cast<size_t>(textureCount)];
-    textureCount = textureCount > 3 ? 0 : textureCount + 1;
+    frontend::ShowNextPicture(*this, type4SpirteList, textureCount, kPictures);
     engine().invoke(*this, "changeTexture", kSpritePeriod);
 }
 
 void type4Script::describe(platform::TypeInfo<type4Script>& t) {
-    t.field("type4SpirteList", &type4Script::type4SpirteList)
-        .field("textureCount", &type4Script::textureCount)
-        .method("changeTexture", &type4Script::changeTexture);
+    t.CC_FIELD(type4Script, type4SpirteList)
+        .CC_FIELD(type4Script, textureCount)
+        .CC_METHOD(type4Script, changeTexture);
 }

@@ -13,6 +13,7 @@ public:
     std::vector<platform::Asset<platform::Sprite>> type4SpirteList; // scene; five are used
 
     static constexpr float kSpritePeriod = 0.5f; // s per picture
+    static constexpr int kPictures = 5;
 
     void start() override;
     void changeTexture();

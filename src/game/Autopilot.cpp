@@ -64,11 +64,11 @@ float signedAngle(Vec3 from, Vec3 to) {
 } // namespace
 
 void Autopilot::describe(TypeInfo<Autopilot>& t) {
-    t.field("mode", &Autopilot::mode)
-        .field("target", &Autopilot::target)
-        .field("targetSpeed", &Autopilot::targetSpeed)
-        .field("plannedLegs", &Autopilot::plannedLegs)
-        .field("plannedSeconds", &Autopilot::plannedSeconds);
+    t.CC_FIELD(Autopilot, mode)
+        .CC_FIELD(Autopilot, target)
+        .CC_FIELD(Autopilot, targetSpeed)
+        .CC_FIELD(Autopilot, plannedLegs)
+        .CC_FIELD(Autopilot, plannedSeconds);
 }
 
 void Autopilot::start() {
@@ -145,7 +145,13 @@ void Autopilot::replan() {
     stops_.clear();
     if (!graph_ || !car_) return;
     const Level level = readLevel();
-    // The stops as they stand now: unserved delivery points and every cool zone.
+    findStops();
+    const Vec3 pos = flat(car_->node().position());
+    const RouteProblem p = routeProblem(level, pos);
+    takePlan(planRoute(p), p.coldness, pos);
+}
+
+void Autopilot::findStops() {
     customers_.clear();
     for (SceneObject* o : engine().findAllWithTag("DeliverPoint")) {
         Stop s;
@@ -170,15 +176,27 @@ void Autopilot::replan() {
         s.node = graph_->nearestNode(s.position);
         stops_.push_back(s);
     }
+}
 
+RouteProblem Autopilot::routeProblem(const Level& level, Vec3 pos) const {
     RouteProblem p;
     p.kinds.push_back(RouteProblem::Kind::Start);
     for (const Stop& s : stops_)
         p.kinds.push_back(s.kind);
-    const Vec3 pos = flat(car_->node().position());
+    p.distance = stopDistances(p.kinds, pos);
+    p.deliveriesNeeded = level.present ? level.target - level.sales : 1 << 20;
+    p.coldness = level.present ? level.coldness : 100;
+    p.secondsPerPoint = level.secondsPerPoint;
+    p.speed = maxSpeed_ * 0.8f; // bends, stops and starts take their share
+    p.stopSeconds = 1.5f;
+    return p;
+}
+
+std::vector<std::vector<float>>
+Autopilot::stopDistances(const std::vector<RouteProblem::Kind>& kinds, Vec3 pos) const {
     const std::vector<float> fromCar = distancesFromCar(nullptr, nullptr);
-    const size_t n = p.kinds.size();
-    p.distance.assign(n, std::vector<float>(n, 0));
+    const size_t n = kinds.size();
+    std::vector<std::vector<float>> distance(n, std::vector<float>(n, 0));
     // Stops sit on (or a short spur from) their node; the spur counts at both ends.
     auto spur = [&](size_t i) {
         const Stop& s = stops_[i - 1];
@@ -193,31 +211,28 @@ void Autopilot::replan() {
     for (size_t i = 0; i < n; ++i) {
         const std::vector<float> d = i == 0 ? fromCar : graph_->distancesFrom(stops_[i - 1].node);
         for (size_t j = 1; j < n; ++j)
-            if (j != i) p.distance[i][j] = at(d, stops_[j - 1].node) + spur(j) + (i ? spur(i) : 0);
-        if (i) p.distance[i][0] = p.distance[0][i];
+            if (j != i) distance[i][j] = at(d, stops_[j - 1].node) + spur(j) + (i ? spur(i) : 0);
+        if (i) distance[i][0] = distance[0][i];
     }
     // Inside a zone, the ride to it is nothing and the rides from it are the car's.
     for (size_t z = 1; z < n; ++z)
-        if (p.kinds[z] == RouteProblem::Kind::CoolZone && inside(stops_[z - 1], pos, 1.0f)) {
-            p.distance[0][z] = p.distance[z][0] = 0;
+        if (kinds[z] == RouteProblem::Kind::CoolZone && inside(stops_[z - 1], pos, 1.0f)) {
+            distance[0][z] = distance[z][0] = 0;
             for (size_t j = 1; j < n; ++j)
                 if (j != z)
-                    p.distance[0][j] = p.distance[j][0] =
-                        std::min(p.distance[0][j], p.distance[z][j]);
+                    distance[0][j] = distance[j][0] = std::min(distance[0][j], distance[z][j]);
         }
-    p.deliveriesNeeded = level.present ? level.target - level.sales : 1 << 20;
-    p.coldness = level.present ? level.coldness : 100;
-    p.secondsPerPoint = level.secondsPerPoint;
-    p.speed = maxSpeed_ * 0.8f; // bends, stops and starts take their share
-    p.stopSeconds = 1.5f;
-    const RoutePlan plan = planRoute(p);
+    return distance;
+}
+
+void Autopilot::takePlan(const RoutePlan& plan, int coldness, Vec3 pos) {
     plan_ = plan.legs;
     for (RouteLeg& leg : plan_)
         leg.stop -= 1; // planner stops count the start as 0
     // A zone the rider is already in and already cold enough for is done with.
     while (!plan_.empty() &&
            stops_[static_cast<size_t>(plan_.front().stop)].kind == RouteProblem::Kind::CoolZone &&
-           p.coldness >= std::min(100, plan_.front().coolTo) &&
+           coldness >= std::min(100, plan_.front().coolTo) &&
            inside(stops_[static_cast<size_t>(plan_.front().stop)], pos, 1.0f))
         plan_.erase(plan_.begin());
     plannedLegs = static_cast<int>(plan_.size());
@@ -484,62 +499,67 @@ void Autopilot::drive() {
     if (!findCar() || !graph_) return;
     const Level level = readLevel();
     Buttons b;
-    if (level.over) {
-        mode = "done";
-        apply(b);
-        return;
-    }
-    const double now = engine().time().time;
-    const Vec3 pos = flat(car_->node().position());
-    const Vec3 fwd = glm::normalize(flat(car_->node().forward()) + Vec3(1e-6f, 0, 0));
-    const float speed = glm::length(car_->body()->velocity());
+    if (level.over)
+        mode = Mode::Done;
+    else
+        ride(level, b);
+    apply(b);
+}
 
-    if (now < backUntil_) { // backing away from whatever stopped us, wheel turned the other way
-        mode = "backing";
+void Autopilot::ride(const Level& level, Buttons& b) {
+    const Moment m{flat(car_->node().position()),
+                   glm::normalize(flat(car_->node().forward()) + Vec3(1e-6f, 0, 0)),
+                   glm::length(car_->body()->velocity()), engine().time().time};
+    if (m.now < backUntil_) { // backing away from whatever stopped us, wheel turned the other way
+        mode = Mode::Backing;
         b.brake = true;
         b.left = held_.right;
         b.right = held_.left;
         b.steer = -held_.steer;
-        apply(b);
         return;
     }
     if (needPlan_) replan();
     if (plan_.empty()) {
-        mode = "waiting";
-        holdSpeed(speed, 0, b);
-        apply(b);
+        mode = Mode::Waiting;
+        holdSpeed(m.speed, 0, b);
         return;
     }
     const RouteLeg leg = plan_.front();
     const Stop& stop = stops_[static_cast<size_t>(leg.stop)];
-    const bool zone = stop.kind == RouteProblem::Kind::CoolZone;
-    if (!zone && served(stop)) {
+    if (stop.kind != RouteProblem::Kind::CoolZone && served(stop)) {
         needPlan_ = true;
-        apply(b);
         return;
     }
     Vec3 aim;
-    const float remaining = followRoute(pos, fwd, speed, aim);
-    avoidObstacles(pos, aim);
+    const float remaining = followRoute(m.pos, m.fwd, m.speed, aim);
+    avoidObstacles(m.pos, aim);
+    const float wanted = arrive(leg, stop, level, m, remaining);
+    holdSpeed(m.speed, wanted, b);
+    if (mode == Mode::Riding || wanted > 0) steerToward(m.pos, m.fwd, aim, b);
+    watchProgress(m, remaining, b.gas);
+}
 
+float Autopilot::arrive(const RouteLeg& leg, const Stop& stop, const Level& level, const Moment& m,
+                        float remaining) {
     float wanted = std::min(maxSpeed_, cornerSpeedAhead(remaining));
     wanted = std::min(wanted, std::sqrt(kCreepSpeed * kCreepSpeed +
                                         2 * kBrakeDecel * std::max(0.0f, remaining - 1.0f)));
-    mode = "riding";
-    if (zone && inside(stop, pos, 1.0f)) {
-        mode = "cooling";
+    const bool zone = stop.kind == RouteProblem::Kind::CoolZone;
+    mode = Mode::Riding;
+    if (zone && inside(stop, m.pos, 1.0f)) {
+        mode = Mode::Cooling;
         wanted = 0;
         if (level.coldness >= std::min(100, leg.coolTo) || !level.present) {
             plan_.erase(plan_.begin());
             needPlan_ = true;
         }
-    } else if (!zone && inside(stop, pos, kServeMargin)) {
-        mode = "serving";
+    } else if (!zone && inside(stop, m.pos, kServeMargin)) {
+        mode = Mode::Serving;
         wanted = 0;
-        if (speed < 0.3f) {
-            if (settledAt_ < 0) settledAt_ = now;
+        if (m.speed < 0.3f) {
+            if (settledAt_ < 0) settledAt_ = m.now;
             // Refused (the ice cream melted) or not served for another reason: think again.
-            if (now - settledAt_ > 1.5) {
+            if (m.now - settledAt_ > 1.5) {
                 settledAt_ = -1;
                 needPlan_ = true;
             }
@@ -547,28 +567,27 @@ void Autopilot::drive() {
     } else {
         settledAt_ = -1;
     }
-    holdSpeed(speed, wanted, b);
-    if (mode == "riding" || wanted > 0) steerToward(pos, fwd, aim, b);
+    return wanted;
+}
 
-    // Stuck against something, or going round in circles: back off and find the way again.
-    if (b.gas && speed < 0.3f) {
-        if (stillSince_ < 0) stillSince_ = now;
+void Autopilot::watchProgress(const Moment& m, float remaining, bool pedalling) {
+    if (pedalling && m.speed < 0.3f) {
+        if (stillSince_ < 0) stillSince_ = m.now;
     } else {
         stillSince_ = -1;
     }
-    if (mode != "riding" || remaining < bestRemaining_ - 1) {
+    if (mode != Mode::Riding || remaining < bestRemaining_ - 1) {
         bestRemaining_ = remaining;
-        progressAt_ = now;
+        progressAt_ = m.now;
     }
-    if ((stillSince_ >= 0 && now - stillSince_ > kStuckSeconds) ||
-        now - progressAt_ > kNoProgressSeconds) {
+    if ((stillSince_ >= 0 && m.now - stillSince_ > kStuckSeconds) ||
+        m.now - progressAt_ > kNoProgressSeconds) {
         // Whatever stopped the bicycle is just ahead of it: steer round that spot from now on.
-        if (stillSince_ >= 0) blocked_.push_back(pos + fwd * 1.2f);
+        if (stillSince_ >= 0) blocked_.push_back(m.pos + m.fwd * 1.2f);
         stillSince_ = -1;
-        progressAt_ = now;
+        progressAt_ = m.now;
         bestRemaining_ = std::numeric_limits<float>::infinity();
-        backUntil_ = now + kBackSeconds;
+        backUntil_ = m.now + kBackSeconds;
         needPlan_ = true;
     }
-    apply(b);
 }

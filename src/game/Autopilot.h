@@ -21,10 +21,11 @@ class RoadGraph;
 // level's state and never moves a body or writes game state.
 class Autopilot : public platform::Behaviour {
 public:
-    // What it is doing, for --inspect and tests.
-    std::string mode = "waiting"; // waiting, riding, serving, cooling, backing, done
-    std::string target;           // the stop ridden to
-    float targetSpeed = 0;        // m/s
+    // What it is doing, for --inspect and tests (by the names below).
+    enum class Mode { Waiting, Riding, Serving, Cooling, Backing, Done };
+    Mode mode = Mode::Waiting;
+    std::string target;    // the stop ridden to
+    float targetSpeed = 0; // m/s
     int plannedLegs = 0;
     float plannedSeconds = 0;
 
@@ -55,13 +56,35 @@ private:
         bool gas = false, brake = false, left = false, right = false;
         float steer = 0; // -1..1, what the tilt and the wheel are set to
     };
+    // Where the car is this frame: on the ground plane, its heading, m/s, and game time.
+    struct Moment {
+        platform::Vec3 pos, fwd;
+        float speed;
+        double now;
+    };
 
     bool findCar();
     Level readLevel() const;
     bool served(const Stop& s) const;
     bool inside(const Stop& s, platform::Vec3 p, float margin) const;
+    // A plan from here: the stops as they stand now, the rides between them, the best order.
     void replan();
+    // Unserved delivery points (and their customers) and every cool zone.
+    void findStops();
+    RouteProblem routeProblem(const Level& level, platform::Vec3 pos) const;
+    // Metres from the car (row and column 0) and between the stops, along the roads.
+    std::vector<std::vector<float>> stopDistances(const std::vector<RouteProblem::Kind>& kinds,
+                                                  platform::Vec3 pos) const;
+    // Keeps the plan's legs, less a zone already done with, and sets off on the first.
+    void takePlan(const RoutePlan& plan, int coldness, platform::Vec3 pos);
     void routeTo(const Stop& s);
+    // This frame's buttons while the level runs.
+    void ride(const Level& level, Buttons& b);
+    // The speed wanted on the leg to `stop`, and whether it is being cooled or served there.
+    float arrive(const RouteLeg& leg, const Stop& stop, const Level& level, const Moment& m,
+                 float remaining);
+    // Stuck against something, or going round in circles: back off and find the way again.
+    void watchProgress(const Moment& m, float remaining, bool pedalling);
     // Where a route from `pos` can start: graph nodes with what reaching each costs, metres,
     // `join` where the route meets the road, and the edges the rider is on, which the route
     // must not ride back along (turning round is costed at the start instead).
@@ -114,3 +137,7 @@ private:
     double settledAt_ = -1;   // game time the car came to rest inside a delivery point
     bool needPlan_ = true;
 };
+
+CC_ENUM(Autopilot::Mode, {"waiting", Autopilot::Mode::Waiting}, {"riding", Autopilot::Mode::Riding},
+        {"serving", Autopilot::Mode::Serving}, {"cooling", Autopilot::Mode::Cooling},
+        {"backing", Autopilot::Mode::Backing}, {"done", Autopilot::Mode::Done})

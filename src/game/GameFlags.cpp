@@ -19,7 +19,8 @@ std::vector<platform::GameFlag> gameFlags() {
 std::string readGameFlags(platform::Engine& engine,
                           const std::vector<platform::GameFlagValue>& given) {
     for (const platform::GameFlagValue& f : given) {
-        if (f.name == "--debug") LevelSpawner::showButtons = true;
+        if (f.name == "--debug" && !engine.module<DebugOverlays>())
+            engine.addModule<DebugOverlays>();
         if (f.name == "--layout-state") {
             const LayoutState* state = findLayoutState(f.value);
             if (!state || f.value.empty()) return "unknown layout state '" + f.value + "'";

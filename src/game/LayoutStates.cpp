@@ -7,9 +7,9 @@
 #include "level/GameManager.h"
 #include "platform/adsdk/AdSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Module.h"
 #include "platform/core/SceneObject.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -14,9 +14,7 @@ public:
     bool decorative = false;
 
     static void describe(platform::TypeInfo<Spinner>& t) {
-        t.field("degreesPerSecond", &Spinner::degreesPerSecond)
-            .field("axis", &Spinner::axis)
-            .field("decorative", &Spinner::decorative);
+        t.CC_FIELD(Spinner, degreesPerSecond).CC_FIELD(Spinner, axis).CC_FIELD(Spinner, decorative);
     }
     void update() override {
         if (decorative && engine().nothingDrawn()) return;

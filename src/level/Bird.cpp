@@ -9,19 +9,19 @@
 using namespace platform;
 
 void Bird::describe(TypeInfo<Bird>& t) {
-    t.field("animCount", &Bird::animCount)
-        .field("speedX", &Bird::speedX)
-        .field("speedY", &Bird::speedY)
-        .field("speedZ", &Bird::speedZ)
-        .field("amplitudeX", &Bird::amplitudeX)
-        .field("amplitudeY", &Bird::amplitudeY)
-        .field("amplitudeZ", &Bird::amplitudeZ)
-        .field("anim", &Bird::anim)
-        .field("canChangeAnim", &Bird::canChangeAnim)
-        .field("angleX", &Bird::angleX)
-        .field("angleY", &Bird::angleY)
-        .field("angleZ", &Bird::angleZ)
-        .field("lastPosition", &Bird::lastPosition);
+    t.CC_FIELD(Bird, animCount)
+        .CC_FIELD(Bird, speedX)
+        .CC_FIELD(Bird, speedY)
+        .CC_FIELD(Bird, speedZ)
+        .CC_FIELD(Bird, amplitudeX)
+        .CC_FIELD(Bird, amplitudeY)
+        .CC_FIELD(Bird, amplitudeZ)
+        .CC_FIELD(Bird, anim)
+        .CC_FIELD(Bird, canChangeAnim)
+        .CC_FIELD(Bird, angleX)
+        .CC_FIELD(Bird, angleY)
+        .CC_FIELD(Bird, angleZ)
+        .CC_FIELD(Bird, lastPosition);
 }
 
 Vec3 Bird::offset() const {

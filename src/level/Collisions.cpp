@@ -5,11 +5,11 @@
 #include "level/Deliver.h"
 #include "level/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -41,12 +41,12 @@ constexpr Payment kPayments[] = {
 } // namespace
 
 void Collisions::describe(TypeInfo<Collisions>& t) {
-    t.field("NoteText", &Collisions::NoteText)
-        .field("MoneyFloat", &Collisions::MoneyFloat)
-        .field("GreetText", &Collisions::GreetText)
-        .method("CoolDown", &Collisions::CoolDown)
-        .method("HideNote", &Collisions::HideNote)
-        .method("HideFloatMoney", &Collisions::HideFloatMoney);
+    t.CC_FIELD(Collisions, NoteText)
+        .CC_FIELD(Collisions, MoneyFloat)
+        .CC_FIELD(Collisions, GreetText)
+        .CC_METHOD(Collisions, CoolDown)
+        .CC_METHOD(Collisions, HideNote)
+        .CC_METHOD(Collisions, HideFloatMoney);
 }
 
 void Collisions::start() {
@@ -133,7 +133,7 @@ void Collisions::deliver(Collider& trigger) {
             pay = &p;
             break;
         }
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     prefs.setInt(PrefKeys::TodaySale,
                  saturatingAdd(prefs.getInt(PrefKeys::TodaySale), pay->amount));
     if (Text* money = MoneyFloat.get()) {

@@ -10,16 +10,16 @@
 using namespace platform;
 
 void Deliver::describe(TypeInfo<Deliver>& t) {
-    t.field("Delivered", &Deliver::Delivered)
-        .field("TriggerDelivery", &Deliver::TriggerDelivery)
-        .field("Customer", &Deliver::Customer)
-        .field("Player", &Deliver::Player)
-        .field("LookAt", &Deliver::LookAt)
-        .field("Customers", &Deliver::Customers)
-        .field("CustRandomizer", &Deliver::CustRandomizer)
-        .method("CycleHit", &Deliver::CycleHit)
-        .method("Reject", &Deliver::Reject)
-        .method("ImDone", &Deliver::ImDone);
+    t.CC_FIELD(Deliver, Delivered)
+        .CC_FIELD(Deliver, TriggerDelivery)
+        .CC_FIELD(Deliver, Customer)
+        .CC_FIELD(Deliver, Player)
+        .CC_FIELD(Deliver, LookAt)
+        .CC_FIELD(Deliver, Customers)
+        .CC_FIELD(Deliver, CustRandomizer)
+        .CC_METHOD(Deliver, CycleHit)
+        .CC_METHOD(Deliver, Reject)
+        .CC_METHOD(Deliver, ImDone);
 }
 
 Animation* Deliver::customerAnimation() const {

@@ -7,10 +7,10 @@
 #include "common/StoreLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
@@ -57,86 +57,86 @@ void setFigure(const Ref<Text>& t, int value, char mark, std::optional<int> afte
 
 void GameManager::describe(TypeInfo<GameManager>& t) {
     using G = GameManager;
-    t.field("ColdLevel", &G::ColdLevel)
-        .field("LCParent", &G::LCParent)
-        .field("LFParent", &G::LFParent)
-        .field("PParent", &G::PParent)
-        .field("inGameHUD", &G::inGameHUD)
-        .field("TaskBG", &G::TaskBG)
-        .field("CoolBar", &G::CoolBar)
-        .field("FreezeNow", &G::FreezeNow)
-        .field("CoolingDown", &G::CoolingDown)
-        .field("ColdLevelText", &G::ColdLevelText)
-        .field("SalesText", &G::SalesText)
-        .field("TaskText", &G::TaskText)
-        .field("AlertText", &G::AlertText)
-        .field("CurrentLevel", &G::CurrentLevel)
-        .field("TargetSale", &G::TargetSale)
-        .field("SalesFinihed", &G::SalesFinihed)
-        .field("LevelCompleted", &G::LevelCompleted)
-        .field("LevelFailed", &G::LevelFailed)
-        .field("LCMoney", &G::LCMoney)
-        .field("LCTotalSales", &G::LCTotalSales)
-        .field("LFMoney", &G::LFMoney)
-        .field("LFTotalSales", &G::LFTotalSales)
-        .field("JackDress", &G::JackDress)
-        .field("JackCap", &G::JackCap)
-        .field("JacKDressMat", &G::JacKDressMat)
-        .field("JackCapMat", &G::JackCapMat)
-        .field("FrontParts", &G::FrontParts)
-        .field("BodyParts", &G::BodyParts)
-        .field("LCAudio", &G::LCAudio)
-        .field("BgSource", &G::BgSource)
-        .field("CoolingFactor", &G::CoolingFactor)
-        .field("increment", &G::increment)
-        .field("alpha", &G::alpha)
-        .field("HelpBG", &G::HelpBG)
-        .field("LCNext", &G::LCNext)
-        .field("LCHome", &G::LCHome)
-        .field("LCmGames", &G::LCmGames)
-        .field("ondra2", &G::ondra2)
-        .field("LFRetry", &G::LFRetry)
-        .field("LFHome", &G::LFHome)
-        .field("LFmGames", &G::LFmGames)
-        .field("PResume", &G::PResume)
-        .field("PHome", &G::PHome)
-        .field("PStore", &G::PStore)
-        .field("PSettings", &G::PSettings)
-        .field("PRestart", &G::PRestart)
-        .field("PMgames", &G::PMgames)
-        .field("PSound", &G::PSound)
-        .field("PauseHUD", &G::PauseHUD)
-        .field("CoolBarFrame", &G::CoolBarFrame)
-        .field("DollerBG", &G::DollerBG)
-        .field("TimerBG", &G::TimerBG)
-        .field("LCBG", &G::LCBG)
-        .field("LFBG", &G::LFBG)
-        .field("PBG", &G::PBG)
-        .field("StartBtn", &G::StartBtn)
-        .field("LCStars", &G::LCStars)
-        .field("StarsEarned", &G::StarsEarned)
-        .method("AssignCurrentLevel", &G::AssignCurrentLevel)
-        .method("HeatEffect", &G::HeatEffect)
-        .method("HideTask", &G::HideTask)
-        .method("LevelComplet", &G::LevelComplet)
-        .method("LevelFail", &G::LevelFail)
-        .method("ShowLCAd", &G::ShowLCAd)
-        .method("ShowLFAd", &G::ShowLFAd)
-        .method("CallThePause", &G::CallThePause)
-        .method("PauseGame", &G::PauseGame)
-        .method("_PResume", &G::_PResume)
-        .method("_PHome", &G::_PHome)
-        .method("_PSetting", &G::_PSetting)
-        .method("_PRestart", &G::_PRestart)
-        .method("_PMGames", &G::_PMGames)
-        .method("_PStore", &G::_PStore)
-        .method("_LCNext", &G::_LCNext)
-        .method("_LCHome", &G::_LCHome)
-        .method("_LCmGames", &G::_LCmGames)
-        .method("_Ondra2", &G::_Ondra2)
-        .method("_LFRetry", &G::_LFRetry)
-        .method("_LFHome", &G::_LFHome)
-        .method("_LFMoreGames", &G::_LFMoreGames);
+    t.CC_FIELD(G, ColdLevel)
+        .CC_FIELD(G, LCParent)
+        .CC_FIELD(G, LFParent)
+        .CC_FIELD(G, PParent)
+        .CC_FIELD(G, inGameHUD)
+        .CC_FIELD(G, TaskBG)
+        .CC_FIELD(G, CoolBar)
+        .CC_FIELD(G, FreezeNow)
+        .CC_FIELD(G, CoolingDown)
+        .CC_FIELD(G, ColdLevelText)
+        .CC_FIELD(G, SalesText)
+        .CC_FIELD(G, TaskText)
+        .CC_FIELD(G, AlertText)
+        .CC_FIELD(G, CurrentLevel)
+        .CC_FIELD(G, TargetSale)
+        .CC_FIELD(G, SalesFinihed)
+        .CC_FIELD(G, LevelCompleted)
+        .CC_FIELD(G, LevelFailed)
+        .CC_FIELD(G, LCMoney)
+        .CC_FIELD(G, LCTotalSales)
+        .CC_FIELD(G, LFMoney)
+        .CC_FIELD(G, LFTotalSales)
+        .CC_FIELD(G, JackDress)
+        .CC_FIELD(G, JackCap)
+        .CC_FIELD(G, JacKDressMat)
+        .CC_FIELD(G, JackCapMat)
+        .CC_FIELD(G, FrontParts)
+        .CC_FIELD(G, BodyParts)
+        .CC_FIELD(G, LCAudio)
+        .CC_FIELD(G, BgSource)
+        .CC_FIELD(G, CoolingFactor)
+        .CC_FIELD(G, increment)
+        .CC_FIELD(G, alpha)
+        .CC_FIELD(G, HelpBG)
+        .CC_FIELD(G, LCNext)
+        .CC_FIELD(G, LCHome)
+        .CC_FIELD(G, LCmGames)
+        .CC_FIELD(G, ondra2)
+        .CC_FIELD(G, LFRetry)
+        .CC_FIELD(G, LFHome)
+        .CC_FIELD(G, LFmGames)
+        .CC_FIELD(G, PResume)
+        .CC_FIELD(G, PHome)
+        .CC_FIELD(G, PStore)
+        .CC_FIELD(G, PSettings)
+        .CC_FIELD(G, PRestart)
+        .CC_FIELD(G, PMgames)
+        .CC_FIELD(G, PSound)
+        .CC_FIELD(G, PauseHUD)
+        .CC_FIELD(G, CoolBarFrame)
+        .CC_FIELD(G, DollerBG)
+        .CC_FIELD(G, TimerBG)
+        .CC_FIELD(G, LCBG)
+        .CC_FIELD(G, LFBG)
+        .CC_FIELD(G, PBG)
+        .CC_FIELD(G, StartBtn)
+        .CC_FIELD(G, LCStars)
+        .CC_FIELD(G, StarsEarned)
+        .CC_METHOD(G, AssignCurrentLevel)
+        .CC_METHOD(G, HeatEffect)
+        .CC_METHOD(G, HideTask)
+        .CC_METHOD(G, LevelComplet)
+        .CC_METHOD(G, LevelFail)
+        .CC_METHOD(G, ShowLCAd)
+        .CC_METHOD(G, ShowLFAd)
+        .CC_METHOD(G, CallThePause)
+        .CC_METHOD(G, PauseGame)
+        .CC_METHOD(G, _PResume)
+        .CC_METHOD(G, _PHome)
+        .CC_METHOD(G, _PSetting)
+        .CC_METHOD(G, _PRestart)
+        .CC_METHOD(G, _PMGames)
+        .CC_METHOD(G, _PStore)
+        .CC_METHOD(G, _LCNext)
+        .CC_METHOD(G, _LCHome)
+        .CC_METHOD(G, _LCmGames)
+        .CC_METHOD(G, _Ondra2)
+        .CC_METHOD(G, _LFRetry)
+        .CC_METHOD(G, _LFHome)
+        .CC_METHOD(G, _LFMoreGames);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -153,7 +153,7 @@ void GameManager::AssignCurrentLevel() {
 }
 
 void GameManager::start() {
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     AssignCurrentLevel();
     if (prefs.getInt(PrefKeys::SelectedCycle) == 0) prefs.setInt(PrefKeys::SelectedCycle, 1);
     // Out of range would read past the five-entry tables: ride bicycle 1 instead.
@@ -270,13 +270,13 @@ void GameManager::update() {
     }
 
     if (SalesFinihed >= TargetSale && !LevelCompleted && !LevelFailed) {
-        Prefs& prefs = engine().prefs();
+        KeyValueStore& prefs = engine().prefs();
         setText(LCTotalSales, "Total Sale  : " + std::to_string(SalesFinihed));
         setText(LCMoney, "Money Earned  : " + std::to_string(prefs.getInt(PrefKeys::TodaySale)));
         {
             // The pay and the next level are saved as one: a kill in between must not leave
             // the money counted and the level still locked.
-            Prefs::Batch together(prefs);
+            KeyValueStore::Batch together(prefs);
             addTodaySaleToTotal();
             earnStars();
             // A count never written is 1, as the level grid reads it: level 1 is always open.
@@ -324,7 +324,7 @@ void GameManager::hideControls() {
 }
 
 void GameManager::earnStars() {
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     StarsEarned = Stars::forSale(prefs.getInt(PrefKeys::TodaySale), SalesFinihed);
     const std::string best = Stars::bestKey(CurrentLevel);
     if (CurrentLevel >= 1 && StarsEarned > prefs.getInt(best)) prefs.setInt(best, StarsEarned);
@@ -334,7 +334,7 @@ void GameManager::earnStars() {
 }
 
 void GameManager::addTodaySaleToTotal() {
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     prefs.setInt(PrefKeys::TotalMoney, saturatingAdd(prefs.getInt(PrefKeys::TotalMoney),
                                                      prefs.getInt(PrefKeys::TodaySale)));
 }
@@ -359,7 +359,7 @@ void GameManager::LevelComplet() {
 
 void GameManager::LevelFail() {
     if (LevelCompleted || LevelFailed) return;
-    Prefs& prefs = engine().prefs();
+    KeyValueStore& prefs = engine().prefs();
     playResultSound();
     hideControls();
     show(inGameHUD, false);

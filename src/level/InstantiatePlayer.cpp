@@ -6,11 +6,11 @@
 using namespace platform;
 
 void InstantiatePlayer::describe(TypeInfo<InstantiatePlayer>& t) {
-    t.field("Player1", &InstantiatePlayer::Player1)
-        .field("Player2", &InstantiatePlayer::Player2)
-        .field("Player3", &InstantiatePlayer::Player3)
-        .field("Player4", &InstantiatePlayer::Player4)
-        .field("Player5", &InstantiatePlayer::Player5);
+    t.CC_FIELD(InstantiatePlayer, Player1)
+        .CC_FIELD(InstantiatePlayer, Player2)
+        .CC_FIELD(InstantiatePlayer, Player3)
+        .CC_FIELD(InstantiatePlayer, Player4)
+        .CC_FIELD(InstantiatePlayer, Player5);
 }
 
 void InstantiatePlayer::onSceneLoad() {

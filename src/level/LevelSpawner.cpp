@@ -8,13 +8,13 @@
 using namespace platform;
 
 void LevelSpawner::describe(TypeInfo<LevelSpawner>& t) {
-    t.field("spawnPointRoad", &LevelSpawner::spawnPointRoad)
-        .field("spawnPointHill", &LevelSpawner::spawnPointHill)
-        .field("playerCar", &LevelSpawner::playerCar);
+    t.CC_FIELD(LevelSpawner, spawnPointRoad)
+        .CC_FIELD(LevelSpawner, spawnPointHill)
+        .CC_FIELD(LevelSpawner, playerCar);
 }
 
 void LevelSpawner::onImmediateGui() {
-    if (!showButtons) return;
+    if (!engine().module<DebugOverlays>()) return;
     if (Gui::layoutButton("Respawn Road")) RespawnRoad();
     if (Gui::layoutButton("Respawn Hill")) RespawnHill();
 }

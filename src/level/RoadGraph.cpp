@@ -15,7 +15,7 @@ float groundDistance(Vec3 a, Vec3 b) {
 } // namespace
 
 void RoadGraph::describe(TypeInfo<RoadGraph>& t) {
-    t.field("nodes", &RoadGraph::nodes).field("edges", &RoadGraph::edges);
+    t.CC_FIELD(RoadGraph, nodes).CC_FIELD(RoadGraph, edges);
 }
 
 void RoadGraph::awake() {

@@ -20,5 +20,5 @@ public:
         node().setEulerAngles(angle);
     }
 
-    static void describe(platform::TypeInfo<Rotate>& t) { t.field("angle", &Rotate::angle); }
+    static void describe(platform::TypeInfo<Rotate>& t) { t.CC_FIELD(Rotate, angle); }
 };

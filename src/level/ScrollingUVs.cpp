@@ -7,12 +7,12 @@
 using namespace platform;
 
 void ScrollingUVs::describe(TypeInfo<ScrollingUVs>& t) {
-    t.field("materialIndex", &ScrollingUVs::materialIndex)
-        .field("uvAnimationRate", &ScrollingUVs::uvAnimationRate)
-        .field("textureName", &ScrollingUVs::textureName)
-        .field("ScrollBump", &ScrollingUVs::ScrollBump)
-        .field("bumpName", &ScrollingUVs::bumpName)
-        .field("uvOffset", &ScrollingUVs::uvOffset);
+    t.CC_FIELD(ScrollingUVs, materialIndex)
+        .CC_FIELD(ScrollingUVs, uvAnimationRate)
+        .CC_FIELD(ScrollingUVs, textureName)
+        .CC_FIELD(ScrollingUVs, ScrollBump)
+        .CC_FIELD(ScrollingUVs, bumpName)
+        .CC_FIELD(ScrollingUVs, uvOffset);
 }
 
 void ScrollingUVs::lateUpdate() {

@@ -15,6 +15,6 @@ public:
     void lateUpdate() override;
 
     static void describe(platform::TypeInfo<ShowWith>& t) {
-        t.field("source", &ShowWith::source).field("followAlpha", &ShowWith::followAlpha);
+        t.CC_FIELD(ShowWith, source).CC_FIELD(ShowWith, followAlpha);
     }
 };

@@ -3,20 +3,21 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PortableMath.h"
+#include "platform/scene/SceneManager.h"
 
 #include <cmath>
 
 using namespace platform;
 
 void Swarm::describe(TypeInfo<Swarm>& t) {
-    t.field("bird", &Swarm::bird)
-        .field("birdsCount", &Swarm::birdsCount)
-        .field("swarmRadius", &Swarm::swarmRadius)
-        .field("birdsDistance", &Swarm::birdsDistance)
-        .field("amplitude", &Swarm::amplitude)
-        .field("speed", &Swarm::speed)
-        .field("angle", &Swarm::angle)
-        .field("lastPosition", &Swarm::lastPosition);
+    t.CC_FIELD(Swarm, bird)
+        .CC_FIELD(Swarm, birdsCount)
+        .CC_FIELD(Swarm, swarmRadius)
+        .CC_FIELD(Swarm, birdsDistance)
+        .CC_FIELD(Swarm, amplitude)
+        .CC_FIELD(Swarm, speed)
+        .CC_FIELD(Swarm, angle)
+        .CC_FIELD(Swarm, lastPosition);
 }
 
 void Swarm::start() {
@@ -32,7 +33,8 @@ void Swarm::start() {
     for (int i = 0; i < birdsCount; ++i) {
         const Vec3 offset =
             Vec3(r.range(0.0f, cells), r.range(0.0f, cells), r.range(0.0f, cells)) * birdsDistance;
-        engine().instantiate(*bird.get(), node().position() + offset, node().rotation(), object());
+        platform::SceneManager::of(engine()).instantiate(*bird.get(), node().position() + offset,
+                                                         node().rotation(), object());
     }
 }
 

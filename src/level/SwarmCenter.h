@@ -15,7 +15,5 @@ public:
         node().rotateLocal({0, 1, 0}, speed * engine().time().deltaTime);
     }
 
-    static void describe(platform::TypeInfo<SwarmCenter>& t) {
-        t.field("speed", &SwarmCenter::speed);
-    }
+    static void describe(platform::TypeInfo<SwarmCenter>& t) { t.CC_FIELD(SwarmCenter, speed); }
 };

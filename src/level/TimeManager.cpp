@@ -2,8 +2,8 @@
 
 #include "common/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 
 #include <array>
@@ -40,10 +40,10 @@ void countDown(float& shown, double dt) {
 
 void TimeManager::describe(TypeInfo<TimeManager>& t) {
     using T = TimeManager;
-    t.field("TimerText", &T::TimerText)
-        .field("displayMinutes", &T::displayMinutes)
-        .field("displaySeconds", &T::displaySeconds)
-        .field("timerfalse", &T::timerfalse)
+    t.CC_FIELD(T, TimerText)
+        .CC_FIELD(T, displayMinutes)
+        .CC_FIELD(T, displaySeconds)
+        .CC_FIELD(T, timerfalse)
         .property<float>(
             "guiTime", [](const T&) { return guiTime; }, [](T&, float v) { guiTime = v; })
         .property<float>(

@@ -10,10 +10,10 @@
 using namespace platform;
 
 void WorldEdge::describe(TypeInfo<WorldEdge>& t) {
-    t.field("vehicle", &WorldEdge::vehicle)
-        .field("boundsMin", &WorldEdge::boundsMin)
-        .field("boundsMax", &WorldEdge::boundsMax)
-        .field("spawnPoint", &WorldEdge::spawnPoint);
+    t.CC_FIELD(WorldEdge, vehicle)
+        .CC_FIELD(WorldEdge, boundsMin)
+        .CC_FIELD(WorldEdge, boundsMax)
+        .CC_FIELD(WorldEdge, spawnPoint);
 }
 
 void WorldEdge::start() {

@@ -12,8 +12,8 @@ public:
 
     void fixedUpdate() override;
     static void describe(platform::TypeInfo<AntiRollBar>& t) {
-        t.field("WheelL", &AntiRollBar::WheelL)
-            .field("WheelR", &AntiRollBar::WheelR)
-            .field("AntiRoll", &AntiRollBar::AntiRoll);
+        t.CC_FIELD(AntiRollBar, WheelL)
+            .CC_FIELD(AntiRollBar, WheelR)
+            .CC_FIELD(AntiRollBar, AntiRoll);
     }
 };

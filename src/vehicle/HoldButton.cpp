@@ -17,6 +17,6 @@ void HoldButton::describe(platform::TypeInfo<HoldButton>& t) {
     t.property<bool>(
          "IsHeld", [](const HoldButton& b) { return b.isHeld_; },
          [](HoldButton&, bool) {}) // written only by the button's own press and release
-        .method("OnPointerDown", &HoldButton::OnPointerDown)
-        .method("OnPointerUp", &HoldButton::OnPointerUp);
+        .CC_METHOD(HoldButton, OnPointerDown)
+        .CC_METHOD(HoldButton, OnPointerUp);
 }

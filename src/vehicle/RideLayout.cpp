@@ -2,8 +2,8 @@
 
 #include "common/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 
 #include <algorithm>
 #include <string>
@@ -46,8 +46,8 @@ void RideLayout::show(bool left) {
 }
 
 void RideLayout::describe(platform::TypeInfo<RideLayout>& t) {
-    t.field("elements", &RideLayout::elements)
-        .field("leftHandedAnchors", &RideLayout::leftHandedAnchors)
-        .field("leftHandedPositions", &RideLayout::leftHandedPositions)
-        .field("leftHanded", &RideLayout::leftHanded);
+    t.CC_FIELD(RideLayout, elements)
+        .CC_FIELD(RideLayout, leftHandedAnchors)
+        .CC_FIELD(RideLayout, leftHandedPositions)
+        .CC_FIELD(RideLayout, leftHanded);
 }

@@ -15,6 +15,6 @@ public:
         node().setPositionAndRotation((a->position() + b->position()) * 0.5f, a->rotation());
     }
     static void describe(platform::TypeInfo<WheelPairFollower>& t) {
-        t.field("a", &WheelPairFollower::a).field("b", &WheelPairFollower::b);
+        t.CC_FIELD(WheelPairFollower, a).CC_FIELD(WheelPairFollower, b);
     }
 };

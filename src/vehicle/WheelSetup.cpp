@@ -7,16 +7,16 @@ using namespace platform;
 
 void SetWheelContactSettings::describe(TypeInfo<SetWheelContactSettings>& t) {
     using S = SetWheelContactSettings;
-    t.field("flWheelContact", &S::flWheelContact)
-        .field("frWheelContact", &S::frWheelContact)
-        .field("rlWheelContact", &S::rlWheelContact)
-        .field("rrWheelContact", &S::rrWheelContact)
-        .field("flWheel", &S::flWheel)
-        .field("frWheel", &S::frWheel)
-        .field("rlWheel", &S::rlWheel)
-        .field("rrWheel", &S::rrWheel)
-        .field("radiusFront", &S::radiusFront)
-        .field("radiusBack", &S::radiusBack);
+    t.CC_FIELD(S, flWheelContact)
+        .CC_FIELD(S, frWheelContact)
+        .CC_FIELD(S, rlWheelContact)
+        .CC_FIELD(S, rrWheelContact)
+        .CC_FIELD(S, flWheel)
+        .CC_FIELD(S, frWheel)
+        .CC_FIELD(S, rlWheel)
+        .CC_FIELD(S, rrWheel)
+        .CC_FIELD(S, radiusFront)
+        .CC_FIELD(S, radiusBack);
 }
 
 void SetWheelContactSettings::awake() {

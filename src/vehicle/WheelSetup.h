@@ -24,7 +24,7 @@ public:
     float frictionValue = 0;
     void start() override;
     static void describe(platform::TypeInfo<ColliderFriction>& t) {
-        t.field("frictionValue", &ColliderFriction::frictionValue);
+        t.CC_FIELD(ColliderFriction, frictionValue);
     }
 };
 
@@ -35,6 +35,6 @@ public:
     platform::Vec3 newPos{0, 0, 0};
     void update() override;
     static void describe(platform::TypeInfo<NewWheelPosition>& t) {
-        t.field("WheelCol", &NewWheelPosition::WheelCol).field("newPos", &NewWheelPosition::newPos);
+        t.CC_FIELD(NewWheelPosition, WheelCol).CC_FIELD(NewWheelPosition, newPos);
     }
 };

@@ -9,7 +9,7 @@ using namespace test;
 namespace {
 
 // What the store's rewarded-coins button hands over: 5000 coins when the reward is earned.
-std::function<void()> coins(Prefs& prefs) {
+std::function<void()> coins(KeyValueStore& prefs) {
     return [&prefs] { prefs.setInt("TotalMoney", prefs.getInt("TotalMoney") + 5000); };
 }
 

@@ -15,7 +15,7 @@ protected:
     test::TestWorld world;
 
     platform::Engine& engine() { return world.engine(); }
-    platform::Prefs& prefs() { return world.prefs(); }
+    platform::KeyValueStore& prefs() { return world.prefs(); }
     platform::Input& input() { return *engine().module<platform::Input>(); }
     std::string scene() { return engine().scenes().activeSceneName(); }
 

@@ -84,7 +84,7 @@ TEST_F(StoreRewardTest, WithoutAControllerNothingHappens) {
 
 TEST_F(StoreRewardTest, EachEarnedRewardPaysFiveThousandUpToTheLimit) {
     open("Store");
-    auto& pay = StoreReward::rewardAction(engine());
+    const auto pay = StoreReward::rewardAction(engine());
     pay();
     pay();
     EXPECT_EQ(prefs().getInt(PrefKeys::TotalMoney), 10000);

@@ -95,7 +95,7 @@ TEST(MonkeySoak, RandomPlayKeepsTheGamesPromises) {
     Input* in = engine.module<Input>();
     ASSERT_NE(in, nullptr);
     Random rng(20261223);
-    Prefs& prefs = world.prefs();
+    KeyValueStore& prefs = world.prefs();
     const Vec2 screen = engine.screenSize();
     const char* keys[] = {"up", "down", "left", "right", "space", "l",
                           "w",  "a",    "s",    "d",     "escape"};

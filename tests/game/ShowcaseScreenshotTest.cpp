@@ -43,7 +43,7 @@ TEST_P(GoldenScreenshot, ShowcaseMatchesWithinTolerance) {
     engine.setPrefs(platform::Prefs::open(""));
     engine.setScreenSize({kWidth, kHeight});
     engine.layers().loadFile(config.assetsDir + "/layers.json");
-    engine.scenes().loadList(config.assetsDir + "/scenes/list.json");
+    platform::SceneManager::of(engine).loadList(config.assetsDir + "/scenes/list.json");
     platform::AppOptions options;
     options.headless = true;
     options.screenshot = "(in memory)";

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenRect.h"
 
@@ -442,7 +443,8 @@ TEST_F(Level, ThePauseCardsSoundButtonSwitchesTheSound) {
 }
 
 TEST_F(Level, PanelButtonsSwitchScenes) {
-    world.engine().scenes().setList({"Level1", "Menu", "VehicleSel", "Settings", "Store"});
+    platform::SceneManager::of(world.engine())
+        .setList({"Level1", "Menu", "VehicleSel", "Settings", "Store"});
     struct {
         const char* button;
         const char* scene;

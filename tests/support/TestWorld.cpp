@@ -36,7 +36,7 @@ TestWorld::TestWorld(bool withGame) {
     engine_ = std::make_unique<platform::Engine>(config);
     platform::installScenes(*engine_);
     engine_->layers().loadFile(config.assetsDir + "/layers.json");
-    engine_->scenes().loadList(config.assetsDir + "/scenes/list.json");
+    platform::SceneManager::of(*engine_).loadList(config.assetsDir + "/scenes/list.json");
     engine_->setPrefs(platform::Prefs::open(dir_.file("progress.db")));
     platform::AppOptions options;
     options.headless = true;
@@ -64,7 +64,7 @@ std::string TestWorld::loadSceneJson(const std::string& json, const std::string&
     platform::SceneLoader loader(*engine_);
     if (auto e = loader.buildScene(doc, name, built); !e.empty()) return e;
     built.clear();
-    engine_->scenes().loadSceneFromJson(doc, name);
+    platform::SceneManager::of(*engine_).loadSceneFromJson(doc, name);
     step(1);
     return "";
 }

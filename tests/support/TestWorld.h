@@ -33,7 +33,7 @@ public:
     ~TestWorld();
 
     platform::Engine& engine() { return *engine_; }
-    platform::Prefs& prefs() { return engine_->prefs(); }
+    platform::KeyValueStore& prefs() { return engine_->prefs(); }
 
     // Loads a scene given as JSON text and runs the frame that makes it live. "" or the error.
     std::string loadSceneJson(const std::string& json, const std::string& name = "Test");

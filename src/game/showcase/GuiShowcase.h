@@ -14,7 +14,7 @@ public:
     int clicks = 0;
 
     static void describe(platform::TypeInfo<GuiShowcase>& t) {
-        t.field("area", &GuiShowcase::area).field("angle", &GuiShowcase::angle);
+        t.CC_FIELD(GuiShowcase, area).CC_FIELD(GuiShowcase, angle);
     }
     void onImmediateGui() override;
 };

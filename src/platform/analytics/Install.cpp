@@ -6,10 +6,10 @@
 
 namespace platform {
 
-Analytics& installAnalytics(Engine& engine, const std::string& path) {
+Analytics& installAnalytics(Engine& engine, const std::string& path, const std::string& name) {
     std::string file = path;
     if (file.empty()) {
-        const std::string dir = userDataDir();
+        const std::string dir = userDataDir(name);
         if (!dir.empty()) file = dir + "/analytics.jsonl";
     }
     return engine.addModule<Analytics>(file, !path.empty());

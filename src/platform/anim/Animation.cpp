@@ -26,10 +26,10 @@ bool Animation::NoCaseLess::operator()(std::string_view a, std::string_view b) c
 }
 
 void Animation::describe(TypeInfo<Animation>& t) {
-    t.field("clips", &Animation::clips)
-        .field("clip", &Animation::clip)
-        .field("playAutomatically", &Animation::playAutomatically)
-        .field("decorative", &Animation::decorative)
+    t.CC_FIELD(Animation, clips)
+        .CC_FIELD(Animation, clip)
+        .CC_FIELD(Animation, playAutomatically)
+        .CC_FIELD(Animation, decorative)
         .method("Stop", static_cast<void (Animation::*)()>(&Animation::stop));
 }
 

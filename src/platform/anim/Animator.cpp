@@ -15,9 +15,7 @@ using Type = AnimatorController::ParamType;
 using Test = AnimatorController::Test;
 
 void Animator::describe(TypeInfo<Animator>& t) {
-    t.field("controller", &Animator::controller)
-        .field("speed", &Animator::speed)
-        .field("decorative", &Animator::decorative);
+    t.CC_FIELD(Animator, controller).CC_FIELD(Animator, speed).CC_FIELD(Animator, decorative);
 }
 
 void Animator::onEnable() {

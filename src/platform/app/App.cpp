@@ -38,9 +38,11 @@ std::string findAssets(const AppOptions& o, const char* argv0) {
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (!ec) {
-        // Beside the binary in a build tree; in share/cone-courier once installed.
-        for (const fs::path& dir : {exe.parent_path() / "assets",
-                                    exe.parent_path().parent_path() / "share" / "cone-courier"})
+        // Beside the binary in a build tree; in share/<command> once installed.
+        std::vector<fs::path> dirs = {exe.parent_path() / "assets"};
+        if (!o.identity.command.empty())
+            dirs.push_back(exe.parent_path().parent_path() / "share" / o.identity.command);
+        for (const fs::path& dir : dirs)
             if (fs::exists(dir / "scenes" / "list.json")) return dir.string();
     }
     (void)argv0;
@@ -65,6 +67,11 @@ ScriptInputSink* findSink(Engine& engine) {
     return nullptr;
 }
 
+// An error line for the terminal, under the program's name.
+void sayError(const AppOptions& opt, const std::string& error) {
+    std::cerr << (opt.identity.command.empty() ? "" : opt.identity.command + ": ") << error << "\n";
+}
+
 // --list-types: the types need no window, sound, saved progress or log file.
 int printTypes(AppOptions opt, const AppHooks& hooks) {
     opt.headless = true;
@@ -77,7 +84,7 @@ int printTypes(AppOptions opt, const AppHooks& hooks) {
     auto host =
         hooks.install ? hooks.install(engine, opt, error) : installPlatform(engine, opt, error);
     if (!host) {
-        std::cerr << "cone-courier: " << error << "\n";
+        sayError(opt, error);
         return 2;
     }
     std::cout << listTypes(engine);
@@ -113,7 +120,7 @@ void flushLogOnCrash() {
 // the user data folder's log is best effort.
 bool openLog(const AppOptions& opt) {
     Log::setStderrLevel(opt.terminalLog);
-    const std::string dataDir = userDataDir();
+    const std::string dataDir = userDataDir(opt.identity.command);
     const std::string logFile =
         !opt.logFile.empty() ? opt.logFile : (dataDir.empty() ? "" : dataDir + "/game.log");
     // A link planted in the user data folder is not followed; an explicit --log may be one.
@@ -133,7 +140,7 @@ bool loadSceneList(Engine& engine, const AppOptions& opt) {
             Log::error(e);
             return false;
         }
-    if (auto e = engine.scenes().loadList(assets + "/scenes/list.json"); !e.empty()) {
+    if (auto e = SceneManager::of(engine).loadList(assets + "/scenes/list.json"); !e.empty()) {
         Log::error(e);
         return false;
     }
@@ -141,13 +148,14 @@ bool loadSceneList(Engine& engine, const AppOptions& opt) {
         Log::error("the scene list is empty");
         return false;
     }
-    engine.scenes().prefetch(opt.scene.empty() ? engine.scenes().list()[0] : opt.scene);
+    SceneManager::of(engine).prefetch(opt.scene.empty() ? engine.scenes().list()[0] : opt.scene);
     return true;
 }
 
 // The saved progress, with the --pref entries written over it (a whole number as an integer).
 void openProgress(Engine& engine, const AppOptions& opt) {
-    const std::string prefsPath = !opt.prefsPath.empty() ? opt.prefsPath : Prefs::defaultPath();
+    const std::string prefsPath =
+        !opt.prefsPath.empty() ? opt.prefsPath : Prefs::defaultPath(opt.identity.command);
     std::shared_ptr<Prefs> prefs = Prefs::open(prefsPath);
     for (auto& [key, value] : opt.prefs) {
         int n;
@@ -168,7 +176,7 @@ std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const A
         });
     if (hooks.readFlags)
         if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
-            std::cerr << "cone-courier: " << e << "\n";
+            sayError(opt, e);
             return nullptr;
         }
     // Set before installing: what is only ever drawn is then never made.
@@ -177,7 +185,7 @@ std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const A
     std::unique_ptr<Host> host = hooks.install ? hooks.install(engine, opt, hostError)
                                                : installPlatform(engine, opt, hostError);
     if (!host) {
-        std::cerr << "cone-courier: " << hostError << "\n";
+        sayError(opt, hostError);
         return nullptr;
     }
     return host;
@@ -311,12 +319,13 @@ void printInspection(Engine& engine, const AppOptions& opt) {
 int runApp(int argc, char** argv, const AppHooks& hooks) {
     const auto launched = std::chrono::steady_clock::now();
     AppOptions opt;
+    opt.identity = hooks.identity;
     if (auto e = parseCommandLine(argc, argv, opt, hooks.flags); !e.empty()) {
-        std::cerr << "cone-courier: " << e << "\n";
+        sayError(opt, e);
         return 2;
     }
     if (opt.help) {
-        std::cout << commandLineHelp(hooks.flags);
+        std::cout << commandLineHelp(opt.identity.command, hooks.flags);
         return 0;
     }
     const bool frameTimeGiven = opt.frameTime.has_value();

@@ -13,6 +13,8 @@ class Engine;
 class Host;
 
 struct AppHooks {
+    // The program's names (window title, command): the engine has none of its own.
+    AppIdentity identity;
     // Installs the engine's modules and the game into an engine whose scenes, layers and saved
     // progress are set, and makes the host; null with the error set when that fails. Unset:
     // the engine's standard modules alone (installPlatform).

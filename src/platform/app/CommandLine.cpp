@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -25,11 +26,20 @@ bool parseLong(const std::string& s, long& out) {
     return errno == 0 && end && *end == '\0';
 }
 
+// Seconds as --help shows a default: no trailing zeros.
+std::string seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
 } // namespace
 
-std::string commandLineHelp(const std::vector<GameFlag>& gameFlags) {
+std::string commandLineHelp(const std::string& command, const std::vector<GameFlag>& gameFlags) {
+    const AdNetworkSettings ads; // the defaults the flags change
     std::string text =
-        "usage: cone-courier [options]\n"
+        "usage: " + command +
+        " [options]\n"
         "  --headless            no window: null renderer and audio\n"
         "  --scene NAME          start in this scene instead of list position 0\n"
         "  --seconds T           stop after T seconds of game time\n"
@@ -63,8 +73,12 @@ std::string commandLineHelp(const std::vector<GameFlag>& gameFlags) {
         "  --ads NETWORK         advertising network: test (default) or none\n"
         "  --ads-fault FAULT     no-fill, load-error, show-failure, offline or double-reward\n"
         "                        (repeatable)\n"
-        "  --ads-load-delay S    seconds before the test network answers a load (0.5)\n"
-        "  --ads-countdown S     seconds a full-screen test advertisement runs (5)\n"
+        "  --ads-load-delay S    seconds before the test network answers a load (" +
+        seconds(ads.loadDelay) +
+        ")\n"
+        "  --ads-countdown S     seconds a full-screen test advertisement runs (" +
+        seconds(ads.countdown) +
+        ")\n"
         "  --network MODE        network reachability: auto (the platform's), on or off\n"
         "  --analytics-out FILE  write analytics events here instead of the user data folder\n"
         "  --list-types          print every component type with its fields and exit\n"

@@ -26,7 +26,14 @@ struct GameFlagValue {
     std::string value; // "" for a switch
 };
 
+// Who the program is, as the game names it: the engine writes no product name of its own.
+struct AppIdentity {
+    std::string title;   // for people: the window's title
+    std::string command; // for the system: --help's usage, error lines, the user data folder
+};
+
 struct AppOptions {
+    AppIdentity identity; // from the game (AppHooks), not from the command line
     bool headless = false;
     std::string scene; // empty: list position 0
     std::optional<double> seconds;
@@ -61,6 +68,8 @@ struct AppOptions {
 // code 2) or "".
 std::string parseCommandLine(int argc, const char* const* argv, AppOptions& out,
                              const std::vector<GameFlag>& gameFlags = {});
-std::string commandLineHelp(const std::vector<GameFlag>& gameFlags = {});
+// The engine's options and the game's flags, under a usage line naming `command`.
+std::string commandLineHelp(const std::string& command,
+                            const std::vector<GameFlag>& gameFlags = {});
 
 } // namespace platform

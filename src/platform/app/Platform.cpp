@@ -83,7 +83,7 @@ std::unique_ptr<Host> installPlatform(Engine& engine, const AppOptions& options,
     installTweens(engine);
     installAudio(engine, audio);
     installAds(engine, options.ads);
-    installAnalytics(engine, options.analyticsOut);
+    installAnalytics(engine, options.analyticsOut, options.identity.command);
     return host;
 }
 

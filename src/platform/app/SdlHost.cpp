@@ -77,7 +77,7 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         if (!m.window)
-            m.window = SDL_CreateWindow("Cone Courier", SDL_WINDOWPOS_CENTERED,
+            m.window = SDL_CreateWindow(o.identity.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!m.window) break;
         m.context = SDL_GL_CreateContext(m.window);

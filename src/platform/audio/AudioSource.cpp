@@ -12,16 +12,16 @@
 namespace platform {
 
 void AudioSource::describe(TypeInfo<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip)
+    t.CC_FIELD(AudioSource, clip)
         .property<float>(
             "volume", [](const AudioSource& s) { return s.volume(); },
             [](AudioSource& s, float v) { s.setVolume(v); })
-        .field("pitch", &AudioSource::pitch)
-        .field("loop", &AudioSource::loop)
-        .field("minDistance", &AudioSource::minDistance)
-        .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("mix", &AudioSource::mix)
-        .field("spatial", &AudioSource::spatial)
+        .CC_FIELD(AudioSource, pitch)
+        .CC_FIELD(AudioSource, loop)
+        .CC_FIELD(AudioSource, minDistance)
+        .CC_FIELD(AudioSource, playOnAwake)
+        .CC_FIELD(AudioSource, mix)
+        .CC_FIELD(AudioSource, spatial)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
 }

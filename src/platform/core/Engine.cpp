@@ -50,12 +50,12 @@ namespace {
 
 } // namespace
 
-Prefs& Engine::prefs() {
+KeyValueStore& Engine::prefs() {
     if (!prefs_) missingService("saved progress (setPrefs)");
     return *prefs_;
 }
 
-SceneManager& Engine::scenes() {
+SceneService& Engine::scenes() {
     if (!scenes_) missingService("the scene library (installScenes)");
     return *scenes_;
 }
@@ -114,7 +114,7 @@ void Engine::frame(float frameTime) {
         m->pollInput(*this);
     charge(FrameCosts::Input);
     // 2. scene switch, then starts
-    if (sceneService_ && sceneService_->hasPendingSwitch()) sceneService_->applyPending();
+    if (scenes_ && scenes_->hasPendingSwitch()) scenes_->applyPending();
     runStarts();
     charge(FrameCosts::Starts);
     // 3. fixed steps
@@ -534,20 +534,11 @@ std::vector<SceneObject*> Engine::rootObjects() const {
 
 SceneObject* Engine::instantiate(const std::string& prefab, Vec3 position, Quat rotation,
                                  SceneObject* parent) {
-    if (!sceneService_) {
+    if (!scenes_) {
         Log::error("cannot instantiate '" + prefab + "': no scene library installed");
         return nullptr;
     }
-    return sceneService_->instantiate(prefab, position, rotation, parent);
-}
-
-SceneObject* Engine::instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
-                                 SceneObject* parent) {
-    if (!sceneService_) {
-        Log::error("cannot instantiate a prefab: no scene library installed");
-        return nullptr;
-    }
-    return sceneService_->instantiate(prefab, position, rotation, parent);
+    return scenes_->instantiate(prefab, position, rotation, parent);
 }
 
 void Engine::keepAcrossScenes(SceneObject* o) {

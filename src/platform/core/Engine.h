@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/FrameCosts.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Module.h"
@@ -25,9 +26,6 @@ namespace platform {
 class SceneObject;
 class Component;
 class TypeRegistry;
-class Prefs;
-class SceneManager;
-struct Prefab;
 
 struct EngineConfig {
     std::string assetsDir = "assets";
@@ -52,19 +50,16 @@ public:
     Random& random() { return random_; }
     Layers& layers() { return layers_; }
     // The scene list and switching, from the scene library: installScenes() must have run.
-    SceneManager& scenes();
+    SceneService& scenes();
     bool hasScenes() const { return scenes_ != nullptr; }
-    // Called by installScenes(): `scenes` is the scene library's manager.
-    template <class S> void setScenes(S& scenes) {
-        scenes_ = &scenes;
-        sceneService_ = &scenes;
-    }
+    // Called by installScenes(): `scenes` is the scene library's manager, owned as a module.
+    void setScenes(SceneService& scenes) { scenes_ = &scenes; }
     const std::string& assetsDir() const { return config_.assetsDir; }
     // Saved progress, set by whoever composes the engine (the app, a test world): the core
     // does not open files.
-    Prefs& prefs();
+    KeyValueStore& prefs();
     bool hasPrefs() const { return prefs_ != nullptr; }
-    void setPrefs(std::shared_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+    void setPrefs(std::shared_ptr<KeyValueStore> prefs) { prefs_ = std::move(prefs); }
 
     template <class M, class... Args> M& addModule(Args&&... args) {
         auto m = std::make_unique<M>(std::forward<Args>(args)...);
@@ -139,8 +134,6 @@ public:
     // Null (with an error logged) when the prefab is unknown or broken.
     SceneObject* instantiate(const std::string& prefab, Vec3 position, Quat rotation,
                              SceneObject* parent = nullptr);
-    SceneObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
-                             SceneObject* parent = nullptr);
     void keepAcrossScenes(SceneObject* object);
 
     // --- named calls and messages (through the type registry)
@@ -197,14 +190,13 @@ private:
 
     EngineConfig config_;
     std::unique_ptr<TypeRegistry> types_;
-    SceneManager* scenes_ = nullptr;       // owned as a module
-    SceneService* sceneService_ = nullptr; // the same object
+    SceneService* scenes_ = nullptr; // owned as a module
     Resources resources_;
     Scheduler scheduler_;
     Time time_;
     Random random_;
     Layers layers_;
-    std::shared_ptr<Prefs> prefs_;
+    std::shared_ptr<KeyValueStore> prefs_;
     std::vector<std::unique_ptr<Module>> modules_;
     // The modules that override each hook the frame calls, in the order they were added: a
     // module uses two or three of them, and a frame would otherwise make a hundred empty calls.

@@ -25,6 +25,12 @@ struct MethodInfo {
     std::function<void(Component&)> call;
 };
 
+// A field or method registered under its member's own name, spelt once, so that the two cannot
+// drift apart: t.CC_FIELD(GameManager, ColdLevel) is t.field("ColdLevel", &GameManager::ColdLevel).
+// A scene name that is not the member's ("imageType" for Image::type) keeps the long form.
+#define CC_FIELD(Type, member) field(#member, &Type::member)
+#define CC_METHOD(Type, member) method(#member, &Type::member)
+
 // One table per component type: its scene fields and its named methods.
 class TypeInfoBase {
 public:

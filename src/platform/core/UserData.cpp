@@ -7,8 +7,11 @@
 
 namespace platform {
 
-std::string userDataDir() {
+std::string userDataDir(const std::string& name) {
     namespace fs = std::filesystem;
+    // No name would make the whole data home the program's.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return "";
     fs::path base;
     // A relative base would move the folder with the working directory, so it is not used.
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && fs::path(x).is_absolute())
@@ -17,7 +20,7 @@ std::string userDataDir() {
         base = fs::path(h) / ".local" / "share";
     else
         return "";
-    const fs::path dir = base / "cone-courier";
+    const fs::path dir = base / name;
     // Every folder made on the way (the data home itself, when new) is the player's alone.
     std::string error;
     if (!createPrivateDirectories(dir.string(), error)) return "";

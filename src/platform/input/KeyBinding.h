@@ -14,7 +14,7 @@ class KeyBinding : public Behaviour {
 public:
     std::vector<std::string> keys; // lower-case key names: "left", "a", "space"
 
-    static void describe(TypeInfo<KeyBinding>& t) { t.field("keys", &KeyBinding::keys); }
+    static void describe(TypeInfo<KeyBinding>& t) { t.CC_FIELD(KeyBinding, keys); }
     bool down = false; // the element is pressed through this binding
     int fingerId = 0;  // the finger it presses with, given by the UI on first use
 

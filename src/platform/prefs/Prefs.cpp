@@ -12,8 +12,8 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
     return std::unique_ptr<Prefs>(new Prefs(path, std::move(db), std::move(values)));
 }
 
-std::string Prefs::defaultPath() {
-    const std::string dir = userDataDir();
+std::string Prefs::defaultPath(const std::string& name) {
+    const std::string dir = userDataDir(name);
     return dir.empty() ? "./progress.db" : dir + "/progress.db";
 }
 
@@ -22,63 +22,70 @@ Prefs::Prefs(std::string path, std::unique_ptr<PrefsDatabase> db, PrefsValues va
 
 Prefs::~Prefs() = default;
 
-int Prefs::getInt(const std::string& key, int def) const {
+int Prefs::getInt(std::string_view key, int def) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return def;
     const int* value = std::get_if<int>(&it->second);
     return value ? *value : def;
 }
 
-std::string Prefs::getString(const std::string& key, const std::string& def) const {
+std::string Prefs::getString(std::string_view key, std::string_view def) const {
     const auto it = values_.find(key);
-    if (it == values_.end()) return def;
+    if (it == values_.end()) return std::string(def);
     const std::string* value = std::get_if<std::string>(&it->second);
-    return value ? *value : def;
+    return value ? *value : std::string(def);
 }
 
-bool Prefs::holds(const std::string& key, std::string_view text) const {
+bool Prefs::holds(std::string_view key, std::string_view text) const {
     const auto it = values_.find(key);
     const std::string* value =
         it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
     return value && *value == text;
 }
 
-void Prefs::setInt(const std::string& key, int value) {
+void Prefs::setInt(std::string_view key, int value) {
     set(key, value);
 }
 
-void Prefs::setString(const std::string& key, const std::string& value) {
-    set(key, value);
+void Prefs::setString(std::string_view key, std::string_view value) {
+    set(key, std::string(value));
 }
 
-void Prefs::deleteKey(const std::string& key) {
-    if (values_.erase(key) == 0 && !pending_.contains(key)) return;
-    pending_.insert(key);
+void Prefs::deleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it != values_.end())
+        values_.erase(it);
+    else if (!pending_.contains(key))
+        return;
+    pending_.emplace(key);
     flush();
 }
 
-bool Prefs::hasKey(const std::string& key) const {
-    return values_.count(key) != 0;
+bool Prefs::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
 }
 
-void Prefs::set(const std::string& key, PrefsValue value) {
-    auto [stored, added] = values_.try_emplace(key, value);
+void Prefs::set(std::string_view key, PrefsValue value) {
+    auto stored = values_.find(key);
     // The file holds this already. Levels save their number and reset the day's sale at every
     // start, and the first write of a run waits on the disk for the journal (tens of ms while
     // the disk is busy), in front of the first frame.
-    if (!added && stored->second == value && !pending_.contains(key)) return;
-    stored->second = std::move(value);
-    pending_.insert(key);
+    if (stored != values_.end() && stored->second == value && !pending_.contains(key)) return;
+    if (stored == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        stored->second = std::move(value);
+    pending_.emplace(key);
     flush();
 }
 
-Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) {
-    ++prefs_.openBatches_;
+void Prefs::beginBatch() {
+    ++openBatches_;
 }
 
-Prefs::Batch::~Batch() {
-    --prefs_.openBatches_;
-    prefs_.flush();
+void Prefs::endBatch() {
+    --openBatches_;
+    flush();
 }
 
 void Prefs::flush() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/KeyValueStore.h"
 #include "platform/prefs/PrefsValue.h"
 
 #include <memory>
@@ -14,50 +15,36 @@ class PrefsDatabase;
 // The persistent key-value store behind the player's saved progress. Reads are served from
 // memory; every write goes straight to the file so that nothing is lost if the process dies.
 // A store whose file could not be used keeps working in memory for the rest of the run.
-class Prefs {
+class Prefs : public KeyValueStore {
 public:
-    // Entries that change together (money paid and the bicycle it bought) are written while a
-    // Batch lives; they reach the file in one commit when the outermost Batch ends, so a kill
-    // or a full disk leaves all of them or none. Reads see each write at once.
-    class Batch {
-    public:
-        explicit Batch(Prefs& prefs);
-        ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
-
-    private:
-        Prefs& prefs_;
-    };
-
     // Never returns null. A file that is corrupt or not ours is moved aside and replaced by a
     // fresh one; a path that cannot be opened at all gives an in-memory store. Both are logged.
     static std::unique_ptr<Prefs> open(const std::string& path);
 
-    // progress.db in the user data folder (userDataDir), else ./progress.db when there is none.
-    static std::string defaultPath();
+    // progress.db in the user data folder of the program `name` (userDataDir), else
+    // ./progress.db when there is none.
+    static std::string defaultPath(const std::string& name);
 
-    ~Prefs();
+    ~Prefs() override;
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // An entry of the other kind reads as the default, like an absent one.
-    int getInt(const std::string& key, int def = 0) const;
-    std::string getString(const std::string& key, const std::string& def = "") const;
-    // Whether `key` holds exactly this text: a check made every frame, without a copy.
-    bool holds(const std::string& key, std::string_view text) const;
-    void setInt(const std::string& key, int value);
-    void setString(const std::string& key, const std::string& value);
-    void deleteKey(const std::string& key);
-
-    // For tests and tools; the game itself never asks whether a key exists.
-    bool hasKey(const std::string& key) const;
+    int getInt(std::string_view key, int def = 0) const override;
+    std::string getString(std::string_view key, std::string_view def = "") const override;
+    bool holds(std::string_view key, std::string_view text) const override;
+    void setInt(std::string_view key, int value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    void deleteKey(std::string_view key) override;
+    bool hasKey(std::string_view key) const override;
     const std::string& path() const { return path_; }
     bool persistent() const { return db_ != nullptr; }
 
 private:
     Prefs(std::string path, std::unique_ptr<PrefsDatabase> db, PrefsValues values);
-    void set(const std::string& key, PrefsValue value);
+    void beginBatch() override;
+    // Commits what the batches held once the outermost one ends.
+    void endBatch() override;
+    void set(std::string_view key, PrefsValue value);
     // Commits every pending entry at once, unless a Batch is still open.
     void flush();
 
@@ -69,7 +56,7 @@ private:
     int openBatches_ = 0;
     // Keys changed in memory and not yet in the file: those of an open Batch, and those whose
     // commit failed, which go again with the next one.
-    std::set<std::string> pending_;
+    std::set<std::string, std::less<>> pending_;
 };
 
 } // namespace platform

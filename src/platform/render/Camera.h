@@ -13,9 +13,7 @@ public:
     float farClip = 1000;
 
     static void describe(TypeInfo<Camera>& t) {
-        t.field("fieldOfView", &Camera::fieldOfView)
-            .field("nearClip", &Camera::nearClip)
-            .field("farClip", &Camera::farClip);
+        t.CC_FIELD(Camera, fieldOfView).CC_FIELD(Camera, nearClip).CC_FIELD(Camera, farClip);
     }
 };
 

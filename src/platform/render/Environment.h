@@ -17,14 +17,14 @@ public:
     float fogStart = 40, fogEnd = 160; // metres
 
     static void describe(TypeInfo<Environment>& t) {
-        t.field("skyTop", &Environment::skyTop)
-            .field("skyHorizon", &Environment::skyHorizon)
-            .field("ground", &Environment::ground)
-            .field("ambient", &Environment::ambient)
-            .field("fog", &Environment::fog)
-            .field("fogColor", &Environment::fogColor)
-            .field("fogStart", &Environment::fogStart)
-            .field("fogEnd", &Environment::fogEnd);
+        t.CC_FIELD(Environment, skyTop)
+            .CC_FIELD(Environment, skyHorizon)
+            .CC_FIELD(Environment, ground)
+            .CC_FIELD(Environment, ambient)
+            .CC_FIELD(Environment, fog)
+            .CC_FIELD(Environment, fogColor)
+            .CC_FIELD(Environment, fogStart)
+            .CC_FIELD(Environment, fogEnd);
     }
 };
 

@@ -8,13 +8,13 @@
 namespace platform {
 
 void FollowCamera::describe(TypeInfo<FollowCamera>& t) {
-    t.field("target", &FollowCamera::target)
-        .field("distance", &FollowCamera::distance)
-        .field("height", &FollowCamera::height)
-        .field("lookHeight", &FollowCamera::lookHeight)
-        .field("positionDamping", &FollowCamera::positionDamping)
-        .field("rotationDamping", &FollowCamera::rotationDamping)
-        .field("maxAimOffset", &FollowCamera::maxAimOffset)
+    t.CC_FIELD(FollowCamera, target)
+        .CC_FIELD(FollowCamera, distance)
+        .CC_FIELD(FollowCamera, height)
+        .CC_FIELD(FollowCamera, lookHeight)
+        .CC_FIELD(FollowCamera, positionDamping)
+        .CC_FIELD(FollowCamera, rotationDamping)
+        .CC_FIELD(FollowCamera, maxAimOffset)
         .method("Snap", &FollowCamera::snap);
 }
 

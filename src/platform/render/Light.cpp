@@ -7,11 +7,11 @@ namespace platform {
 
 void Light::describe(TypeInfo<Light>& t) {
     t.field("lightType", &Light::type)
-        .field("color", &Light::color)
-        .field("intensity", &Light::intensity)
-        .field("range", &Light::range)
-        .field("spotAngle", &Light::spotAngle)
-        .field("shadows", &Light::shadows);
+        .CC_FIELD(Light, color)
+        .CC_FIELD(Light, intensity)
+        .CC_FIELD(Light, range)
+        .CC_FIELD(Light, spotAngle)
+        .CC_FIELD(Light, shadows);
 }
 
 void Light::onEnable() {

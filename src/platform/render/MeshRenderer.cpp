@@ -9,15 +9,15 @@
 namespace platform {
 
 void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) {
-    t.field("shape", &MeshRenderer::shape)
-        .field("size", &MeshRenderer::size)
-        .field("offset", &MeshRenderer::offset)
-        .field("detail", &MeshRenderer::detail)
-        .field("radius", &MeshRenderer::radius)
-        .field("outline", &MeshRenderer::outline)
-        .field("mesh", &MeshRenderer::mesh)
-        .field("materials", &MeshRenderer::materials)
-        .field("castShadows", &MeshRenderer::castShadows);
+    t.CC_FIELD(MeshRenderer, shape)
+        .CC_FIELD(MeshRenderer, size)
+        .CC_FIELD(MeshRenderer, offset)
+        .CC_FIELD(MeshRenderer, detail)
+        .CC_FIELD(MeshRenderer, radius)
+        .CC_FIELD(MeshRenderer, outline)
+        .CC_FIELD(MeshRenderer, mesh)
+        .CC_FIELD(MeshRenderer, materials)
+        .CC_FIELD(MeshRenderer, castShadows);
 }
 
 void MeshRenderer::onEnable() {

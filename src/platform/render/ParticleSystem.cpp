@@ -10,25 +10,25 @@
 namespace platform {
 
 void ParticleSystem::describe(TypeInfo<ParticleSystem>& t) {
-    t.field("playOnAwake", &ParticleSystem::playOnAwake)
-        .field("loop", &ParticleSystem::loop)
-        .field("duration", &ParticleSystem::duration)
-        .field("rate", &ParticleSystem::rate)
-        .field("bursts", &ParticleSystem::bursts)
-        .field("lifetime", &ParticleSystem::lifetime)
-        .field("speed", &ParticleSystem::speed)
-        .field("spread", &ParticleSystem::spread)
-        .field("radius", &ParticleSystem::radius)
-        .field("gravity", &ParticleSystem::gravity)
-        .field("startColor", &ParticleSystem::startColor)
-        .field("endColor", &ParticleSystem::endColor)
-        .field("startSize", &ParticleSystem::startSize)
-        .field("endSize", &ParticleSystem::endSize)
-        .field("maxParticles", &ParticleSystem::maxParticles)
-        .field("additive", &ParticleSystem::additive)
-        .method("Play", &ParticleSystem::Play)
-        .method("Stop", &ParticleSystem::Stop)
-        .method("Clear", &ParticleSystem::Clear);
+    t.CC_FIELD(ParticleSystem, playOnAwake)
+        .CC_FIELD(ParticleSystem, loop)
+        .CC_FIELD(ParticleSystem, duration)
+        .CC_FIELD(ParticleSystem, rate)
+        .CC_FIELD(ParticleSystem, bursts)
+        .CC_FIELD(ParticleSystem, lifetime)
+        .CC_FIELD(ParticleSystem, speed)
+        .CC_FIELD(ParticleSystem, spread)
+        .CC_FIELD(ParticleSystem, radius)
+        .CC_FIELD(ParticleSystem, gravity)
+        .CC_FIELD(ParticleSystem, startColor)
+        .CC_FIELD(ParticleSystem, endColor)
+        .CC_FIELD(ParticleSystem, startSize)
+        .CC_FIELD(ParticleSystem, endSize)
+        .CC_FIELD(ParticleSystem, maxParticles)
+        .CC_FIELD(ParticleSystem, additive)
+        .CC_METHOD(ParticleSystem, Play)
+        .CC_METHOD(ParticleSystem, Stop)
+        .CC_METHOD(ParticleSystem, Clear);
 }
 
 void ParticleSystem::awake() {

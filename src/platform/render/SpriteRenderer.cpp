@@ -6,11 +6,11 @@
 namespace platform {
 
 void SpriteRenderer::describe(TypeInfo<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("height", &SpriteRenderer::height)
-        .field("billboard", &SpriteRenderer::billboard)
-        .field("additive", &SpriteRenderer::additive);
+    t.CC_FIELD(SpriteRenderer, sprite)
+        .CC_FIELD(SpriteRenderer, color)
+        .CC_FIELD(SpriteRenderer, height)
+        .CC_FIELD(SpriteRenderer, billboard)
+        .CC_FIELD(SpriteRenderer, additive);
 }
 
 void SpriteRenderer::onEnable() {

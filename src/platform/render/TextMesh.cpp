@@ -6,12 +6,12 @@
 namespace platform {
 
 void TextMesh::describe(TypeInfo<TextMesh>& t) {
-    t.field("text", &TextMesh::text)
-        .field("color", &TextMesh::color)
-        .field("characterSize", &TextMesh::characterSize)
-        .field("anchor", &TextMesh::anchor)
-        .field("billboard", &TextMesh::billboard)
-        .field("bold", &TextMesh::bold);
+    t.CC_FIELD(TextMesh, text)
+        .CC_FIELD(TextMesh, color)
+        .CC_FIELD(TextMesh, characterSize)
+        .CC_FIELD(TextMesh, anchor)
+        .CC_FIELD(TextMesh, billboard)
+        .CC_FIELD(TextMesh, bold);
 }
 
 void TextMesh::onEnable() {

@@ -25,6 +25,13 @@ bool plainName(const std::string& name) {
 
 } // namespace
 
+SceneManager& SceneManager::of(Engine& engine) {
+    if (auto* scenes = engine.module<SceneManager>()) return *scenes;
+    Log::error("engine set up without the scene library (installScenes)");
+    std::fprintf(stderr, "engine set up without the scene library (installScenes)\n");
+    std::abort();
+}
+
 std::string SceneManager::loadList(const std::string& path) {
     nlohmann::json j;
     if (auto e = SceneLoader::readJsonFile(path, j); !e.empty()) return e;

@@ -11,26 +11,26 @@
 namespace platform {
 
 class Engine;
+struct Prefab;
 
 // The ordered scene list, the active scene, and switches that take effect after the frame.
 // Owned by the engine as a module (see installScenes).
 class SceneManager : public SceneService {
 public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
+    // The engine's scene manager, for what only the scene library offers (the list's file,
+    // scenes from documents, prefetching, prefab instances); installScenes() must have run.
+    static SceneManager& of(Engine& engine);
 
     // Reads assets/scenes/list.json: {"scenes": ["Startup", "Menu", ...]}. "" or an error.
     std::string loadList(const std::string& path);
     // The same from a parsed document; `path` names it in errors.
     std::string loadList(const nlohmann::json& doc, const std::string& path);
     void setList(std::vector<std::string> names) { list_ = std::move(names); }
-    const std::vector<std::string>& list() const { return list_; }
-    // Position in the list, names compared without regard to case; -1 when absent.
-    int indexOf(const std::string& name) const;
-
-    // Requests a switch at the start of the next frame. An unknown name or position logs an
-    // error, returns false, and the current scene stays.
-    bool loadScene(const std::string& name);
-    bool loadScene(int index);
+    const std::vector<std::string>& list() const override { return list_; }
+    int indexOf(const std::string& name) const override;
+    bool loadScene(const std::string& name) override;
+    bool loadScene(int index) override;
     // A switch to a scene given as JSON (tests and tools).
     void loadSceneFromJson(nlohmann::json doc, const std::string& name);
     // Starts reading and parsing a listed scene's file on another thread (start-up does it
@@ -38,8 +38,7 @@ public:
     void prefetch(const std::string& name);
     bool hasPendingSwitch() const override { return pending_.has_value(); }
 
-    const std::string& activeSceneName() const { return active_; }
-    int activeSceneIndex() const { return indexOf(active_); }
+    const std::string& activeSceneName() const override { return active_; }
 
     // Carries out a requested switch now (engine frame step 2). False when the new scene could
     // not be built; the old scene then stays.
@@ -48,7 +47,7 @@ public:
     SceneObject* instantiate(const std::string& prefab, Vec3 position, Quat rotation,
                              SceneObject* parent) override;
     SceneObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation,
-                             SceneObject* parent) override;
+                             SceneObject* parent);
 
 private:
     struct Pending {

@@ -5,10 +5,10 @@
 namespace platform {
 
 void Button::describe(TypeInfo<Button>& t) {
-    t.field("onClick", &Button::onClick)
-        .field("interactable", &Button::interactable)
-        .field("pressedColor", &Button::pressedColor)
-        .field("pressedScale", &Button::pressedScale)
+    t.CC_FIELD(Button, onClick)
+        .CC_FIELD(Button, interactable)
+        .CC_FIELD(Button, pressedColor)
+        .CC_FIELD(Button, pressedScale)
         .method("Click", &Button::click);
 }
 

@@ -27,10 +27,10 @@ public:
     int sortOrder = 0;               // higher draws later (on top)
 
     static void describe(TypeInfo<Canvas>& t) {
-        t.field("referenceResolution", &Canvas::referenceResolution)
-            .field("screenMatch", &Canvas::screenMatch)
-            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-            .field("sortOrder", &Canvas::sortOrder);
+        t.CC_FIELD(Canvas, referenceResolution)
+            .CC_FIELD(Canvas, screenMatch)
+            .CC_FIELD(Canvas, matchWidthOrHeight)
+            .CC_FIELD(Canvas, sortOrder);
     }
     // Screen pixels per reference pixel on a (safe) area of this size.
     float scaleFactor(Vec2 area) const;

@@ -3,17 +3,17 @@
 namespace platform {
 
 void Image::describe(TypeInfo<Image>& t) {
-    t.field("sprite", &Image::sprite)
-        .field("color", &Image::color)
+    t.CC_FIELD(Image, sprite)
+        .CC_FIELD(Image, color)
         .field("imageType", &Image::type)
-        .field("fillMethod", &Image::fillMethod)
-        .field("fillOrigin", &Image::fillOrigin)
+        .CC_FIELD(Image, fillMethod)
+        .CC_FIELD(Image, fillOrigin)
         .property<float>(
             "fillAmount", [](const Image& i) { return i.fillAmount; },
             [](Image& i, float f) { i.setFillAmount(f); })
-        .field("fillClockwise", &Image::fillClockwise)
-        .field("preserveAspect", &Image::preserveAspect)
-        .field("raycastTarget", &Image::raycastTarget);
+        .CC_FIELD(Image, fillClockwise)
+        .CC_FIELD(Image, preserveAspect)
+        .CC_FIELD(Image, raycastTarget);
 }
 
 } // namespace platform

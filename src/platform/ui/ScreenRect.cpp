@@ -10,10 +10,10 @@
 namespace platform {
 
 void ScreenRect::describe(TypeInfo<ScreenRect>& t) {
-    t.field("anchorMin", &ScreenRect::anchorMin)
-        .field("anchorMax", &ScreenRect::anchorMax)
-        .field("pivot", &ScreenRect::pivot)
-        .field("sizeDelta", &ScreenRect::sizeDelta)
+    t.CC_FIELD(ScreenRect, anchorMin)
+        .CC_FIELD(ScreenRect, anchorMax)
+        .CC_FIELD(ScreenRect, pivot)
+        .CC_FIELD(ScreenRect, sizeDelta)
         .property<Vec2>(
             "anchoredPosition", [](const ScreenRect& r) { return r.anchoredPosition(); },
             [](ScreenRect& r, Vec2 p) { r.setAnchoredPosition(p); });

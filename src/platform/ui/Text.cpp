@@ -48,21 +48,21 @@ float Text::layout(Font& f, Vec2 box, float k, std::vector<GlyphQuad>& out) cons
 }
 
 void Text::describe(TypeInfo<Text>& t) {
-    t.field("text", &Text::text)
-        .field("font", &Text::font)
-        .field("fontSize", &Text::fontSize)
-        .field("bestFit", &Text::bestFit)
-        .field("minFontSize", &Text::minFontSize)
-        .field("color", &Text::color)
-        .field("alignment", &Text::alignment)
-        .field("bold", &Text::bold)
-        .field("wrap", &Text::wrap)
-        .field("outline", &Text::outline)
-        .field("outlineColor", &Text::outlineColor)
-        .field("shadow", &Text::shadow)
-        .field("shadowColor", &Text::shadowColor)
-        .field("shadowOffset", &Text::shadowOffset)
-        .field("raycastTarget", &Text::raycastTarget);
+    t.CC_FIELD(Text, text)
+        .CC_FIELD(Text, font)
+        .CC_FIELD(Text, fontSize)
+        .CC_FIELD(Text, bestFit)
+        .CC_FIELD(Text, minFontSize)
+        .CC_FIELD(Text, color)
+        .CC_FIELD(Text, alignment)
+        .CC_FIELD(Text, bold)
+        .CC_FIELD(Text, wrap)
+        .CC_FIELD(Text, outline)
+        .CC_FIELD(Text, outlineColor)
+        .CC_FIELD(Text, shadow)
+        .CC_FIELD(Text, shadowColor)
+        .CC_FIELD(Text, shadowOffset)
+        .CC_FIELD(Text, raycastTarget);
 }
 
 } // namespace platform

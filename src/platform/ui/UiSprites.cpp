@@ -1,5 +1,6 @@
 #include "platform/ui/UiSprites.h"
 
+#include "platform/render/PictureCanvas.h"
 #include "platform/render/Sprite.h"
 
 #include <algorithm>
@@ -11,31 +12,11 @@ namespace platform {
 
 namespace {
 
-using Shape = std::function<float(Vec2)>; // signed distance in pixels, negative inside
-
 float roundedBox(Vec2 p, Vec2 half, float r) {
-    const Vec2 q = glm::abs(p) - half + Vec2(r);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+    return sdf::box(p, Vec2(0), half, r);
 }
-
-float segment(Vec2 p, Vec2 a, Vec2 b) {
-    const Vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h);
-}
-
-// Distance to a convex polygon (negative inside).
-float polygon(Vec2 p, const std::vector<Vec2>& v) {
-    float d = 1e9f;
-    bool inside = true;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const Vec2 a = v[i], b = v[(i + 1) % v.size()];
-        d = std::min(d, segment(p, a, b));
-        const Vec2 e = b - a, w = p - a;
-        if (e.x * w.y - e.y * w.x < 0) inside = false;
-    }
-    return inside ? -d : d;
-}
+using sdf::polygon;
+using sdf::segment;
 
 struct Mask {
     std::string name;
@@ -52,14 +33,9 @@ struct Masks {
 
 void add(Masks& masks, const std::string& name, int w, int h, const Shape& f,
          Vec4 border = Vec4(0)) {
-    std::vector<uint8_t> a(masks.paint ? static_cast<size_t>(w) * h : 0);
-    for (int y = 0; y < h && masks.paint; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Centre-origin coordinates, y up.
-            const Vec2 p{x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)};
-            a[y * w + x] = static_cast<uint8_t>(std::clamp(0.5f - f(p), 0.0f, 1.0f) * 255);
-        }
-    masks.list.push_back({name, w, h, std::move(a), border});
+    PictureCanvas canvas(name, w, h, masks.paint);
+    canvas.fill(f, {1, 1, 1, 1});
+    masks.list.push_back({name, w, h, canvas.alphaBytes(), border});
 }
 
 std::vector<Vec2> star(float outer, float inner) {

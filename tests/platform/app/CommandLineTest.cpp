@@ -51,11 +51,12 @@ TEST(CommandLine, GameFlagErrors) {
 }
 
 TEST(CommandLine, HelpListsTheGameFlags) {
-    const std::string help = commandLineHelp(kFlags);
+    const std::string help = commandLineHelp("some-game", kFlags);
+    EXPECT_EQ(help.rfind("usage: some-game [options]\n", 0), 0u);
     EXPECT_NE(help.find("--ride"), std::string::npos);
     EXPECT_NE(help.find("--level-seed N"), std::string::npos);
     EXPECT_NE(help.find("seeds the level"), std::string::npos);
-    EXPECT_EQ(commandLineHelp().find("--ride"), std::string::npos);
+    EXPECT_EQ(commandLineHelp("some-game").find("--ride"), std::string::npos);
 }
 
 TEST(CommandLine, AdvertisingFlags) {

@@ -19,13 +19,13 @@ TEST(PhysicsDebugDraw, DressesCollidersAndColoursWheelRaysByContact) {
     options.physicsDebug = true;
     std::string error;
     auto host = installPlatform(engine, options, error);
-    engine.scenes().loadSceneFromJson(nlohmann::json::parse(R"({"objects": [
+    SceneManager::of(engine).loadSceneFromJson(nlohmann::json::parse(R"({"objects": [
         {"name": "Ground", "position": [0, -0.5, 0], "components": [
             {"type": "BoxCollider", "size": [20, 1, 20]}]},
         {"name": "Cart", "position": [0, 0.5, 0], "components": [{"type": "Rigidbody", "mass": 50}],
          "children": [{"name": "Wheel", "components": [
             {"type": "WheelContact", "radius": 0.3, "suspensionDistance": 0.2}]}]}]})"),
-                                      "Debug");
+                                               "Debug");
     engine.frame(0.02f);
     SceneObject* ground = engine.findPath("Ground");
     ASSERT_NE(ground->node().find("~physics-debug"), nullptr);

@@ -29,7 +29,7 @@ public:
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
     void Tick() { note("Tick"); }
-    static void describe(TypeInfo<Recorder>& t) { t.method("Tick", &Recorder::Tick); }
+    static void describe(TypeInfo<Recorder>& t) { t.CC_METHOD(Recorder, Tick); }
 };
 
 // Overrides nothing but update: the engine must not call the rest.

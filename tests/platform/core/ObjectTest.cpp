@@ -12,9 +12,7 @@ public:
     Ref<Node> otherNode;
     Ref<Holder> peer;
     static void describe(TypeInfo<Holder>& t) {
-        t.field("other", &Holder::other)
-            .field("otherNode", &Holder::otherNode)
-            .field("peer", &Holder::peer);
+        t.CC_FIELD(Holder, other).CC_FIELD(Holder, otherNode).CC_FIELD(Holder, peer);
     }
 };
 

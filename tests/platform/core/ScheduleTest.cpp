@@ -30,7 +30,7 @@ public:
         ++routineSteps;
     }
     static void describe(TypeInfo<Counter>& t) {
-        t.method("Tick", &Counter::Tick).method("StopSelf", &Counter::StopSelf);
+        t.CC_METHOD(Counter, Tick).CC_METHOD(Counter, StopSelf);
     }
 };
 

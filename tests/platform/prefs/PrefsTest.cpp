@@ -774,10 +774,10 @@ protected:
 TEST_F(PrefsDefaultPathTest, EveryFolderItMakesIsPrivateWhateverTheUmask) {
     set("XDG_DATA_HOME", root_ + "/new/data");
     const mode_t old = ::umask(0);
-    const std::string path = Prefs::defaultPath();
+    const std::string path = Prefs::defaultPath("some-game");
     ::umask(old);
-    ASSERT_EQ(path, root_ + "/new/data/cone-courier/progress.db");
-    for (const char* made : {"/new", "/new/data", "/new/data/cone-courier"})
+    ASSERT_EQ(path, root_ + "/new/data/some-game/progress.db");
+    for (const char* made : {"/new", "/new/data", "/new/data/some-game"})
         EXPECT_EQ(fs::status(root_ + made).permissions() & fs::perms::all, fs::perms::owner_all)
             << made;
 }
@@ -788,10 +788,10 @@ TEST_F(PrefsDefaultPathTest, FollowsTheUserDataFolder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"@/data", "@/u", "@/data/cone-courier/progress.db"},
-        {std::nullopt, "@/u", "@/u/.local/share/cone-courier/progress.db"},
-        {"", "@/u", "@/u/.local/share/cone-courier/progress.db"},
-        {"relative/data", "@/u", "@/u/.local/share/cone-courier/progress.db"},
+        {"@/data", "@/u", "@/data/some-game/progress.db"},
+        {std::nullopt, "@/u", "@/u/.local/share/some-game/progress.db"},
+        {"", "@/u", "@/u/.local/share/some-game/progress.db"},
+        {"relative/data", "@/u", "@/u/.local/share/some-game/progress.db"},
         {std::nullopt, std::nullopt, "./progress.db"},
         {std::nullopt, "", "./progress.db"},
         {std::nullopt, "relative/home", "./progress.db"},
@@ -803,7 +803,7 @@ TEST_F(PrefsDefaultPathTest, FollowsTheUserDataFolder) {
     for (const Case& c : cases) {
         set("XDG_DATA_HOME", c.xdg ? std::optional(rooted(*c.xdg)) : std::nullopt);
         set("HOME", c.home ? std::optional(rooted(*c.home)) : std::nullopt);
-        const std::string path = Prefs::defaultPath();
+        const std::string path = Prefs::defaultPath("some-game");
         EXPECT_EQ(path, rooted(c.expected)) << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)")
                                             << " HOME=" << c.home.value_or("(unset)");
         // The folder it names is there and the player's own.
@@ -812,6 +812,10 @@ TEST_F(PrefsDefaultPathTest, FollowsTheUserDataFolder) {
                       fs::perms::owner_all);
     }
     EXPECT_FALSE(fs::exists("relative")) << "a relative base made a folder";
+    // A program the game did not name has no folder: not the data home itself, nor one above.
+    set("XDG_DATA_HOME", rooted("@/data"));
+    for (const char* name : {"", ".", "..", "a/b"})
+        EXPECT_EQ(Prefs::defaultPath(name), "./progress.db") << "name '" << name << "'";
 }
 
 } // namespace

@@ -30,8 +30,8 @@ TEST(ScenePrefetchThreads, ASceneReadAheadLoadsAsOneReadAtTheSwitch) {
         Log::Capture log;
         Engine engine(EngineConfig{dir.path()});
         installScenes(engine);
-        engine.scenes().setList({"Good", "Other", "Broken"});
-        engine.scenes().prefetch(c.prefetched);
+        SceneManager::of(engine).setList({"Good", "Other", "Broken"});
+        SceneManager::of(engine).prefetch(c.prefetched);
         ASSERT_TRUE(engine.scenes().loadScene(c.loaded));
         EXPECT_EQ(engine.scenes().applyPending(), c.found != nullptr);
         if (c.found) {

@@ -35,19 +35,19 @@ public:
     int clicks = 0;
     void Click() { ++clicks; }
     static void describe(TypeInfo<Probe>& t) {
-        t.field("flag", &Probe::flag)
-            .field("count", &Probe::count)
-            .field("speed", &Probe::speed)
-            .field("label", &Probe::label)
-            .field("offset", &Probe::offset)
-            .field("tint", &Probe::tint)
-            .field("mode", &Probe::mode)
-            .field("table", &Probe::table)
-            .field("curve", &Probe::curve)
-            .field("target", &Probe::target)
-            .field("peer", &Probe::peer)
-            .field("onClick", &Probe::onClick)
-            .method("Click", &Probe::Click);
+        t.CC_FIELD(Probe, flag)
+            .CC_FIELD(Probe, count)
+            .CC_FIELD(Probe, speed)
+            .CC_FIELD(Probe, label)
+            .CC_FIELD(Probe, offset)
+            .CC_FIELD(Probe, tint)
+            .CC_FIELD(Probe, mode)
+            .CC_FIELD(Probe, table)
+            .CC_FIELD(Probe, curve)
+            .CC_FIELD(Probe, target)
+            .CC_FIELD(Probe, peer)
+            .CC_FIELD(Probe, onClick)
+            .CC_METHOD(Probe, Click);
     }
 };
 
@@ -102,7 +102,8 @@ class BrokenScenes : public SceneFiles, public ::testing::WithParamInterface<Bro
 TEST_P(BrokenScenes, GiveOneClearErrorAndKeepTheCurrentScene) {
     ASSERT_EQ(world.loadSceneJson(R"({"objects": [{"name": "Keep"}]})", "Good"), "");
     const size_t before = Object::liveCount();
-    world.engine().scenes().loadSceneFromJson(nlohmann::json::parse(GetParam().json), "Bad");
+    SceneManager::of(world.engine())
+        .loadSceneFromJson(nlohmann::json::parse(GetParam().json), "Bad");
     world.step(1);
     EXPECT_NE(world.find("Keep"), nullptr);
     EXPECT_EQ(world.engine().scenes().activeSceneName(), "Good");
@@ -151,11 +152,11 @@ TEST_F(SceneFiles, SwitchTakesEffectAfterTheFrameAndSurvivorsStay) {
     ASSERT_EQ(world.loadSceneJson(
                   R"({"objects": [{"name": "Old"}, {"name": "Ads", "survive": true}]})", "First"),
               "");
-    world.engine().scenes().setList({"First", "Menu"});
+    SceneManager::of(world.engine()).setList({"First", "Menu"});
     EXPECT_FALSE(world.engine().scenes().loadScene("Nowhere"));
     EXPECT_TRUE(world.logged("scene 'Nowhere' is not in the scene list"));
-    world.engine().scenes().loadSceneFromJson(
-        nlohmann::json::parse(R"({"objects": [{"name": "New"}]})"), "Second");
+    SceneManager::of(world.engine())
+        .loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "New"}]})"), "Second");
     EXPECT_NE(world.find("Old"), nullptr); // still the old scene until the next frame
     world.step(1);
     EXPECT_EQ(world.find("Old"), nullptr);
@@ -185,7 +186,7 @@ TEST(SceneList, MatchesNamesWithoutCaseAndLoadsFiles) {
 // line of its own into the log, refuses the list; the list before it stays.
 TEST(SceneList, EntriesNameFilesOfTheScenesFolderOnly) {
     test::TestWorld world;
-    platform::SceneManager& scenes = world.engine().scenes();
+    platform::SceneManager& scenes = platform::SceneManager::of(world.engine());
     const struct {
         const char* entry;
         bool refused;
