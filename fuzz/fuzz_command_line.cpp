@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     gameFlags())
              .empty())
         return 0;
-    platform::Prefs& prefs = fuzz::engine().prefs();
+    platform::KeyValueStore& prefs = fuzz::engine().prefs();
     for (const auto& [key, value] : options.prefs)
         prefs.setString(key, value);
     return 0;

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nlohmann::json doc;
     if (!fuzz::parse(data, size, doc)) return 0;
     // As a scene switch does: settings and all.
-    SceneManager::of(engine).loadSceneFromJson(doc, "Fuzz");
+    platform::SceneManager::of(engine).loadSceneFromJson(doc, "Fuzz");
     if (engine.scenes().applyPending()) engine.frame(1.0f / 60.0f);
     for (platform::SceneObject* root : engine.rootObjects())
         engine.destroyNow(root);
