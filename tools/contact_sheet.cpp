@@ -5,18 +5,9 @@
 //
 // A picture that is missing or unreadable leaves a grey tile, so a screen that failed to draw
 // shows as a gap rather than shifting the rows.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_HDR
 #include <stb_image.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cstdint>

@@ -12,10 +12,11 @@ struct Font::Impl {
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, gap = 0;
     int glyphs = 0;
-    // A character map may name a glyph past the last one; that reads as the missing glyph.
+    // A character map may name a glyph past the last one, or (a range map's sum overflowing)
+    // below the first; either reads as the missing glyph.
     int index(uint32_t cp) const {
         const int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        return g < glyphs ? g : 0;
+        return g >= 0 && g < glyphs ? g : 0;
     }
 };
 

@@ -67,6 +67,7 @@ std::string checkDirectory(Face& f) {
         for (const Want& w : wanted) {
             if (std::memcmp(r.data + record, w.tag, 4) != 0) continue;
             Table& t = f.*w.table;
+            if (t.found) continue; // the rasteriser reads the first of a tag, so that is checked
             t = {r.u32(record + 8), r.u32(record + 12), true};
             if (!r.fits(t.at, t.size) || t.size < w.minSize)
                 return std::string("the '") + w.tag + "' table is damaged";

@@ -89,4 +89,46 @@ TEST(FileRead, PicturesAndSoundsAreReadWithTheirLimit) {
     EXPECT_GT(picture->width(), 0);
 }
 
+// Pictures the decoder refuses, each with its reason in words. Found by fuzzing: an empty data
+// chunk made the decoder copy nothing into a buffer it had not made (undefined behaviour, which
+// stops the sanitizer build), an unknown chunk's reason quoted its raw name bytes, and a 16-byte
+// header of another format claimed a 64000 x 52000 picture and took half a minute to refuse.
+TEST(FileRead, PicturesThatCannotBeReadAreRefusedInWords) {
+    std::string png(CC_SOURCE_DIR "/fuzz/corpus/png/empty-data-chunk.png");
+    // The signature and a header chunk for a picture of w x 1 pixels (the checksum is not read).
+    auto header = [](uint32_t w) {
+        std::string h("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            h += static_cast<char>(w >> shift);
+        h += std::string("\0\0\0\x01\x08\x06\0\0\0\0\0\0\0", 13);
+        return h;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes; // empty: read the corpus file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an empty data chunk, then an unknown one", "",
+         "PNG not supported: unknown PNG chunk type"},
+        {"wider than 8192", header(8193), "Very large image (corrupt?)"},
+        {"a run-length picture of another format",
+         std::string("\x2a\0\x0a\0\0\x0a\0\0\x05\0\0\x1b\xfb\xb1\xcb\x0f", 16) +
+             std::string(64, '\x0f'),
+         "Image not of any known type, or corrupt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::string path = png;
+        if (!c.bytes.empty()) {
+            path = dir.file("picture.png");
+            std::ofstream(path, std::ios::binary) << c.bytes;
+        }
+        std::string error;
+        EXPECT_EQ(Texture::load(path, error), nullptr);
+        EXPECT_EQ(error, path + ": cannot read picture (" + c.reason + ")");
+    }
+}
+
 } // namespace

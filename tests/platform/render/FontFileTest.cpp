@@ -87,6 +87,8 @@ const Damage kDamages[] = {
              put16(d, sub + 14, 0xfff0);                // and its last character
          }
      }},
+    {"a short metrics table listed before the real one", // the rasteriser reads the first
+     [](auto& d) { std::memcpy(&d[record(d, "gasp")], "hmtx", 4); }},
     {"a character map of a kind the rasteriser stops on",
      [](auto& d) {
          const size_t cmap = tableAt(d, "cmap");
@@ -131,6 +133,32 @@ TEST(FontFile, ADamagedFontFallsBackWithOneLine) {
     auto font = platform::Font::load(kFace, atlas, error);
     ASSERT_NE(font, nullptr) << error;
     EXPECT_GT(font->measure("Cone \xe2\x82\xac \xf0\x9f\x8d\xa6", 24), 0);
+}
+
+// A character map may name glyphs outside the face and still pass the check: the range maps
+// give a glyph as a start plus an offset, which can land past the last glyph or, summed past
+// the largest int, below the first. Those characters draw as the missing glyph.
+TEST(FontFile, CharactersMappedOutsideTheFaceDrawAsTheMissingGlyph) {
+    auto bytes = readBytes(kFace);
+    const size_t cmap = tableAt(bytes, "cmap");
+    for (unsigned i = 0; i < get16(bytes, cmap + 2); ++i) {
+        const size_t sub = cmap + get32(bytes, cmap + 4 + 8 * i + 4);
+        if (get16(bytes, sub) != 12) continue;
+        for (uint32_t g = 0; g < get32(bytes, sub + 12); ++g)
+            put32(bytes, sub + 16 + 12 * g + 8, g % 2 ? 0x7ffffff0u : 0xb4700000u);
+    }
+    ASSERT_EQ(checkTrueType(bytes.data(), bytes.size()), "");
+    test::TempDir dir;
+    std::ofstream(dir.file("Far.ttf"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    platform::Atlas atlas(256);
+    std::string error;
+    auto font = platform::Font::load(dir.file("Far.ttf"), atlas, error);
+    ASSERT_NE(font, nullptr) << error;
+    const float missing = font->measure("\xf4\x8f\xbf\xbd", 24); // U+10FFFD, in no face
+    EXPECT_GT(missing, 0);
+    EXPECT_FLOAT_EQ(font->measure("Cone 0123 \xe2\x82\xac", 24), 11 * missing); // 11 characters
 }
 
 } // namespace
