@@ -23,6 +23,10 @@ struct Column {
 
 const Column kColumns[] = {
     {"draw_calls", [](const FrameStats::Row& r) { return double(r.render.drawCalls); }, 0},
+    {"shadow_draw_calls", [](const FrameStats::Row& r) { return double(r.render.shadowDrawCalls); },
+     0},
+    {"overlay_draw_calls",
+     [](const FrameStats::Row& r) { return double(r.render.overlayDrawCalls); }, 0},
     {"triangles", [](const FrameStats::Row& r) { return double(r.render.triangles); }, 0},
     {"heavy_passes", [](const FrameStats::Row& r) { return double(r.render.heavyPasses); }, 0},
     {"texture_binds", [](const FrameStats::Row& r) { return double(r.render.textureBinds); }, 0},

@@ -619,6 +619,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
             glBindVertexArray(g.vao);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
             drew(d.count / 3);
+            ++stats_.shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
@@ -771,6 +772,7 @@ void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {
                      b.vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
         drew(static_cast<long>(b.vertices.size() / 3));
+        ++stats_.overlayDrawCalls;
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

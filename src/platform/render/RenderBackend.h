@@ -10,6 +10,9 @@ namespace platform {
 // What one frame asked of the back end (--frame-stats). Reset by beginFrame.
 struct RenderStats {
     int drawCalls = 0;
+    // Of them, the sun's shadow map's and the screen-space overlay's (the UI); the rest draw
+    // the scene.
+    int shadowDrawCalls = 0, overlayDrawCalls = 0;
     long triangles = 0;
     // Passes that shade a whole target: the sun's shadow map, the scene, the multisample
     // resolve and the copy to the window. Each is a full screen (or map) of fragments.

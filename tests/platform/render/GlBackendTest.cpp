@@ -189,6 +189,8 @@ TEST(GlBackend, CountsWhatAFrameAskedOfTheDriver) {
         gl.drawScene(frame);
         const platform::RenderStats s = gl.stats();
         EXPECT_EQ(s.drawCalls, 3); // the box into the shadow map and the picture, the sky
+        EXPECT_EQ(s.shadowDrawCalls, 1);
+        EXPECT_EQ(s.overlayDrawCalls, 0);
         EXPECT_EQ(s.triangles, 12 + 12 + 1);
         EXPECT_EQ(s.programBinds, 3); // shadow depth, meshes, sky
         EXPECT_EQ(s.heavyPasses, 2);  // the shadow map and the picture
