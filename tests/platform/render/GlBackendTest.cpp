@@ -30,6 +30,17 @@ struct Offscreen {
     }
 };
 
+// A camera at the origin looking along +z and a sun whose map covers `sunReach` metres either
+// side of it.
+platform::SceneFrame sunlitFrame(float sunReach = 2.0f) {
+    platform::SceneFrame frame;
+    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
+    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+    frame.sunViewProjection =
+        glm::orthoLH_NO(-sunReach, sunReach, -sunReach, sunReach, -10.0f, 10.0f);
+    return frame;
+}
+
 TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
     struct Case {
         int height, writtenRow, stored;
@@ -172,10 +183,7 @@ TEST(GlBackend, CountsWhatAFrameAskedOfTheDriver) {
     gl.countFragments(true);
     auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
     platform::Material material;
-    platform::SceneFrame frame;
-    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
-    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
-    frame.sunViewProjection = glm::orthoLH_NO(-2.0f, 2.0f, -2.0f, 2.0f, -10.0f, 10.0f);
+    platform::SceneFrame frame = sunlitFrame();
     platform::DrawItem item;
     item.mesh = mesh.get();
     item.count = static_cast<uint32_t>(mesh->vertices.size());
@@ -213,10 +221,7 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
     platform::GlBackend& gl = *off.host->backend();
     auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
     platform::Material material;
-    platform::SceneFrame frame;
-    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
-    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
-    frame.sunViewProjection = glm::orthoLH_NO(-2.0f, 2.0f, -2.0f, 2.0f, -10.0f, 10.0f);
+    platform::SceneFrame frame = sunlitFrame();
     platform::DrawItem item;
     item.mesh = mesh.get();
     item.count = static_cast<uint32_t>(mesh->vertices.size());
@@ -352,10 +357,7 @@ TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
     if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
     auto mesh = platform::shapes::box({1, 1, 1}, 0xff8040ffu);
     platform::Material material;
-    platform::SceneFrame frame;
-    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
-    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
-    frame.sunViewProjection = glm::orthoLH_NO(-4.0f, 4.0f, -4.0f, 4.0f, -10.0f, 10.0f);
+    platform::SceneFrame frame = sunlitFrame(4.0f);
     for (int i = 0; i < 9; ++i) {
         platform::DrawItem item;
         item.mesh = mesh.get();
