@@ -150,12 +150,15 @@ bool simpleOutlineFits(const Reader& r, size_t at, size_t size, int contours) {
     size_t p = at + 10;
     if (p + 2u * contours + 2 > end) return false;
     unsigned previous = 0;
+    bool lonePointLast = contours == 1; // the last contour is one point
     for (int c = 0; c < contours; ++c) {
         const unsigned last = r.u16(p + 2u * c);
         if (c > 0 && last <= previous) return false;
+        if (c == contours - 1 && c > 0) lonePointLast = last == previous + 1;
         previous = last;
     }
     const size_t points = previous + 1;
+    lonePointLast = lonePointLast && (contours > 1 || points == 1);
     p += 2u * contours;
     p += 2 + r.u16(p);
     size_t xBytes = 0, yBytes = 0;
@@ -167,6 +170,9 @@ bool simpleOutlineFits(const Reader& r, size_t at, size_t size, int contours) {
             if (p >= end) return false;
             repeat += r.data[p++];
         }
+        // A contour starting off the curve has the rasteriser look at the point after it, which
+        // for a lone last point is past the outline.
+        if (lonePointLast && n + repeat >= points && !(flag & 1)) return false;
         const size_t count = repeat < points - n ? repeat : points - n;
         xBytes += count * ((flag & 2) ? 1 : (flag & 16) ? 0 : 2);
         yBytes += count * ((flag & 4) ? 1 : (flag & 32) ? 0 : 2);

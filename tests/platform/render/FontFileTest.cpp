@@ -113,6 +113,11 @@ TEST(FontFile, DamagedFacesAreRefusedWithAReason) {
         damage.apply(data);
         EXPECT_NE(checkTrueType(data.data(), data.size()), "") << damage.name;
     }
+    // Found by fuzzing: an outline whose last contour is a single point off the curve, which
+    // has the rasteriser read the point after it.
+    const auto lone = readBytes(CC_SOURCE_DIR "/fuzz/corpus/ttf/lone-off-curve-point.ttf");
+    ASSERT_FALSE(lone.empty());
+    EXPECT_EQ(checkTrueType(lone.data(), lone.size()).find("glyph "), 0u);
 }
 
 // A damaged copy in the game's font folder: text is drawn with the system's face, and the
