@@ -100,8 +100,12 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     h->quality_ = o.quality ? *o.quality : software && !offscreen ? Quality::Low : Quality::High;
     GlTargets targets = glTargetsFor(h->quality_);
     // Draw calls go to a software rasteriser 64 at a time: its threads fill pixels while the
-    // rest of the frame is set up, instead of waiting for the whole frame.
-    if (software) targets.flushEvery = 64;
+    // rest of the frame is set up, instead of waiting for the whole frame. Two batches ahead
+    // keep them busy; more only hold memory.
+    if (software) {
+        targets.flushEvery = 64;
+        targets.batchesAhead = 2;
+    }
     targets.drawToWindow = !offscreen && o.screenshot.empty(); // one is read at exit
     std::string glError;
     std::unique_ptr<GlBackend> backend = GlBackend::create(gles, targets, glError);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <deque>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace platform {
@@ -161,7 +162,8 @@ struct GlBackend::Impl {
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
     bool toWindow = false; // or straight into the window's buffer (frame buffer 0)
     bool filteredShadows = false;
-    int flushEvery = 0;
+    int flushEvery = 0, batchesAhead = 0;
+    std::deque<GLsync> batches; // sent to the rasteriser, oldest first
     int width = 0, height = 0, samples = 4;
     GLuint white = 0;
     int frameNo = 0;
@@ -220,6 +222,29 @@ struct GlBackend::Impl {
     }
 
     GLuint drawFbo() const { return toWindow ? 0 : samples > 1 ? msFbo : resolveFbo; }
+
+    // A software rasteriser holds every triangle it is sent (half a kilobyte each with the mesh
+    // shader's inputs) until its threads have filled it. Drawing outruns them, so without a
+    // bound a whole frame's triangles wait at once: 25-30 MB on the busiest levels. Waiting
+    // for all but the last few batches keeps the threads fed and bounds that to a few batches.
+    void sendBatch() {
+        if (batchesAhead > 0) {
+            while (static_cast<int>(batches.size()) >= batchesAhead) {
+                constexpr GLuint64 kSecond = 1000000000;
+                glClientWaitSync(batches.front(), GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+                glDeleteSync(batches.front());
+                batches.pop_front();
+            }
+            batches.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        }
+        glFlush();
+    }
+    // Presenting waited for the frame, so the batches before it are done.
+    void forgetBatches() {
+        for (GLsync s : batches)
+            glDeleteSync(s);
+        batches.clear();
+    }
 
     void deleteTargets() {
         glDeleteFramebuffers(1, &msFbo);
@@ -386,6 +411,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     // software rasteriser compiles at the first draw and runs for every pixel.
     m.filteredShadows = targets.filteredShadows;
     m.flushEvery = std::max(targets.flushEvery, 0);
+    m.batchesAhead = std::max(targets.batchesAhead, 0);
     m.meshDefines = m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "";
     m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, m.meshDefines.c_str());
     m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
@@ -459,6 +485,7 @@ void GlBackend::shutdown() {
     }
     for (auto& [id, t] : m.textures)
         glDeleteTextures(1, &t.id);
+    m.forgetBatches();
     m.fragments.end();
     for (auto& frame : m.fragments.ids)
         glDeleteQueries(2, frame);
@@ -477,7 +504,7 @@ void GlBackend::shutdown() {
 void GlBackend::drew(long triangles) {
     ++stats_.drawCalls;
     stats_.triangles += triangles;
-    if (impl_->flushEvery && stats_.drawCalls % impl_->flushEvery == 0) glFlush();
+    if (impl_->flushEvery && stats_.drawCalls % impl_->flushEvery == 0) impl_->sendBatch();
 }
 
 void GlBackend::countFragments(bool on) {
@@ -567,6 +594,7 @@ void GlBackend::beginFrame(int width, int height) {
     stats_ = RenderStats{};
     if (!impl_ || !drawing_) return;
     Impl& m = *impl_;
+    m.forgetBatches();
     m.fragments.nextFrame();
     m.fragments.read(stats_.shadowFragments, stats_.fragments);
     // Set-up and frame buffers bind textures of their own between frames.

@@ -25,6 +25,9 @@ struct GlTargets {
     // Draw calls after which what is drawn so far goes to the rasteriser (0: at the frame's
     // end).
     int flushEvery = 0;
+    // Batches so sent that the rasteriser may still be filling when drawing goes on; at more,
+    // drawing waits for the oldest (0: no limit).
+    int batchesAhead = 0;
 };
 
 inline GlTargets glTargetsFor(Quality q) {

@@ -30,6 +30,28 @@ struct Offscreen {
     }
 };
 
+// A camera at the origin looking along +z and a sun whose map covers `sunReach` metres either
+// side of it.
+platform::SceneFrame sunlitFrame(float sunReach = 2.0f) {
+    platform::SceneFrame frame;
+    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
+    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+    frame.sunViewProjection =
+        glm::orthoLH_NO(-sunReach, sunReach, -sunReach, sunReach, -10.0f, 10.0f);
+    return frame;
+}
+
+// The whole of `mesh` drawn at `at`.
+platform::DrawItem wholeMeshAt(const platform::Mesh& mesh, const platform::Material& material,
+                               platform::Vec3 at) {
+    platform::DrawItem item;
+    item.mesh = &mesh;
+    item.count = static_cast<uint32_t>(mesh.vertices.size());
+    item.model = glm::translate(platform::Mat4(1), at);
+    item.material = &material;
+    return item;
+}
+
 TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
     struct Case {
         int height, writtenRow, stored;
@@ -175,16 +197,8 @@ TEST(GlBackend, CountsWhatAFrameAskedOfTheDriver) {
     gl.countFragments(true);
     auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
     platform::Material material;
-    platform::SceneFrame frame;
-    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
-    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
-    frame.sunViewProjection = glm::orthoLH_NO(-2.0f, 2.0f, -2.0f, 2.0f, -10.0f, 10.0f);
-    platform::DrawItem item;
-    item.mesh = mesh.get();
-    item.count = static_cast<uint32_t>(mesh->vertices.size());
-    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0, 0, 3));
-    item.material = &material;
-    frame.opaque.push_back(item);
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
     long long fragments = -1;
     for (int i = 0; i < 8 && fragments < 0; ++i) {
         gl.beginFrame(32, 32);
@@ -216,16 +230,8 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
     platform::GlBackend& gl = *off.host->backend();
     auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
     platform::Material material;
-    platform::SceneFrame frame;
-    frame.hasCamera = frame.hasSun = frame.sunShadows = true;
-    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
-    frame.sunViewProjection = glm::orthoLH_NO(-2.0f, 2.0f, -2.0f, 2.0f, -10.0f, 10.0f);
-    platform::DrawItem item;
-    item.mesh = mesh.get();
-    item.count = static_cast<uint32_t>(mesh->vertices.size());
-    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0.3f, 0.2f, 3));
-    item.material = &material;
-    frame.opaque.push_back(item);
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0.3f, 0.2f, 3}));
     auto draw = [&](std::vector<uint8_t>& px) {
         int w = 0, h = 0;
         gl.beginFrame(32, 32);
@@ -259,12 +265,7 @@ TEST(GlBackend, LampsLightTheSceneInFramesThatHaveThem) {
     frame.hasCamera = true;
     frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
     frame.ambient = 0; // no sun and no sky light: only a lamp shows the box
-    platform::DrawItem item;
-    item.mesh = mesh.get();
-    item.count = static_cast<uint32_t>(mesh->vertices.size());
-    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0, 0, 3));
-    item.material = &material;
-    frame.opaque.push_back(item);
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
     platform::LampData lamp; // between the camera and the box's near face, a point lamp
     lamp.position = {0, 0, 1.5f};
     lamp.color = {1, 1, 1};
@@ -385,6 +386,52 @@ TEST(GlBackend, ClosedMeshShowsItsNearFaceFromEverySideForFewerFragments) {
     if (closedFragments < 0 || openFragments < 0) GTEST_SKIP() << "the driver counts no fragments";
     EXPECT_LT(closedFragments, openFragments);
     gl.shutdown();
+}
+
+} // namespace
+
+namespace {
+
+// Sending draws to the rasteriser in batches, and waiting for old batches, changes nothing in
+// the picture: overlapping boxes, each its own batch, come out as when drawn in one go.
+TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xff8040ffu);
+    platform::Material material;
+    platform::SceneFrame frame = sunlitFrame(4.0f);
+    for (int i = 0; i < 9; ++i)
+        frame.opaque.push_back(wholeMeshAt(*mesh, material, {i * 0.3f - 1.2f, 0, 4 - i * 0.1f}));
+    auto picture = [&](int flushEvery, int batchesAhead) {
+        platform::GlTargets targets = platform::glTargetsFor(platform::Quality::Low);
+        targets.flushEvery = flushEvery;
+        targets.batchesAhead = batchesAhead;
+        std::string error;
+        auto gl = platform::GlBackend::create(false, targets, error);
+        EXPECT_NE(gl, nullptr) << error;
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        if (!gl) return px;
+        for (int frameNo = 0; frameNo < 2; ++frameNo) {
+            gl->beginFrame(32, 32);
+            gl->drawScene(frame);
+        }
+        EXPECT_TRUE(gl->readPixels(px, w, h));
+        gl->shutdown();
+        return px;
+    };
+    const std::vector<uint8_t> whole = picture(0, 0);
+    ASSERT_FALSE(whole.empty());
+    const size_t centre = (16 * 32 + 16) * 4, corner = 0;
+    ASSERT_NE(whole[centre], whole[corner]) << "the boxes are in the picture, over the sky";
+    struct Case {
+        int flushEvery, batchesAhead;
+    };
+    for (const Case c : {Case{1, 0}, Case{1, 1}, Case{1, 2}, Case{4, 2}}) {
+        SCOPED_TRACE("every " + std::to_string(c.flushEvery) + ", " +
+                     std::to_string(c.batchesAhead) + " ahead");
+        EXPECT_EQ(picture(c.flushEvery, c.batchesAhead), whole);
+    }
 }
 
 } // namespace
