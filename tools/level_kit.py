@@ -353,6 +353,18 @@ def part(name, pos, shape, size, color, rot=(0, 0, 0), **extra):
             "components": [mesh(shape, size, color, **extra)]}
 
 
+def scenery(obj):
+    """Marks every mesh of obj and its children as scenery: it never moves, switches or
+    changes colour, so the game may draw it merged with the scenery around it. Nothing that
+    turns, fades, is picked up or switched off may be marked."""
+    for c in obj.get("components", []):
+        if c["type"] == "MeshRenderer":
+            c["scenery"] = True
+    for child in obj.get("children", []):
+        scenery(child)
+    return obj
+
+
 def particles(**fields):
     c = {"type": "ParticleSystem", "playOnAwake": False, "loop": False}
     c.update(fields)
@@ -439,7 +451,7 @@ def cool_zone(size=(8, 12)):
                 playOnAwake=True, loop=True, rate=30, lifetime=2.2, speed=0.6, spread=30,
                 radius=min(w, d) * 0.45, startColor=[0.85, 0.95, 1, 0.9], endColor=[1, 1, 1, 0],
                 startSize=0.16, endSize=0.05)]},
-            {"name": "Kiosk", "position": [w / 2 + 1.4, 0, 0], "rotation": [0, -90, 0], "components": [
+            scenery({"name": "Kiosk", "position": [w / 2 + 1.4, 0, 0], "rotation": [0, -90, 0], "components": [
                 {"type": "BoxCollider", "size": [2.2, 2.6, 1.4], "center": [0, 1.3, 0]}],
              "children": [
                 part("Freezer", (0, 0.55, 0), "roundedBox", (2.0, 1.1, 1.2), (0.95, 0.97, 1.0), radius=0.08),
@@ -451,7 +463,7 @@ def cool_zone(size=(8, 12)):
                 # On the board's face toward the zone (local +z), turned to read from there.
                 {"name": "SignText", "position": [0, 2.45, -0.38], "rotation": [0, 180, 0], "components": [
                     {"type": "TextMesh", "text": "ICE COLD", "characterSize": 0.28, "color": [1, 1, 1, 1]}]},
-             ]},
+             ]}),
         ]}
 
 
@@ -461,9 +473,9 @@ def tree(name, pos, h=3.4, kind=0):
     return {"name": name, "tag": "Tree", "position": list(pos), "components": [
         {"type": "CapsuleCollider", "radius": 0.28, "height": h, "center": [0, h / 2, 0]}],
         "children": [
-            part("Trunk", (0, h * 0.25, 0), "cylinder", (0.34, h * 0.5, 0.34), (0.45, 0.3, 0.18), detail=7),
-            part("Leaves", (0, h * 0.62, 0), "cone", (2.0, h * 0.55, 2.0), greens[0], detail=8),
-            part("LeavesTop", (0, h * 0.9, 0), "cone", (1.35, h * 0.42, 1.35), greens[1], detail=8),
+            scenery(part("Trunk", (0, h * 0.25, 0), "cylinder", (0.34, h * 0.5, 0.34), (0.45, 0.3, 0.18), detail=7)),
+            scenery(part("Leaves", (0, h * 0.62, 0), "cone", (2.0, h * 0.55, 2.0), greens[0], detail=8)),
+            scenery(part("LeavesTop", (0, h * 0.9, 0), "cone", (1.35, h * 0.42, 1.35), greens[1], detail=8)),
             {"name": "FallingLeaves", "position": [0, h * 0.7, 0], "rotation": [180, 0, 0], "components": [
                 particles(bursts=[[0, 40]], duration=1, lifetime=1.8, speed=1.2, spread=70, radius=0.8,
                           gravity=0.12, startColor=[0.35, 0.7, 0.25, 1], endColor=[0.7, 0.6, 0.2, 0],

@@ -6,6 +6,8 @@ import random
 import struct
 import zlib
 
+import level_kit as kit
+
 # ---------------------------------------------------------------- shared assets
 
 
@@ -146,7 +148,7 @@ def spinning_prop(name, kind, pos, yaw=0):
             part("Ball", (0, -0.1, 0), "sphere", (0.18, 0.18, 0.18), [0.9, 0.75, 0.2])]}
         fixed = [part("Post", (0, 1.6, 0), "cylinder", (0.12, 3.2, 0.12), [0.5, 0.38, 0.25], detail=6)]
     return {"name": name, "position": [x, 0, z], "rotation": [0, yaw, 0], "components": [solid],
-            "children": fixed + [turning]}
+            "children": [kit.scenery(f) for f in fixed] + [turning]}
 
 
 def water(name, centre, size, rate=(0.04, 0.02)):

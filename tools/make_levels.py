@@ -68,25 +68,25 @@ def road(i, a, b):
     mid = ((x0 + x1) / 2, (z0 + z1) / 2)
     # Ground and roads lie under everything and shade nothing: in the sun's map they would only
     # fill every texel (twice, top and bottom) for no shadow.
-    out = [block("Road%d" % i, (mid[0], -0.49, mid[1]), (ROAD_WIDTH, 1, length + ROAD_WIDTH), ROAD_COLOUR,
-                 rot=(0, yaw, 0), layer="Road", castShadows=False)]
+    out = [kit.scenery(block("Road%d" % i, (mid[0], -0.49, mid[1]), (ROAD_WIDTH, 1, length + ROAD_WIDTH), ROAD_COLOUR,
+                 rot=(0, yaw, 0), layer="Road", castShadows=False))]
     fx, fz = (x1 - x0) / length, (z1 - z0) / length
     for k in range(int(length // 6)):
         d = 3 + k * 6
-        out.append({"name": "Dash%d_%d" % (i, k), "position": [x0 + fx * d, 0.015, z0 + fz * d],
-                    "rotation": [0, yaw, 0], "components": [
-                        kit.mesh("box", (0.18, 0.01, 2.2), [0.95, 0.95, 0.92], castShadows=False)]})
+        out.append(kit.scenery({"name": "Dash%d_%d" % (i, k), "position": [x0 + fx * d, 0.015, z0 + fz * d],
+                                "rotation": [0, yaw, 0], "components": [
+                                    kit.mesh("box", (0.18, 0.01, 2.2), [0.95, 0.95, 0.92], castShadows=False)]}))
     return out
 
 
 def house(i, x, z, w, d, h, wall, roof):
-    return {"name": "House%d" % i, "position": [x, 0, z], "components": [
+    return kit.scenery({"name": "House%d" % i, "position": [x, 0, z], "components": [
         {"type": "BoxCollider", "size": [w, h, d], "center": [0, h / 2, 0]}], "children": [
         kit.part("Walls", (0, h / 2, 0), "box", (w, h, d), wall),
         kit.part("Roof", (0, h + 0.6, 0), "box", (w + 0.6, 1.2, d + 0.6), roof),
         kit.part("Door", (w / 2 + 0.01 if x < 0 else -w / 2 - 0.01, 1.0, 0), "box", (0.05, 2.0, 1.1),
                  [0.45, 0.3, 0.2]),
-    ]}
+    ]})
 
 
 def vehicle(name, start, heading, target):
@@ -111,13 +111,13 @@ def bounds(design):
 
 
 def lamp(i, x, z):
-    return {"name": "Lamp%d" % i, "position": [x, 0, z], "components": [
+    return kit.scenery({"name": "Lamp%d" % i, "position": [x, 0, z], "components": [
         {"type": "CapsuleCollider", "radius": 0.15, "height": 4.6, "center": [0, 2.3, 0]}], "children": [
         kit.part("Post", (0, 2.2, 0), "cylinder", (0.14, 4.4, 0.14), (0.25, 0.27, 0.3), detail=6),
         kit.part("Head", (0, 4.5, 0), "sphere", (0.5, 0.35, 0.5), (1.0, 0.95, 0.75),
                  materials=[{"color": [1.0, 0.95, 0.75], "emission": [0.9, 0.8, 0.5, 1]}]),
         {"name": "Light", "position": [0, 4.2, 0], "components": [
-            {"type": "Light", "lightType": "Point", "range": 16, "intensity": 1.2, "color": [1.0, 0.88, 0.6]}]}]}
+            {"type": "Light", "lightType": "Point", "range": 16, "intensity": 1.2, "color": [1.0, 0.88, 0.6]}]}]})
 
 
 def street_lamps(roads, every=30):
@@ -138,7 +138,7 @@ def street_lamps(roads, every=30):
 
 def mound(i, x, z, r, colour):
     """A grassy hill beside the roads (scenery: the roads stay flat)."""
-    return kit.part("Hill%d" % i, (x, -r * 0.15, z), "sphere", (2 * r, r * 0.7, 2 * r), colour, detail=16)
+    return kit.scenery(kit.part("Hill%d" % i, (x, -r * 0.15, z), "sphere", (2 * r, r * 0.7, 2 * r), colour, detail=16))
 
 
 def check_layout(n, design):
@@ -182,8 +182,8 @@ def level_objects(n, design):
         {"name": "LevelMusic", "components": [
             {"type": "AudioSource", "clip": "LevelMusic", "loop": True, "playOnAwake": True, "mix": "Music",
              "spatial": False}]},
-        block("Ground", ((x0 + x1) / 2, -0.5, (z0 + z1) / 2), (x1 - x0, 1, z1 - z0), look["grass"],
-              castShadows=False),
+        kit.scenery(block("Ground", ((x0 + x1) / 2, -0.5, (z0 + z1) / 2), (x1 - x0, 1, z1 - z0), look["grass"],
+                          castShadows=False)),
     ]
     for i, (a, b) in enumerate(design["roads"]):
         objects += road(i, a, b)

@@ -17,15 +17,16 @@ void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) {
         .CC_FIELD(MeshRenderer, outline)
         .CC_FIELD(MeshRenderer, mesh)
         .CC_FIELD(MeshRenderer, materials)
-        .CC_FIELD(MeshRenderer, castShadows);
+        .CC_FIELD(MeshRenderer, castShadows)
+        .CC_FIELD(MeshRenderer, scenery);
 }
 
 void MeshRenderer::onEnable() {
-    if (auto* r = engine().module<RenderModule>()) r->meshes.add(this);
+    if (auto* r = engine().module<RenderModule>()) r->join(*this);
 }
 
 void MeshRenderer::onDisable() {
-    if (auto* r = engine().module<RenderModule>()) r->meshes.remove(this);
+    if (auto* r = engine().module<RenderModule>()) r->leave(*this);
 }
 
 void MeshRenderer::setMesh(std::shared_ptr<Mesh> m) {

@@ -26,6 +26,10 @@ public:
     Asset<Mesh> mesh;          // overrides the shape when set
     std::vector<Material> materials{Material{}};
     bool castShadows = true;
+    // Never moves, changes shape or changes material while switched on: drawn merged with the
+    // other scenery around it (its opaque parts; see-through ones are drawn on their own).
+    // Switching it on or off remakes the merge.
+    bool scenery = false;
 
     static void describe(TypeInfo<MeshRenderer>& t);
 

@@ -92,8 +92,29 @@ Font* RenderModule::font(const std::string& name) {
     return fonts_.emplace(name, f).first->second.get();
 }
 
-void RenderModule::componentDestroyed(Component& c) {
+void RenderModule::join(MeshRenderer& r) {
+    if (!r.scenery) {
+        meshes.add(&r);
+        return;
+    }
+    scenery.add(&r);
+    sceneryChanged_ = true;
+}
+
+void RenderModule::leave(Component& c) {
     meshes.remove(&c);
+    if (!scenery.contains(&c)) return;
+    scenery.remove(&c);
+    sceneryChanged_ = true;
+}
+
+void RenderModule::setSceneryCell(float metres) {
+    sceneryCell_ = std::max(metres, 1.0f);
+    sceneryChanged_ = true;
+}
+
+void RenderModule::componentDestroyed(Component& c) {
+    leave(c);
     lights.remove(&c);
     particles.remove(&c);
     sprites.remove(&c);
@@ -191,18 +212,17 @@ void RenderModule::collectMeshes() {
     const Frustum view(frame_.projection * frame_.view);
     const bool shadowPass = frame_.hasSun && frame_.sunShadows;
     const Frustum sun(frame_.sunViewProjection);
-    for (MeshRenderer* r : meshes.items()) {
-        const Mesh& m = r->drawnMesh();
-        if (m.vertices.empty()) continue;
-        const Mat4 model = r->node().drawMatrix();
+    // The sub-meshes of `m` that `keep` passes, drawn with `model` and `materialOf` them.
+    auto list = [&](const Mesh& m, const Mat4& model, bool castShadows, auto&& materialOf,
+                    auto&& keep) {
         const Mesh::Sphere& local = m.boundingSphere();
         const Vec3 centre = Vec3(model * Vec4(local.centre, 1));
         const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                                       glm::length(Vec3(model[2]))});
         const float radius = local.radius * scale;
         const bool inView = view.touches(centre, radius);
-        const bool inShadow = r->castShadows && shadowPass && sun.touches(centre, radius);
-        if (!inView && !inShadow) continue;
+        const bool inShadow = castShadows && shadowPass && sun.touches(centre, radius);
+        if (!inView && !inShadow) return;
         const float depth = (frame_.view * model[3]).z;
         const float farEdge = (frame_.view * Vec4(centre, 1)).z + radius;
         for (int s = 0; s < m.submeshCount(); ++s) {
@@ -212,14 +232,42 @@ void RenderModule::collectMeshes() {
             item.count = m.submeshEnd(s) - item.first;
             if (!item.count) continue;
             item.model = model;
-            item.material = &r->material(s);
+            item.material = &materialOf(s);
             const bool blended = item.material->blended();
+            if (!keep(blended)) continue;
             if (blended && !inView) continue; // blended meshes cast no shadow
-            item.castShadows = r->castShadows && (!shadowPass || inShadow);
+            item.castShadows = castShadows && (!shadowPass || inShadow);
             item.inView = inView;
             item.viewDepth = blended ? depth : farEdge;
             (blended ? frame_.blended : frame_.opaque).push_back(item);
         }
+    };
+    auto all = [](bool) { return true; };
+    for (MeshRenderer* r : meshes.items()) {
+        const Mesh& m = r->drawnMesh();
+        if (m.vertices.empty()) continue;
+        list(
+            m, r->node().drawMatrix(), r->castShadows,
+            [r](int s) -> Material& { return r->material(s); }, all);
+    }
+    if (sceneryChanged_) {
+        merged_ = mergeScenery(scenery.items(), sceneryCell_);
+        sceneryChanged_ = false;
+    }
+    for (const MergedScenery& merged : merged_)
+        list(
+            *merged.mesh, Mat4(1), merged.castShadows,
+            [&merged](int) -> const Material& { return merged.material; }, all);
+    // The merge leaves out what is see-through: that is drawn back to front with the rest.
+    for (MeshRenderer* r : scenery.items()) {
+        const Mesh& m = r->drawnMesh();
+        if (m.vertices.empty() || std::none_of(r->materials.begin(), r->materials.end(),
+                                               [](const Material& k) { return k.blended(); }))
+            continue;
+        list(
+            m, r->node().drawMatrix(), r->castShadows,
+            [r](int s) -> Material& { return r->material(s); },
+            [](bool blended) { return blended; });
     }
     std::sort(frame_.blended.begin(), frame_.blended.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });

@@ -6,6 +6,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/FrameData.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SceneryMerge.h"
 
 #include <functional>
 #include <map>
@@ -29,11 +30,22 @@ public:
     RenderModule(std::shared_ptr<RenderBackend> backend, std::string assetsDir);
     ~RenderModule() override;
 
-    ComponentList<MeshRenderer> meshes;
+    ComponentList<MeshRenderer> meshes;  // drawn one by one
+    ComponentList<MeshRenderer> scenery; // drawn merged (MeshRenderer::scenery)
     ComponentList<Light> lights;
     ComponentList<ParticleSystem> particles;
     ComponentList<SpriteRenderer> sprites;
     ComponentList<TextMesh> texts;
+
+    // A renderer joins what is drawn as it is switched on, into `scenery` when it says so, and
+    // leaves as it is switched off.
+    void join(MeshRenderer& r);
+    void leave(Component& c);
+    // Metres along each side of the ground squares that scenery is merged by: larger squares
+    // make fewer draws, smaller ones leave more out of view unprocessed.
+    void setSceneryCell(float metres);
+    // The merged scenery drawn, made anew on the first drawn frame after a member joined or left.
+    const std::vector<MergedScenery>& mergedScenery() const { return merged_; }
 
     RenderBackend& backend() { return *backend_; }
     Atlas& atlas() { return atlas_; }
@@ -71,6 +83,9 @@ private:
     std::shared_ptr<Texture> placeholder_;
     std::unordered_map<std::string, std::weak_ptr<Mesh>> shapes_;
     size_t shapesPruneAt_ = 64;
+    std::vector<MergedScenery> merged_;
+    bool sceneryChanged_ = false;
+    float sceneryCell_ = 40;
     Vec4 particleUv_{0};
     float particleShare_ = 1;
     SceneFrame frame_;
