@@ -162,7 +162,9 @@ struct GlBackend::Impl {
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
     bool toWindow = false; // or straight into the window's buffer (frame buffer 0)
     bool filteredShadows = false;
-    int flushEvery = 0, batchesAhead = 0;
+    int flushEvery = 0, flushTriangles = 0, batchesAhead = 0;
+    int batchDraws = 0;
+    long batchTriangles = 0;
     std::deque<GLsync> batches; // sent to the rasteriser, oldest first
     int width = 0, height = 0, samples = 4;
     GLuint white = 0;
@@ -238,12 +240,16 @@ struct GlBackend::Impl {
             batches.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
         }
         glFlush();
+        batchDraws = 0;
+        batchTriangles = 0;
     }
     // Presenting waited for the frame, so the batches before it are done.
     void forgetBatches() {
         for (GLsync s : batches)
             glDeleteSync(s);
         batches.clear();
+        batchDraws = 0;
+        batchTriangles = 0;
     }
 
     void deleteTargets() {
@@ -411,6 +417,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     // software rasteriser compiles at the first draw and runs for every pixel.
     m.filteredShadows = targets.filteredShadows;
     m.flushEvery = std::max(targets.flushEvery, 0);
+    m.flushTriangles = std::max(targets.flushTriangles, 0);
     m.batchesAhead = std::max(targets.batchesAhead, 0);
     m.meshDefines = m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "";
     m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, m.meshDefines.c_str());
@@ -504,7 +511,12 @@ void GlBackend::shutdown() {
 void GlBackend::drew(long triangles) {
     ++stats_.drawCalls;
     stats_.triangles += triangles;
-    if (impl_->flushEvery && stats_.drawCalls % impl_->flushEvery == 0) impl_->sendBatch();
+    Impl& m = *impl_;
+    ++m.batchDraws;
+    m.batchTriangles += triangles;
+    if ((m.flushEvery && m.batchDraws >= m.flushEvery) ||
+        (m.flushTriangles && m.batchTriangles >= m.flushTriangles))
+        m.sendBatch();
 }
 
 void GlBackend::countFragments(bool on) {

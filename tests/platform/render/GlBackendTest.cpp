@@ -402,10 +402,14 @@ TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
     platform::SceneFrame frame = sunlitFrame(4.0f);
     for (int i = 0; i < 9; ++i)
         frame.opaque.push_back(wholeMeshAt(*mesh, material, {i * 0.3f - 1.2f, 0, 4 - i * 0.1f}));
-    auto picture = [&](int flushEvery, int batchesAhead) {
+    struct Batching {
+        int draws, triangles, ahead;
+    };
+    auto picture = [&](Batching b) {
         platform::GlTargets targets = platform::glTargetsFor(platform::Quality::Low);
-        targets.flushEvery = flushEvery;
-        targets.batchesAhead = batchesAhead;
+        targets.flushEvery = b.draws;
+        targets.flushTriangles = b.triangles;
+        targets.batchesAhead = b.ahead;
         std::string error;
         auto gl = platform::GlBackend::create(false, targets, error);
         EXPECT_NE(gl, nullptr) << error;
@@ -420,17 +424,17 @@ TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
         gl->shutdown();
         return px;
     };
-    const std::vector<uint8_t> whole = picture(0, 0);
+    const std::vector<uint8_t> whole = picture({0, 0, 0});
     ASSERT_FALSE(whole.empty());
     const size_t centre = (16 * 32 + 16) * 4, corner = 0;
     ASSERT_NE(whole[centre], whole[corner]) << "the boxes are in the picture, over the sky";
-    struct Case {
-        int flushEvery, batchesAhead;
-    };
-    for (const Case c : {Case{1, 0}, Case{1, 1}, Case{1, 2}, Case{4, 2}}) {
-        SCOPED_TRACE("every " + std::to_string(c.flushEvery) + ", " +
-                     std::to_string(c.batchesAhead) + " ahead");
-        EXPECT_EQ(picture(c.flushEvery, c.batchesAhead), whole);
+    // Each box is 12 triangles in the sun's map and 12 in the picture.
+    for (const Batching b : {Batching{1, 0, 0}, Batching{1, 0, 1}, Batching{1, 0, 2},
+                             Batching{4, 0, 2}, Batching{0, 20, 1}, Batching{64, 30, 2}}) {
+        SCOPED_TRACE("every " + std::to_string(b.draws) + " draws or " +
+                     std::to_string(b.triangles) + " triangles, " + std::to_string(b.ahead) +
+                     " ahead");
+        EXPECT_EQ(picture(b), whole);
     }
 }
 
