@@ -151,6 +151,9 @@ struct FragmentQueries {
 struct GlBackend::Impl {
     bool gles = false;
     Program mesh, depth, sky, quad;
+    Program meshLamps; // the mesh program with lamps, linked when first needed
+    bool meshLampsTried = false;
+    std::string meshDefines; // what both mesh programs are built with
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 2048;
@@ -192,6 +195,21 @@ struct GlBackend::Impl {
             glFrontFace(want > 0 ? GL_CW : GL_CCW);
         }
         culling = want;
+    }
+
+    // The mesh program for a frame with `lamps` lit lamps. One that will not link leaves the
+    // lamps out of the picture, not the meshes: said once in the log.
+    Program& meshFor(int lamps) {
+        if (lamps == 0) return mesh;
+        if (!meshLampsTried) {
+            meshLampsTried = true;
+            std::string error;
+            const std::string defines = meshDefines + "#define LAMPS\n";
+            meshLamps.id =
+                link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, defines.c_str());
+            if (!meshLamps.id) Log::error("lamps are not drawn: " + error);
+        }
+        return meshLamps.id ? meshLamps : mesh;
     }
 
     void useProgram(GLuint id) {
@@ -406,8 +424,8 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     m.flushEvery = std::max(targets.flushEvery, 0);
     m.flushTriangles = std::max(targets.flushTriangles, 0);
     m.batchesAhead = std::max(targets.batchesAhead, 0);
-    m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error,
-                     m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "");
+    m.meshDefines = m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "";
+    m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, m.meshDefines.c_str());
     m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
     m.sky.id = m.depth.id ? link(glsl::kSkyVertex, glsl::kSkyFragment, gles, error) : 0;
     m.quad.id = m.sky.id ? link(glsl::kQuadVertex, glsl::kQuadFragment, gles, error) : 0;
@@ -483,7 +501,7 @@ void GlBackend::shutdown() {
     m.fragments.end();
     for (auto& frame : m.fragments.ids)
         glDeleteQueries(2, frame);
-    for (GLuint p : {m.mesh.id, m.depth.id, m.sky.id, m.quad.id})
+    for (GLuint p : {m.mesh.id, m.meshLamps.id, m.depth.id, m.sky.id, m.quad.id})
         glDeleteProgram(p);
     glDeleteVertexArrays(1, &m.skyVao);
     glDeleteVertexArrays(1, &m.quadVao);
@@ -568,6 +586,9 @@ void GlBackend::warmUp() {
         glScissor(0, 0, 1, 1);
         glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
         drawScene(f);
+        // Again lit by a lamp, for the scenes that have lit ones: their own program.
+        f.lamps.push_back(LampData{});
+        drawScene(f);
         drawOverlay(quads);
         glDisable(GL_SCISSOR_TEST);
         glFinish(); // the compiling happens here, not in the next frame's time
@@ -650,7 +671,8 @@ void GlBackend::drawScene(const SceneFrame& f) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    Program& p = m.mesh;
+    const int lamps = static_cast<int>(std::min<size_t>(f.lamps.size(), 8));
+    Program& p = m.meshFor(lamps);
     m.useProgram(p.id);
     glUniformMatrix4fv(p.at("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(p.at("uShadowVP"), 1, GL_FALSE, glm::value_ptr(f.sunViewProjection));
@@ -662,9 +684,8 @@ void GlBackend::drawScene(const SceneFrame& f) {
     glUniform3fv(p.at("uSkyTop"), 1, glm::value_ptr(f.skyTop));
     glUniform3fv(p.at("uGround"), 1, glm::value_ptr(f.ground));
     glUniform1f(p.at("uAmbient"), f.ambient);
-    const int lamps = static_cast<int>(std::min<size_t>(f.lamps.size(), 8));
-    glUniform1i(p.at("uLampCount"), lamps);
-    for (int i = 0; i < lamps; ++i) {
+    if (&p == &m.meshLamps) glUniform1i(p.at("uLampCount"), lamps);
+    for (int i = 0; &p == &m.meshLamps && i < lamps; ++i) {
         const LampData& l = f.lamps[i];
         const std::string k = "[" + std::to_string(i) + "]";
         glUniform3fv(p.at(("uLampPos" + k).c_str()), 1, glm::value_ptr(l.position));

@@ -34,6 +34,9 @@ void main() {
 }
 )";
 
+// Built twice: with LAMPS for scenes that have lit lamps, and without. A software rasteriser
+// unrolls the eight-lamp loop into most of the shader's code, and compiles it at the first draw:
+// the start-up screen's picture waited two seconds for it on a cold shader cache.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -55,11 +58,13 @@ uniform int uShadowOn;
 uniform vec3 uSkyTop;
 uniform vec3 uGround;
 uniform float uAmbient;
+#ifdef LAMPS
 uniform int uLampCount;
 uniform vec3 uLampPos[8];
 uniform vec3 uLampDir[8];
 uniform vec3 uLampColor[8];
 uniform vec3 uLampParams[8];
+#endif
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -96,6 +101,7 @@ void main() {
         vec3 light = mix(uGround, uSkyTop, hemi) * uAmbient;
         float sun = max(dot(n, -uSunDir), 0.0);
         light += uSunColor * sun * shadowFactor(n);
+#ifdef LAMPS
         for (int i = 0; i < 8; ++i) {
             if (i >= uLampCount) break;
             vec3 toLamp = uLampPos[i] - vWorld;
@@ -108,6 +114,7 @@ void main() {
                 cone = smoothstep(uLampParams[i].y, uLampParams[i].z, dot(-l, uLampDir[i]));
             light += uLampColor[i] * max(dot(n, l), 0.0) * fall * cone;
         }
+#endif
         color = base.rgb * light;
     }
     color += uEmission;

@@ -42,6 +42,17 @@ platform::SceneFrame sunlitFrame(float sunReach = 2.0f) {
     return frame;
 }
 
+// The whole of `mesh` drawn at `at`.
+platform::DrawItem wholeMeshAt(const platform::Mesh& mesh, const platform::Material& material,
+                               platform::Vec3 at) {
+    platform::DrawItem item;
+    item.mesh = &mesh;
+    item.count = static_cast<uint32_t>(mesh.vertices.size());
+    item.model = glm::translate(platform::Mat4(1), at);
+    item.material = &material;
+    return item;
+}
+
 TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
     struct Case {
         int height, writtenRow, stored;
@@ -259,8 +270,11 @@ TEST(GlBackend, EveryTierBuildsOnDesktopAndGles) {
             int w = 0, h = 0;
             gl->beginFrame(32, 32);
             gl->drawScene(frame);
+            frame.lamps.resize(1); // and the program that draws lamps
+            gl->drawScene(frame);
             EXPECT_TRUE(gl->readPixels(px, w, h));
             EXPECT_EQ(w, 32);
+            EXPECT_FALSE(log.contains("are not drawn"));
             gl->shutdown();
         }
 }
@@ -279,12 +293,7 @@ TEST(GlBackend, CountsWhatAFrameAskedOfTheDriver) {
     auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
     platform::Material material;
     platform::SceneFrame frame = sunlitFrame();
-    platform::DrawItem item;
-    item.mesh = mesh.get();
-    item.count = static_cast<uint32_t>(mesh->vertices.size());
-    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0, 0, 3));
-    item.material = &material;
-    frame.opaque.push_back(item);
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
     long long fragments = -1;
     for (int i = 0; i < 8 && fragments < 0; ++i) {
         gl.beginFrame(32, 32);
@@ -317,12 +326,7 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
     auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
     platform::Material material;
     platform::SceneFrame frame = sunlitFrame();
-    platform::DrawItem item;
-    item.mesh = mesh.get();
-    item.count = static_cast<uint32_t>(mesh->vertices.size());
-    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0.3f, 0.2f, 3));
-    item.material = &material;
-    frame.opaque.push_back(item);
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0.3f, 0.2f, 3}));
     auto draw = [&](std::vector<uint8_t>& px) {
         int w = 0, h = 0;
         gl.beginFrame(32, 32);
@@ -340,6 +344,44 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
     EXPECT_EQ(s.textureBinds, counted.textureBinds);
     draw(after);
     EXPECT_EQ(after, before);
+    gl.shutdown();
+}
+
+// Frames with lit lamps are drawn with a program of their own and frames without them with one
+// that leaves the lamps' code out: a lamp lights the box in front of it whichever came before,
+// and a frame after it without lamps is dark again.
+TEST(GlBackend, LampsLightTheSceneInFramesThatHaveThem) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material material;
+    platform::SceneFrame frame;
+    frame.hasCamera = true;
+    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+    frame.ambient = 0; // no sun and no sky light: only a lamp shows the box
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
+    platform::LampData lamp; // between the camera and the box's near face, a point lamp
+    lamp.position = {0, 0, 1.5f};
+    lamp.color = {1, 1, 1};
+    lamp.range = 5;
+    auto centre = [&](bool lit) {
+        frame.lamps.clear();
+        if (lit) frame.lamps.push_back(lamp);
+        gl.beginFrame(32, 32);
+        gl.drawScene(frame);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        return static_cast<int>(px[(16 * 32 + 16) * 4]);
+    };
+    for (bool first : {false, true}) {
+        SCOPED_TRACE(first ? "lit first" : "dark first");
+        const int a = centre(first), b = centre(!first), c = centre(first);
+        EXPECT_EQ(a, c);
+        EXPECT_LT(first ? b : a, 8);   // dark
+        EXPECT_GT(first ? a : b, 100); // lit
+    }
     gl.shutdown();
 }
 
@@ -453,15 +495,8 @@ TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
     auto mesh = platform::shapes::box({1, 1, 1}, 0xff8040ffu);
     platform::Material material;
     platform::SceneFrame frame = sunlitFrame(4.0f);
-    for (int i = 0; i < 9; ++i) {
-        platform::DrawItem item;
-        item.mesh = mesh.get();
-        item.count = static_cast<uint32_t>(mesh->vertices.size());
-        item.model =
-            glm::translate(platform::Mat4(1), platform::Vec3(i * 0.3f - 1.2f, 0, 4 - i * 0.1f));
-        item.material = &material;
-        frame.opaque.push_back(item);
-    }
+    for (int i = 0; i < 9; ++i)
+        frame.opaque.push_back(wholeMeshAt(*mesh, material, {i * 0.3f - 1.2f, 0, 4 - i * 0.1f}));
     struct Batching {
         int draws, triangles, ahead;
     };
