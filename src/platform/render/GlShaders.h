@@ -34,9 +34,10 @@ void main() {
 }
 )";
 
-// Built twice: with LAMPS for scenes that have lit lamps, and without. A software rasteriser
-// unrolls the eight-lamp loop into most of the shader's code, and compiles it at the first draw:
-// the start-up screen's picture waited two seconds for it on a cold shader cache.
+// Built twice: with LAMPS for scenes that have lit lamps, and without. The lamps' loop runs to
+// their count, a bound the compiler cannot unroll: run to 8 with a break, it was unrolled into
+// most of the shader's code, which a software rasteriser compiles at the first draw (the start-up
+// screen's picture waited two seconds for it on a cold shader cache, a lamp-lit level three).
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -102,8 +103,7 @@ void main() {
         float sun = max(dot(n, -uSunDir), 0.0);
         light += uSunColor * sun * shadowFactor(n);
 #ifdef LAMPS
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uLampCount) break;
+        for (int i = 0; i < uLampCount; ++i) {
             vec3 toLamp = uLampPos[i] - vWorld;
             float dist = length(toLamp);
             vec3 l = toLamp / max(dist, 0.0001);
