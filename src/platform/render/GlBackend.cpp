@@ -93,6 +93,7 @@ struct GpuTexture {
     uint32_t version = 0;
     int rows = 1; // uploaded from the top
     int lastUsed = 0;
+    bool kept = false; // the only copy: its pixels were let go on the CPU
 };
 
 } // namespace
@@ -338,6 +339,10 @@ struct GlBackend::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             g.version = t->version();
+            // A picture that can be made again is held once, here; making it again is dear,
+            // so its GPU copy stays while the renderer lives.
+            g.kept = t->remakeable();
+            t->release();
         }
         return static_cast<float>(t->height()) / static_cast<float>(g.rows);
     }
@@ -388,7 +393,7 @@ struct GlBackend::Impl {
                 ++it;
             }
         for (auto it = textures.begin(); it != textures.end();)
-            if (frameNo - it->second.lastUsed > 300) {
+            if (frameNo - it->second.lastUsed > 300 && !it->second.kept) {
                 if (texture0 == it->second.id) texture0 = 0;
                 glDeleteTextures(1, &it->second.id);
                 it = textures.erase(it);

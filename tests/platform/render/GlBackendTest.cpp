@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +98,100 @@ TEST(Texture, BlockWriteMatchesPixelWrites) {
         EXPECT_TRUE(std::equal(a.pixels(), a.pixels() + 8 * a.storedRows() * 4, b.pixels()))
             << x << "," << y;
     }
+}
+
+// A picture painted in code: a red row 0 and a green row 5 (so 8 rows stored), counting how
+// often it was painted.
+struct Painted {
+    int paints = 0;
+    std::shared_ptr<Texture> texture = std::make_shared<Texture>(16, 16);
+    Painted() {
+        paint(*texture);
+        paints = 0;
+        texture->setRemake([this](Texture& t) { paint(t); });
+    }
+    void paint(Texture& t) {
+        ++paints;
+        for (int x = 0; x < 16; ++x) {
+            t.setPixel(x, 0, 0xff0000ffu);
+            t.setPixel(x, 5, 0x00ff00ffu);
+        }
+    }
+    std::vector<uint8_t> bytes() const {
+        const Texture& t = *texture;
+        return {t.pixels(), t.pixels() + 16 * t.storedRows() * 4};
+    }
+};
+
+// Released pixels come back as they were when anything asks for them, and only a picture that
+// can be made again lets them go.
+TEST(Texture, ReleasedPixelsAreMadeAgainWhenAskedFor) {
+    Painted p;
+    const std::vector<uint8_t> before = p.bytes();
+    ASSERT_EQ(p.texture->storedRows(), 8);
+    p.texture->release();
+    EXPECT_TRUE(p.texture->released());
+    EXPECT_EQ(p.texture->storedRows(), 8);
+    EXPECT_EQ(p.paints, 0);
+    EXPECT_EQ(p.bytes(), before); // read: made again
+    EXPECT_EQ(p.paints, 1);
+    EXPECT_FALSE(p.texture->released());
+    p.texture->release();
+    p.texture->setPixel(2, 3, 0x0000ffffu); // written: made again first, then written
+    EXPECT_EQ(p.paints, 2);
+    std::vector<uint8_t> written = before;
+    written[(3 * 16 + 2) * 4 + 2] = 0xff, written[(3 * 16 + 2) * 4 + 3] = 0xff;
+    EXPECT_EQ(p.bytes(), written);
+
+    Texture plain(16, 16);
+    plain.setPixel(1, 1, 0x01020304u);
+    plain.release(); // nothing could make them again
+    EXPECT_FALSE(plain.released());
+    EXPECT_EQ(std::as_const(plain).pixels()[(16 + 1) * 4 + 3], 0x04);
+}
+
+// Once a renderer has a picture that can be made again, it is held there alone: the CPU copy
+// is let go, the renderer keeps its copy through a long stretch of frames without it (making
+// it again is dear), and a second renderer has it made again for itself.
+TEST(GlBackend, PictureThatCanBeMadeAgainIsHeldOnlyByTheRenderer) {
+    Offscreen off(16);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    Painted p;
+    p.texture->smooth = false;
+    platform::QuadBatch batch;
+    batch.texture = p.texture.get();
+    const uint32_t white = 0xffffffffu;
+    const platform::QuadVertex tl{{0, 0, 0}, {0, 0}, white}, tr{{16, 0, 0}, {1, 0}, white},
+        bl{{0, 16, 0}, {0, 1}, white}, br{{16, 16, 0}, {1, 1}, white};
+    batch.vertices = {tl, tr, br, tl, br, bl};
+    // The top left pixel of the picture drawn over the whole frame (red).
+    auto topRow = [&](platform::GlBackend& gl) {
+        gl.beginFrame(16, 16);
+        gl.drawOverlay({batch});
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    const std::array<int, 3> red{255, 0, 0};
+    platform::GlBackend& gl = *off.host->backend();
+    EXPECT_EQ(topRow(gl), red);
+    EXPECT_TRUE(p.texture->released());
+    for (int i = 0; i < 400; ++i) { // long enough for unused copies to be collected
+        gl.beginFrame(16, 16);
+        gl.drawOverlay({});
+    }
+    EXPECT_EQ(topRow(gl), red);
+    EXPECT_EQ(p.paints, 0);
+    std::string error;
+    auto second =
+        platform::GlBackend::create(false, platform::glTargetsFor(platform::Quality::Low), error);
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_EQ(topRow(*second), red);
+    EXPECT_EQ(p.paints, 1);
+    EXPECT_TRUE(p.texture->released());
+    second->shutdown();
+    gl.shutdown();
 }
 
 TEST(GlBackend, SoftwareRenderersAreRecognised) {
