@@ -46,6 +46,28 @@ size_t tableAt(const std::vector<unsigned char>& d, const char* tag) {
     return get32(d, record(d, tag) + 8);
 }
 
+// Where the first composite glyph placing its first part by a pair of shorts begins.
+size_t compositeWithShortOffsets(const std::vector<unsigned char>& d) {
+    const size_t glyf = tableAt(d, "glyf"), loca = tableAt(d, "loca"); // the long index form
+    for (size_t g = 0; g < get16(d, tableAt(d, "maxp") + 4); ++g) {
+        const size_t at = glyf + get32(d, loca + 4 * g);
+        if (get32(d, loca + 4 * (g + 1)) > get32(d, loca + 4 * g) && (get16(d, at) & 0x8000) &&
+            (get16(d, at + 10) & 3) == 3)
+            return at;
+    }
+    ADD_FAILURE() << "no composite glyph";
+    return 0;
+}
+
+// Calls f with the start of each character map subtable of the given format.
+void eachMap(std::vector<unsigned char>& d, unsigned format, const std::function<void(size_t)>& f) {
+    const size_t cmap = tableAt(d, "cmap");
+    for (unsigned i = 0; i < get16(d, cmap + 2); ++i) {
+        const size_t sub = cmap + get32(d, cmap + 4 + 8 * i + 4);
+        if (get16(d, sub) == format) f(sub);
+    }
+}
+
 struct Damage {
     const char* name;
     std::function<void(std::vector<unsigned char>&)> apply;
@@ -78,14 +100,11 @@ const Damage kDamages[] = {
      [](auto& d) { put32(d, record(d, "hmtx") + 12, 8); }},
     {"a character map segment that points outside",
      [](auto& d) {
-         const size_t cmap = tableAt(d, "cmap");
-         for (unsigned i = 0; i < get16(d, cmap + 2); ++i) {
-             const size_t sub = cmap + get32(d, cmap + 4 + 8 * i + 4);
-             if (get16(d, sub) != 4) continue;
+         eachMap(d, 4, [&](size_t sub) {
              const unsigned segments = get16(d, sub + 6) / 2;
              put16(d, sub + 16 + 6 * segments, 0xfffe); // first segment's range offset
              put16(d, sub + 14, 0xfff0);                // and its last character
-         }
+         });
      }},
     {"a short metrics table listed before the real one", // the rasteriser reads the first
      [](auto& d) { std::memcpy(&d[record(d, "gasp")], "hmtx", 4); }},
@@ -94,6 +113,24 @@ const Damage kDamages[] = {
          const size_t cmap = tableAt(d, "cmap");
          for (unsigned i = 0; i < get16(d, cmap + 2); ++i)
              put16(d, cmap + get32(d, cmap + 4 + 8 * i + 4), 2);
+     }},
+    {"a face of no height", // the text scale divides by it
+     [](auto& d) { put16(d, tableAt(d, "hhea") + 6, get16(d, tableAt(d, "hhea") + 4)); }},
+    {"a composite part placed past what a short holds",
+     [](auto& d) { put16(d, compositeWithShortOffsets(d) + 10 + 4, 0x7fff); }},
+    {"a composite part placed by matching points",
+     [](auto& d) {
+         const size_t part = compositeWithShortOffsets(d) + 10;
+         put16(d, part, get16(d, part) & ~2u);
+     }},
+    {"a character map whose search runs past its segments",
+     [](auto& d) {
+         // The 16-bit map is the one read once the full-range map is moved to another platform.
+         const size_t cmap = tableAt(d, "cmap");
+         for (unsigned i = 0; i < get16(d, cmap + 2); ++i)
+             if (get16(d, cmap + get32(d, cmap + 4 + 8 * i + 4)) == 12)
+                 put16(d, cmap + 4 + 8 * i, 1);
+         eachMap(d, 4, [&](size_t sub) { put16(d, sub + 12, 0xfffe); });
      }},
 };
 
@@ -145,13 +182,10 @@ TEST(FontFile, ADamagedFontFallsBackWithOneLine) {
 // the largest int, below the first. Those characters draw as the missing glyph.
 TEST(FontFile, CharactersMappedOutsideTheFaceDrawAsTheMissingGlyph) {
     auto bytes = readBytes(kFace);
-    const size_t cmap = tableAt(bytes, "cmap");
-    for (unsigned i = 0; i < get16(bytes, cmap + 2); ++i) {
-        const size_t sub = cmap + get32(bytes, cmap + 4 + 8 * i + 4);
-        if (get16(bytes, sub) != 12) continue;
+    eachMap(bytes, 12, [&](size_t sub) {
         for (uint32_t g = 0; g < get32(bytes, sub + 12); ++g)
             put32(bytes, sub + 16 + 12 * g + 8, g % 2 ? 0x7ffffff0u : 0xb4700000u);
-    }
+    });
     ASSERT_EQ(checkTrueType(bytes.data(), bytes.size()), "");
     test::TempDir dir;
     std::ofstream(dir.file("Far.ttf"), std::ios::binary)
