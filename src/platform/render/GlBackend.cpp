@@ -322,7 +322,12 @@ struct GlBackend::Impl {
         bindTexture0(g.id);
         if (g.version != t->version()) {
             // Repeating wraps at the full height, so such a texture goes up whole.
-            g.rows = t->repeat ? t->height() : t->storedRows();
+            const int rows = t->repeat ? t->height() : t->storedRows();
+            // Same shape (an atlas that gained a glyph): written over in place. Made anew, the
+            // driver would hold the old copy beside the new one until the frames in flight that
+            // read it are done.
+            const bool inPlace = g.version != 0 && rows == g.rows;
+            g.rows = rows;
             std::vector<uint8_t> whole;
             const uint8_t* px = t->pixels();
             if (g.rows > t->storedRows()) {
@@ -330,8 +335,12 @@ struct GlBackend::Impl {
                 whole.resize(static_cast<size_t>(t->width()) * g.rows * 4, 0);
                 px = whole.data();
             }
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), g.rows, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, px);
+            if (inPlace)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), g.rows, GL_RGBA,
+                                GL_UNSIGNED_BYTE, px);
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), g.rows, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, px);
             const GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
