@@ -37,7 +37,7 @@ struct Table {
 
 struct Face {
     Reader r;
-    Table cmap, head, hhea, hmtx, loca, glyf, maxp, kern;
+    Table cmap, head, hhea, hmtx, loca, glyf, maxp, kern, gpos;
     unsigned glyphs = 0;
     bool longLoca = false;
     // Each glyph's reach once walked (kUnwalked before), so shared parts are walked once.
@@ -68,10 +68,10 @@ std::string checkDirectory(Face& f) {
         Table Face::*table;
         size_t minSize;
     };
-    const Want wanted[] = {{"cmap", &Face::cmap, 4},  {"head", &Face::head, 54},
-                           {"hhea", &Face::hhea, 36}, {"hmtx", &Face::hmtx, 4},
-                           {"loca", &Face::loca, 2},  {"glyf", &Face::glyf, 0},
-                           {"maxp", &Face::maxp, 6},  {"kern", &Face::kern, 0}};
+    const Want wanted[] = {
+        {"cmap", &Face::cmap, 4}, {"head", &Face::head, 54}, {"hhea", &Face::hhea, 36},
+        {"hmtx", &Face::hmtx, 4}, {"loca", &Face::loca, 2},  {"glyf", &Face::glyf, 0},
+        {"maxp", &Face::maxp, 6}, {"kern", &Face::kern, 0},  {"GPOS", &Face::gpos, 10}};
     for (unsigned i = 0; i < tables; ++i) {
         const size_t record = 12 + 16u * i;
         for (const Want& w : wanted) {
@@ -84,7 +84,8 @@ std::string checkDirectory(Face& f) {
         }
     }
     for (const Want& w : wanted)
-        if (!(f.*w.table).found && std::strcmp(w.tag, "kern") != 0)
+        if (!(f.*w.table).found && std::strcmp(w.tag, "kern") != 0 &&
+            std::strcmp(w.tag, "GPOS") != 0)
             return std::string("the '") + w.tag + "' table is missing";
     return "";
 }
@@ -285,11 +286,82 @@ int glyphReach(Face& f, unsigned g, int depth) {
     return f.reach[g] = reach;
 }
 
+// The largest index a glyph coverage table can give (-1 for none), or nothing when the table
+// runs past end.
+std::optional<long> coverageLast(const Reader& r, size_t at, size_t end) {
+    if (at + 4 > end) return std::nullopt;
+    const unsigned format = r.u16(at), count = r.u16(at + 2);
+    if (format == 1) {
+        if (at + 4 + 2u * count > end) return std::nullopt;
+        return static_cast<long>(count) - 1;
+    }
+    if (format != 2) return -1;
+    if (at + 4 + 6u * count > end) return std::nullopt;
+    long last = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        const size_t range = at + 4 + 6u * i;
+        const unsigned first = r.u16(range), final = r.u16(range + 2);
+        if (final >= first)
+            last = std::max(last, static_cast<long>(r.u16(range + 4) + final - first));
+    }
+    return last;
+}
+
+bool classDefFits(const Reader& r, size_t at, size_t end) {
+    if (at + 2 > end) return false;
+    const unsigned format = r.u16(at);
+    if (format == 1) return at + 6 <= end && at + 6 + 2u * r.u16(at + 4) <= end;
+    if (format == 2) return at + 4 <= end && at + 4 + 6u * r.u16(at + 2) <= end;
+    return true;
+}
+
+// Kerning by glyph positioning: the rasteriser reads pair adjustment lookups, and looks a pair
+// set's offset and count up for any index the coverage gives before it compares that index with
+// the number of pair sets, so every such index must lie inside.
+std::string checkPositioning(const Face& f) {
+    const Reader& r = f.r;
+    const size_t base = f.gpos.at, end = f.gpos.at + f.gpos.size;
+    if (!f.gpos.found || r.u16(base) != 1 || r.u16(base + 2) != 0) return "";
+    const std::string damaged = "the 'GPOS' table is damaged";
+    const size_t list = base + r.u16(base + 8);
+    if (list + 2 > end || list + 2 + 2u * r.u16(list) > end) return damaged;
+    for (unsigned i = 0; i < r.u16(list); ++i) {
+        const size_t lookup = list + r.u16(list + 2 + 2u * i);
+        if (lookup + 6 > end || lookup + 6 + 2u * r.u16(lookup + 4) > end) return damaged;
+        if (r.u16(lookup) != 2) continue;
+        for (unsigned k = 0; k < r.u16(lookup + 4); ++k) {
+            const size_t sub = lookup + r.u16(lookup + 6 + 2u * k);
+            if (sub + 4 > end) return damaged;
+            const auto last = coverageLast(r, sub + r.u16(sub + 2), end);
+            if (!last) return damaged;
+            if (*last < 0) continue;
+            if (sub + 16 > end) return damaged;
+            const unsigned format = r.u16(sub);
+            if (r.u16(sub + 4) != 4 || r.u16(sub + 6) != 0) continue; // the one kind it reads
+            if (format == 1) {
+                if (sub + 10 + 2u * (*last + 1) > end) return damaged;
+                for (long c = 0; c <= *last; ++c) {
+                    const size_t set = sub + r.u16(sub + 10 + 2u * c);
+                    if (set + 2 > end) return damaged;
+                    if (c < r.u16(sub + 8) && set + 2 + 4u * r.u16(set) > end) return damaged;
+                }
+            } else if (format == 2) {
+                if (!classDefFits(r, sub + r.u16(sub + 8), end) ||
+                    !classDefFits(r, sub + r.u16(sub + 10), end) ||
+                    sub + 16 + 2u * r.u16(sub + 12) * r.u16(sub + 14) > end)
+                    return damaged;
+            }
+        }
+    }
+    return "";
+}
+
 std::string check(Face& f) {
     if (f.r.size < 12) return "not a TrueType font";
     std::string e = checkDirectory(f);
     if (e.empty()) e = checkMetrics(f);
     if (e.empty()) e = checkCmap(f);
+    if (e.empty()) e = checkPositioning(f);
     if (!e.empty()) return e;
     f.reach.assign(f.glyphs, kUnwalked);
     for (unsigned g = 0; g < f.glyphs; ++g)

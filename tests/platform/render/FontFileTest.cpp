@@ -74,6 +74,17 @@ void eachMap(std::vector<unsigned char>& d, unsigned format, const std::function
     }
 }
 
+// Where the first pair adjustment (kerning) subtable of the glyph positioning table begins.
+size_t firstPairAdjustment(const std::vector<unsigned char>& d) {
+    const size_t gpos = tableAt(d, "GPOS"), list = gpos + get16(d, gpos + 8);
+    for (unsigned i = 0; i < get16(d, list); ++i) {
+        const size_t lookup = list + get16(d, list + 2 + 2 * i);
+        if (get16(d, lookup) == 2 && get16(d, lookup + 4) > 0) return lookup + get16(d, lookup + 6);
+    }
+    ADD_FAILURE() << "no pair adjustment";
+    return 0;
+}
+
 struct Damage {
     const char* name;
     std::function<void(std::vector<unsigned char>&)> apply;
@@ -128,6 +139,11 @@ const Damage kDamages[] = {
      [](auto& d) {
          const size_t part = compositeWithShortOffsets(d) + 10;
          put16(d, part, get16(d, part) & ~2u);
+     }},
+    {"kerning by classes with more classes than the table holds",
+     [](auto& d) {
+         const size_t pairs = firstPairAdjustment(d); // DejaVu's is the class form
+         put16(d, pairs + 12, 0xffff);
      }},
     {"a character map whose search runs past its segments",
      [](auto& d) {
