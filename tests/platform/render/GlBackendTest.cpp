@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <vector>
 
@@ -39,6 +41,17 @@ platform::SceneFrame sunlitFrame(float sunReach = 2.0f) {
     frame.sunViewProjection =
         glm::orthoLH_NO(-sunReach, sunReach, -sunReach, sunReach, -10.0f, 10.0f);
     return frame;
+}
+
+// All of `mesh` at `at`, drawn in `material`.
+platform::DrawItem drawAt(const platform::Mesh& mesh, const platform::Material& material,
+                          platform::Vec3 at) {
+    platform::DrawItem item;
+    item.mesh = &mesh;
+    item.count = static_cast<uint32_t>(mesh.vertices.size());
+    item.model = glm::translate(platform::Mat4(1), at);
+    item.material = &material;
+    return item;
 }
 
 TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
@@ -184,12 +197,7 @@ TEST(GlBackend, CountsWhatAFrameAskedOfTheDriver) {
     auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
     platform::Material material;
     platform::SceneFrame frame = sunlitFrame();
-    platform::DrawItem item;
-    item.mesh = mesh.get();
-    item.count = static_cast<uint32_t>(mesh->vertices.size());
-    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0, 0, 3));
-    item.material = &material;
-    frame.opaque.push_back(item);
+    frame.opaque.push_back(drawAt(*mesh, material, {0, 0, 3}));
     long long fragments = -1;
     for (int i = 0; i < 8 && fragments < 0; ++i) {
         gl.beginFrame(32, 32);
@@ -397,6 +405,39 @@ TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
                      std::to_string(c.batchesAhead) + " ahead");
         EXPECT_EQ(picture(c.flushEvery, c.batchesAhead), whole);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A mesh rewritten after it was drawn (the gathered parts of moving objects) is sent to the
+// driver again: the next picture shows the new vertices, not the copy made at first.
+TEST(GlBackend, AMeshEditedAfterDrawingIsSentAgain) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xff0000ffu); // red
+    platform::Material material;
+    material.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(drawAt(*mesh, material, {0, 0, 3}));
+    auto centre = [&] {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        gl.beginFrame(32, 32);
+        gl.drawScene(frame);
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        const size_t at = (16 * static_cast<size_t>(w) + 16) * 4;
+        return std::array<int, 3>{px[at], px[at + 1], px[at + 2]};
+    };
+    EXPECT_GT(centre()[0], 200);
+    mesh->paint(0xffff0000u); // blue
+    mesh->editedAfterDrawing();
+    const auto blue = centre();
+    EXPECT_LT(blue[0], 50);
+    EXPECT_GT(blue[2], 200);
+    gl.shutdown();
 }
 
 } // namespace
