@@ -317,36 +317,43 @@ MenuAtlas laidOut(const std::vector<PictureCanvas>& all) {
     return made;
 }
 
-// Painted once a process: the groups each on a thread of their own, since this is most of the
+// Every picture painted: the groups each on a thread of their own, since this is most of the
 // start-up's work, and put together in one fixed order, so the pictures are the same however
-// the threads run. Every engine's sprites share the one texture: it is never written once
-// made, and each renderer keeps its own GPU copy.
+// the threads run.
+std::vector<PictureCanvas> paintedPictures(const std::string& fontsDir) {
+    constexpr auto kEither = std::launch::async | std::launch::deferred;
+    auto iconJob = std::async(kEither, drawn, icons, true);
+    std::vector<std::future<PictureCanvas>> coneJobs;
+    for (int i = 0; i < 4; ++i)
+        coneJobs.push_back(std::async(kEither, cone, i, true));
+    // The build copies the system's DejaVu next to the game; runs from the source tree
+    // find it where the system keeps it.
+    const std::string dir =
+        platform::pathPresent(fontsDir + "/DejaVuSans.ttf") ? fontsDir : kSystemFonts;
+    const std::string system = kSystemFonts;
+    const TextPen bold(dir + "/DejaVuSans-Bold.ttf", system + "/DejaVuSans-Bold.ttf");
+    const TextPen regular(dir + "/DejaVuSans.ttf", system + "/DejaVuSans.ttf");
+    std::vector<std::future<PictureCanvas>> cardJobs;
+    for (int b = 1; b <= kBicycleCount; ++b)
+        cardJobs.push_back(std::async(kEither, card, b, std::cref(bold), std::cref(regular), true));
+    std::vector<PictureCanvas> all = iconJob.get();
+    for (auto* jobs : {&coneJobs, &cardJobs})
+        for (auto& job : *jobs)
+            all.push_back(job.get());
+    return all;
+}
+
+// Painted once a process. Every engine's sprites share the one texture: it is never written
+// once made, and each renderer keeps its own GPU copy. Once one has, the pixels here are let
+// go; they are painted again only for another renderer.
 const MenuAtlas& menuAtlas(const std::string& fontsDir) {
     static MenuAtlas made;
     static std::once_flag once;
     std::call_once(once, [&] {
-        constexpr auto kEither = std::launch::async | std::launch::deferred;
-        auto iconJob = std::async(kEither, drawn, icons, true);
-        std::vector<std::future<PictureCanvas>> coneJobs;
-        for (int i = 0; i < 4; ++i)
-            coneJobs.push_back(std::async(kEither, cone, i, true));
-        // The build copies the system's DejaVu next to the game; runs from the source tree
-        // find it where the system keeps it.
-        namespace fs = std::filesystem;
-        const std::string dir =
-            platform::pathPresent(fontsDir + "/DejaVuSans.ttf") ? fontsDir : kSystemFonts;
-        const std::string system = kSystemFonts;
-        const TextPen bold(dir + "/DejaVuSans-Bold.ttf", system + "/DejaVuSans-Bold.ttf");
-        const TextPen regular(dir + "/DejaVuSans.ttf", system + "/DejaVuSans.ttf");
-        std::vector<std::future<PictureCanvas>> cardJobs;
-        for (int b = 1; b <= kBicycleCount; ++b)
-            cardJobs.push_back(
-                std::async(kEither, card, b, std::cref(bold), std::cref(regular), true));
-        std::vector<PictureCanvas> all = iconJob.get();
-        for (auto* jobs : {&coneJobs, &cardJobs})
-            for (auto& job : *jobs)
-                all.push_back(job.get());
-        made = laidOut(all);
+        made = laidOut(paintedPictures(fontsDir));
+        made.texture->setRemake([fontsDir](platform::Texture& t) {
+            t.takePixels(*laidOut(paintedPictures(fontsDir)).texture);
+        });
     });
     return made;
 }

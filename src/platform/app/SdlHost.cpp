@@ -99,11 +99,12 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     const char* why = o.quality ? "--quality" : software ? "software renderer" : "default";
     h->quality_ = o.quality ? *o.quality : software && !offscreen ? Quality::Low : Quality::High;
     GlTargets targets = glTargetsFor(h->quality_);
-    // Draw calls go to a software rasteriser 64 at a time: its threads fill pixels while the
-    // rest of the frame is set up, instead of waiting for the whole frame. Two batches ahead
-    // keep them busy; more only hold memory.
+    // Draw calls go to a software rasteriser 64 (or 4096 triangles) at a time: its threads fill
+    // pixels while the rest of the frame is set up, instead of waiting for the whole frame.
+    // Two batches ahead keep them busy; more only hold memory.
     if (software) {
         targets.flushEvery = 64;
+        targets.flushTriangles = 4096;
         targets.batchesAhead = 2;
     }
     targets.drawToWindow = !offscreen && o.screenshot.empty(); // one is read at exit

@@ -153,9 +153,10 @@ unsigned AlOutput::bufferFor(const std::shared_ptr<AudioClip>& clip) {
     }
     ALuint id = 0;
     alGenBuffers(1, &id);
-    const auto& s = clip->samples();
-    alBufferData(id, AL_FORMAT_MONO16, s.data(), static_cast<ALsizei>(s.size() * 2),
-                 clip->sampleRate());
+    clip->handOver([&](const std::vector<int16_t>& s) {
+        alBufferData(id, AL_FORMAT_MONO16, s.data(), static_cast<ALsizei>(s.size() * 2),
+                     clip->sampleRate());
+    });
     buffers_[clip.get()] = {clip, id};
     return id;
 }

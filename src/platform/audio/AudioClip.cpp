@@ -28,13 +28,23 @@ std::shared_ptr<AudioClip> AudioClip::fromFloats(std::string name, int sampleRat
 }
 
 const std::vector<int16_t>& AudioClip::samples() const {
-    if (make_)
-        std::call_once(once_, [this] {
+    if (make_) {
+        std::lock_guard<std::mutex> lock(making_);
+        if (!made_) {
             samples_ = make_();
             samples_.resize(sampleCount_); // the length was promised before they were made
             made_ = true;
-        });
+        }
+    }
     return samples_;
+}
+
+void AudioClip::handOver(const std::function<void(const std::vector<int16_t>&)>& take) const {
+    take(samples());
+    if (!make_) return;
+    std::lock_guard<std::mutex> lock(making_);
+    std::vector<int16_t>().swap(samples_);
+    made_ = false;
 }
 
 bool AudioClip::made() const {

@@ -28,9 +28,15 @@ public:
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
+    // A deferred clip's stay valid until the next handOver().
     const std::vector<int16_t>& samples() const;
+    // Gives the samples to `take`, an output that keeps a copy of its own. A deferred clip then
+    // lets its own go, since they can be made again should anything else ask: a played clip
+    // is held once, by the output.
+    void handOver(const std::function<void(const std::vector<int16_t>&)>& take) const;
     size_t sampleCount() const { return sampleCount_; }
-    // Whether the samples exist yet (a deferred clip's are made on first use).
+    // Whether the samples are held here (a deferred clip's are made on first use, and let go
+    // when handed over).
     bool made() const;
     // Seconds at pitch 1.
     float length() const;
@@ -40,7 +46,7 @@ private:
     int sampleRate_;
     size_t sampleCount_;
     const Maker make_; // empty for a clip made whole
-    mutable std::once_flag once_;
+    mutable std::mutex making_;
     mutable std::atomic<bool> made_;
     mutable std::vector<int16_t> samples_;
 };

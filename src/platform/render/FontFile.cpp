@@ -2,7 +2,10 @@
 
 #include "platform/core/FileRead.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -21,6 +24,12 @@ struct Reader {
     }
 };
 
+// Below every reach: marks a glyph not walked yet.
+constexpr int kUnwalked = -2;
+// A placed point must stay below this to fit the short the rasteriser stores it in (with a
+// margin for its single-precision arithmetic).
+constexpr double kShortLimit = 32767.0;
+
 struct Table {
     size_t at = 0, size = 0;
     bool found = false;
@@ -31,7 +40,8 @@ struct Face {
     Table cmap, head, hhea, hmtx, loca, glyf, maxp, kern;
     unsigned glyphs = 0;
     bool longLoca = false;
-    std::vector<char> checked; // glyphs already walked, so shared parts are walked once
+    // Each glyph's reach once walked (kUnwalked before), so shared parts are walked once.
+    std::vector<int> reach;
 
     // Where glyph g's outline lies inside glyf; false when loca says nonsense.
     bool outline(unsigned g, size_t& at, size_t& size) const {
@@ -87,6 +97,9 @@ std::string checkMetrics(Face& f) {
     f.longLoca = locaFormat == 1;
     if (f.glyphs == 0) return "the font has no glyphs";
     if (f.loca.size < (f.glyphs + 1u) * (f.longLoca ? 4u : 2u)) return "the glyph index is short";
+    // Text is scaled by the pixel height over ascent less descent.
+    if (r.i16(f.hhea.at + 4) <= r.i16(f.hhea.at + 6))
+        return "the face has no height (its ascent is not above its descent)";
     const unsigned longMetrics = r.u16(f.hhea.at + 34);
     if (longMetrics == 0) return "the 'hhea' table counts no metrics";
     const size_t need = longMetrics >= f.glyphs ? 4u * longMetrics
@@ -99,6 +112,21 @@ std::string checkMetrics(Face& f) {
             return "the 'kern' table is short";
     }
     return "";
+}
+
+// The rasteriser finds a character's segment by a binary search steered by the map's own
+// search fields, not its segment count. Taking every step, it lands on segment
+// rangeShift + searchRange/2 + searchRange/4 + ... (entrySelector halvings); that must be a
+// segment. A map with the usual fields lands on the last one.
+bool searchStaysInside(const Reader& r, size_t sub, unsigned segments) {
+    unsigned range = r.u16(sub + 8) >> 1;
+    const unsigned selector = r.u16(sub + 10);
+    size_t furthest = r.u16(sub + 12) >> 1;
+    for (unsigned k = 0; k < selector && range > 0; ++k) {
+        range >>= 1;
+        furthest += range;
+    }
+    return furthest < segments;
 }
 
 std::string checkCmap(const Face& f) {
@@ -125,6 +153,8 @@ std::string checkCmap(const Face& f) {
             const unsigned segments = r.u16(sub + 6) / 2;
             need = 16 + 8u * segments;
             if (sub + need > end) return "a 'cmap' subtable is short";
+            if (used && !searchStaysInside(r, sub, segments))
+                return "a 'cmap' subtable's search runs outside it";
             // A segment that looks its glyphs up in the array must stay inside the table.
             const size_t starts = sub + 16 + 2u * segments, ranges = starts + 4u * segments;
             for (unsigned s = 0; s < segments; ++s) {
@@ -144,16 +174,20 @@ std::string checkCmap(const Face& f) {
     return "";
 }
 
+// A glyph's reach: its largest coordinate (x or y, either sign) as the rasteriser reads it, which
+// bounds every point of its drawn shape. kDamaged in its place when the outline is damaged.
+constexpr int kDamaged = -1;
+
 // A simple outline: contour ends, instructions, flags, then x and y, each within the glyph.
-bool simpleOutlineFits(const Reader& r, size_t at, size_t size, int contours) {
+int simpleOutlineReach(const Reader& r, size_t at, size_t size, int contours) {
     const size_t end = at + size;
     size_t p = at + 10;
-    if (p + 2u * contours + 2 > end) return false;
+    if (p + 2u * contours + 2 > end) return kDamaged;
     unsigned previous = 0;
     bool lonePointLast = contours == 1; // the last contour is one point
     for (int c = 0; c < contours; ++c) {
         const unsigned last = r.u16(p + 2u * c);
-        if (c > 0 && last <= previous) return false;
+        if (c > 0 && last <= previous) return kDamaged;
         if (c == contours - 1 && c > 0) lonePointLast = last == previous + 1;
         previous = last;
     }
@@ -161,51 +195,94 @@ bool simpleOutlineFits(const Reader& r, size_t at, size_t size, int contours) {
     lonePointLast = lonePointLast && (contours > 1 || points == 1);
     p += 2u * contours;
     p += 2 + r.u16(p);
-    size_t xBytes = 0, yBytes = 0;
-    for (size_t n = 0; n < points;) {
-        if (p >= end) return false;
+    std::vector<unsigned char> flags;
+    flags.reserve(points);
+    while (flags.size() < points) {
+        if (p >= end) return kDamaged;
         const unsigned flag = r.data[p++];
         size_t repeat = 1;
         if (flag & 8) {
-            if (p >= end) return false;
+            if (p >= end) return kDamaged;
             repeat += r.data[p++];
         }
         // A contour starting off the curve has the rasteriser look at the point after it, which
         // for a lone last point is past the outline.
-        if (lonePointLast && n + repeat >= points && !(flag & 1)) return false;
-        const size_t count = repeat < points - n ? repeat : points - n;
-        xBytes += count * ((flag & 2) ? 1 : (flag & 16) ? 0 : 2);
-        yBytes += count * ((flag & 4) ? 1 : (flag & 32) ? 0 : 2);
-        n += repeat;
+        if (lonePointLast && flags.size() + repeat >= points && !(flag & 1)) return kDamaged;
+        flags.resize(std::min(points, flags.size() + repeat), static_cast<unsigned char>(flag));
     }
-    return p + xBytes + yBytes <= end;
+    // x then y, each a step from the last point: a byte (sign in the flag), none, or a signed
+    // short. The rasteriser stores each running sum as a short.
+    int reach = 0;
+    for (unsigned shortBit : {2u, 4u}) {
+        const unsigned sameBit = shortBit << 3;
+        int v = 0;
+        for (unsigned char flag : flags) {
+            if (flag & shortBit) {
+                if (p >= end) return kDamaged;
+                v += (flag & sameBit) ? r.data[p] : -r.data[p];
+                p += 1;
+            } else if (!(flag & sameBit)) {
+                if (p + 2 > end) return kDamaged;
+                v += r.i16(p);
+                p += 2;
+            }
+            v = static_cast<int16_t>(v);
+            reach = std::max(reach, std::abs(v));
+        }
+    }
+    return reach;
 }
 
 // Walks glyph g and the glyphs it is built from; depth guards against cycles.
-bool glyphFits(Face& f, unsigned g, int depth) {
-    if (depth > 8 || g >= f.glyphs) return false;
-    if (f.checked[g]) return true;
+int glyphReach(Face& f, unsigned g, int depth) {
+    if (depth > 8 || g >= f.glyphs) return kDamaged;
+    if (f.reach[g] != kUnwalked) return f.reach[g];
     size_t at = 0, size = 0;
-    if (!f.outline(g, at, size)) return false;
-    if (size == 0) return true;
-    if (size < 10) return false;
+    if (!f.outline(g, at, size)) return kDamaged;
+    if (size == 0) return f.reach[g] = 0;
+    if (size < 10) return kDamaged;
     const int contours = f.r.i16(at);
-    if (contours >= 0) {
-        f.checked[g] = contours == 0 || simpleOutlineFits(f.r, at, size, contours);
-        return f.checked[g];
-    }
+    if (contours >= 0)
+        return f.reach[g] = contours == 0 ? 0 : simpleOutlineReach(f.r, at, size, contours);
     const size_t end = at + size;
     size_t p = at + 10;
+    int reach = 0;
     for (unsigned flags = 0x20; flags & 0x20;) {
-        if (p + 4 > end) return false;
+        if (p + 4 > end) return kDamaged;
         flags = f.r.u16(p);
         const unsigned part = f.r.u16(p + 2);
+        // The rasteriser places a part only by an offset; a part placed by matching points
+        // stops it (and without its check, has it read the rest of the record out of step).
+        if (!(flags & 2)) return kDamaged;
+        const double dx = (flags & 1) ? f.r.i16(p + 4) : static_cast<int8_t>(f.r.data[p + 4]);
+        const double dy = (flags & 1) ? f.r.i16(p + 6) : static_cast<int8_t>(f.r.data[p + 5]);
         p += 4 + ((flags & 1) ? 4 : 2);
-        p += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
-        if (p > end || !glyphFits(f, part, depth + 1)) return false;
+        // The part's matrix (a b / c d), each entry a 2.14 fixed-point number.
+        double a = 1, b = 0, c = 0, d = 1;
+        auto entry = [&](size_t k) { return f.r.i16(p + 2 * k) / 16384.0; };
+        if (flags & 8) {
+            a = d = entry(0);
+            p += 2;
+        } else if (flags & 0x40) {
+            a = entry(0);
+            d = entry(1);
+            p += 4;
+        } else if (flags & 0x80) {
+            a = entry(0), b = entry(1), c = entry(2), d = entry(3);
+            p += 8;
+        }
+        if (p > end) return kDamaged;
+        const int partReach = glyphReach(f, part, depth + 1);
+        if (partReach == kDamaged) return kDamaged;
+        // The rasteriser scales each placed point again by the length of its matrix column and
+        // stores it as a short: a point that lands outside a short is undefined there.
+        const double m = std::sqrt(a * a + b * b), n = std::sqrt(c * c + d * d);
+        const double x = m * ((std::abs(a) + std::abs(c)) * partReach + std::abs(dx));
+        const double y = n * ((std::abs(b) + std::abs(d)) * partReach + std::abs(dy));
+        if (std::max(x, y) >= kShortLimit) return kDamaged;
+        reach = std::max(reach, static_cast<int>(std::ceil(std::max(x, y))));
     }
-    f.checked[g] = 1;
-    return true;
+    return f.reach[g] = reach;
 }
 
 std::string check(Face& f) {
@@ -214,9 +291,9 @@ std::string check(Face& f) {
     if (e.empty()) e = checkMetrics(f);
     if (e.empty()) e = checkCmap(f);
     if (!e.empty()) return e;
-    f.checked.assign(f.glyphs, 0);
+    f.reach.assign(f.glyphs, kUnwalked);
     for (unsigned g = 0; g < f.glyphs; ++g)
-        if (!glyphFits(f, g, 0)) return "glyph " + std::to_string(g) + " is damaged";
+        if (glyphReach(f, g, 0) == kDamaged) return "glyph " + std::to_string(g) + " is damaged";
     return "";
 }
 

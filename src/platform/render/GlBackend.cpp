@@ -94,6 +94,7 @@ struct GpuTexture {
     uint32_t version = 0;
     int rows = 1; // uploaded from the top
     int lastUsed = 0;
+    bool kept = false; // the only copy: its pixels were let go on the CPU
 };
 
 } // namespace
@@ -151,6 +152,9 @@ struct FragmentQueries {
 struct GlBackend::Impl {
     bool gles = false;
     Program mesh, depth, sky, quad;
+    Program meshLamps; // the mesh program with lamps, linked when first needed
+    bool meshLampsTried = false;
+    std::string meshDefines; // what both mesh programs are built with
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 2048;
@@ -160,7 +164,9 @@ struct GlBackend::Impl {
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
     bool toWindow = false; // or straight into the window's buffer (frame buffer 0)
     bool filteredShadows = false;
-    int flushEvery = 0, batchesAhead = 0;
+    int flushEvery = 0, flushTriangles = 0, batchesAhead = 0;
+    int batchDraws = 0;
+    long batchTriangles = 0;
     std::deque<GLsync> batches; // sent to the rasteriser, oldest first
     int width = 0, height = 0, samples = 4;
     GLuint white = 0;
@@ -192,6 +198,21 @@ struct GlBackend::Impl {
         culling = want;
     }
 
+    // The mesh program for a frame with `lamps` lit lamps. One that will not link leaves the
+    // lamps out of the picture, not the meshes: said once in the log.
+    Program& meshFor(int lamps) {
+        if (lamps == 0) return mesh;
+        if (!meshLampsTried) {
+            meshLampsTried = true;
+            std::string error;
+            const std::string defines = meshDefines + "#define LAMPS\n";
+            meshLamps.id =
+                link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, defines.c_str());
+            if (!meshLamps.id) Log::error("lamps are not drawn: " + error);
+        }
+        return meshLamps.id ? meshLamps : mesh;
+    }
+
     void useProgram(GLuint id) {
         if (program == id) return;
         glUseProgram(program = id);
@@ -221,12 +242,16 @@ struct GlBackend::Impl {
             batches.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
         }
         glFlush();
+        batchDraws = 0;
+        batchTriangles = 0;
     }
     // Presenting waited for the frame, so the batches before it are done.
     void forgetBatches() {
         for (GLsync s : batches)
             glDeleteSync(s);
         batches.clear();
+        batchDraws = 0;
+        batchTriangles = 0;
     }
 
     void deleteTargets() {
@@ -298,7 +323,12 @@ struct GlBackend::Impl {
         bindTexture0(g.id);
         if (g.version != t->version()) {
             // Repeating wraps at the full height, so such a texture goes up whole.
-            g.rows = t->repeat ? t->height() : t->storedRows();
+            const int rows = t->repeat ? t->height() : t->storedRows();
+            // Same shape (an atlas that gained a glyph): written over in place. Made anew, the
+            // driver would hold the old copy beside the new one until the frames in flight that
+            // read it are done.
+            const bool inPlace = g.version != 0 && rows == g.rows;
+            g.rows = rows;
             std::vector<uint8_t> whole;
             const uint8_t* px = t->pixels();
             if (g.rows > t->storedRows()) {
@@ -306,8 +336,12 @@ struct GlBackend::Impl {
                 whole.resize(static_cast<size_t>(t->width()) * g.rows * 4, 0);
                 px = whole.data();
             }
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), g.rows, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, px);
+            if (inPlace)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), g.rows, GL_RGBA,
+                                GL_UNSIGNED_BYTE, px);
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), g.rows, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, px);
             const GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -315,6 +349,10 @@ struct GlBackend::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             g.version = t->version();
+            // A picture that can be made again is held once, here; making it again is dear,
+            // so its GPU copy stays while the renderer lives.
+            g.kept = t->remakeable();
+            t->release();
         }
         return static_cast<float>(t->height()) / static_cast<float>(g.rows);
     }
@@ -374,7 +412,7 @@ struct GlBackend::Impl {
                 ++it;
             }
         for (auto it = textures.begin(); it != textures.end();)
-            if (frameNo - it->second.lastUsed > 300) {
+            if (frameNo - it->second.lastUsed > 300 && !it->second.kept) {
                 if (texture0 == it->second.id) texture0 = 0;
                 glDeleteTextures(1, &it->second.id);
                 it = textures.erase(it);
@@ -403,9 +441,10 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     // software rasteriser compiles at the first draw and runs for every pixel.
     m.filteredShadows = targets.filteredShadows;
     m.flushEvery = std::max(targets.flushEvery, 0);
+    m.flushTriangles = std::max(targets.flushTriangles, 0);
     m.batchesAhead = std::max(targets.batchesAhead, 0);
-    m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error,
-                     m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "");
+    m.meshDefines = m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "";
+    m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, m.meshDefines.c_str());
     m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
     m.sky.id = m.depth.id ? link(glsl::kSkyVertex, glsl::kSkyFragment, gles, error) : 0;
     m.quad.id = m.sky.id ? link(glsl::kQuadVertex, glsl::kQuadFragment, gles, error) : 0;
@@ -481,7 +520,7 @@ void GlBackend::shutdown() {
     m.fragments.end();
     for (auto& frame : m.fragments.ids)
         glDeleteQueries(2, frame);
-    for (GLuint p : {m.mesh.id, m.depth.id, m.sky.id, m.quad.id})
+    for (GLuint p : {m.mesh.id, m.meshLamps.id, m.depth.id, m.sky.id, m.quad.id})
         glDeleteProgram(p);
     glDeleteVertexArrays(1, &m.skyVao);
     glDeleteVertexArrays(1, &m.quadVao);
@@ -496,7 +535,12 @@ void GlBackend::shutdown() {
 void GlBackend::drew(long triangles) {
     ++stats_.drawCalls;
     stats_.triangles += triangles;
-    if (impl_->flushEvery && stats_.drawCalls % impl_->flushEvery == 0) impl_->sendBatch();
+    Impl& m = *impl_;
+    ++m.batchDraws;
+    m.batchTriangles += triangles;
+    if ((m.flushEvery && m.batchDraws >= m.flushEvery) ||
+        (m.flushTriangles && m.batchTriangles >= m.flushTriangles))
+        m.sendBatch();
 }
 
 void GlBackend::countFragments(bool on) {
@@ -560,6 +604,9 @@ void GlBackend::warmUp() {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
         glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
+        drawScene(f);
+        // Again lit by a lamp, for the scenes that have lit ones: their own program.
+        f.lamps.push_back(LampData{});
         drawScene(f);
         drawOverlay(quads);
         glDisable(GL_SCISSOR_TEST);
@@ -643,7 +690,8 @@ void GlBackend::drawScene(const SceneFrame& f) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    Program& p = m.mesh;
+    const int lamps = static_cast<int>(std::min<size_t>(f.lamps.size(), 8));
+    Program& p = m.meshFor(lamps);
     m.useProgram(p.id);
     glUniformMatrix4fv(p.at("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(p.at("uShadowVP"), 1, GL_FALSE, glm::value_ptr(f.sunViewProjection));
@@ -655,9 +703,8 @@ void GlBackend::drawScene(const SceneFrame& f) {
     glUniform3fv(p.at("uSkyTop"), 1, glm::value_ptr(f.skyTop));
     glUniform3fv(p.at("uGround"), 1, glm::value_ptr(f.ground));
     glUniform1f(p.at("uAmbient"), f.ambient);
-    const int lamps = static_cast<int>(std::min<size_t>(f.lamps.size(), 8));
-    glUniform1i(p.at("uLampCount"), lamps);
-    for (int i = 0; i < lamps; ++i) {
+    if (&p == &m.meshLamps) glUniform1i(p.at("uLampCount"), lamps);
+    for (int i = 0; &p == &m.meshLamps && i < lamps; ++i) {
         const LampData& l = f.lamps[i];
         const std::string k = "[" + std::to_string(i) + "]";
         glUniform3fv(p.at(("uLampPos" + k).c_str()), 1, glm::value_ptr(l.position));

@@ -22,9 +22,9 @@ struct GlTargets {
     // 16 halves the shadow map; its steps (1/65536 of the 199 m the sun's view spans, 3 mm)
     // stay far below the comparison's bias.
     int shadowDepthBits = 24;
-    // Draw calls after which what is drawn so far goes to the rasteriser (0: at the frame's
-    // end).
-    int flushEvery = 0;
+    // Draw calls, or triangles, after which what is drawn so far goes to the rasteriser (0: at
+    // the frame's end).
+    int flushEvery = 0, flushTriangles = 0;
     // Batches so sent that the rasteriser may still be filling when drawing goes on; at more,
     // drawing waits for the oldest (0: no limit).
     int batchesAhead = 0;

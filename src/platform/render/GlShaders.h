@@ -34,6 +34,10 @@ void main() {
 }
 )";
 
+// Built twice: with LAMPS for scenes that have lit lamps, and without. The lamps' loop runs to
+// their count, a bound the compiler cannot unroll: run to 8 with a break, it was unrolled into
+// most of the shader's code, which a software rasteriser compiles at the first draw (the start-up
+// screen's picture waited two seconds for it on a cold shader cache, a lamp-lit level three).
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -55,11 +59,13 @@ uniform int uShadowOn;
 uniform vec3 uSkyTop;
 uniform vec3 uGround;
 uniform float uAmbient;
+#ifdef LAMPS
 uniform int uLampCount;
 uniform vec3 uLampPos[8];
 uniform vec3 uLampDir[8];
 uniform vec3 uLampColor[8];
 uniform vec3 uLampParams[8];
+#endif
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -96,8 +102,8 @@ void main() {
         vec3 light = mix(uGround, uSkyTop, hemi) * uAmbient;
         float sun = max(dot(n, -uSunDir), 0.0);
         light += uSunColor * sun * shadowFactor(n);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uLampCount) break;
+#ifdef LAMPS
+        for (int i = 0; i < uLampCount; ++i) {
             vec3 toLamp = uLampPos[i] - vWorld;
             float dist = length(toLamp);
             vec3 l = toLamp / max(dist, 0.0001);
@@ -108,6 +114,7 @@ void main() {
                 cone = smoothstep(uLampParams[i].y, uLampParams[i].z, dot(-l, uLampDir[i]));
             light += uLampColor[i] * max(dot(n, l), 0.0) * fall * cone;
         }
+#endif
         color = base.rgb * light;
     }
     color += uEmission;

@@ -27,12 +27,42 @@ void Texture::storeRows(int rows) {
 }
 
 uint8_t* Texture::pixels() {
+    restore();
     storeRows(height_);
     return pixels_.data();
 }
 
+void Texture::release() const {
+    if (!remake_ || released_) return;
+    released_ = true;
+    std::vector<uint8_t>().swap(pixels_);
+}
+
+void Texture::restore() const {
+    if (!released_) return;
+    released_ = false;
+    const int rows = storedRows_;
+    storedRows_ = 0;
+    Texture& self = const_cast<Texture&>(*this); // only the pixels change, back to what they were
+    self.storeRows(1);
+    remake_(self);
+    self.storeRows(rows);
+}
+
+void Texture::takePixels(Texture& from) {
+    if (from.width_ != width_ || from.height_ != height_) return;
+    from.restore();
+    released_ = false;
+    pixels_ = std::move(from.pixels_);
+    storedRows_ = from.storedRows_;
+    from.pixels_.clear();
+    from.storedRows_ = 0;
+    from.storeRows(1);
+}
+
 void Texture::setPixel(int x, int y, uint32_t rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    restore();
     storeRows(y + 2); // the spare zero row keeps filtering at the edge as on the full picture
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = rgba >> 24;
@@ -45,6 +75,7 @@ void Texture::setPixels(int x, int y, int w, int h, const uint32_t* rgba, int st
     const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
     const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
     if (x0 >= x1 || y0 >= y1) return;
+    restore();
     storeRows(y1 + 1);
     for (int row = y0; row < y1; ++row) {
         const uint32_t* from = rgba + static_cast<size_t>(row - y) * stride + (x0 - x);

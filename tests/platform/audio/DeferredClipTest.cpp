@@ -54,7 +54,12 @@ TEST(DeferredClip, HeardEngineMakesItWhenItPlays) {
     audio.playAt(clip, {0, 0, 0}, 1);
     engine.frame(kFrame);
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(clip->made());
+    EXPECT_FALSE(clip->made()); // the output holds them now, not the clip
+    audio.playAt(clip, {0, 0, 0}, 1);
+    engine.frame(kFrame);
+    EXPECT_EQ(calls, 1);                     // played again from the output's copy
+    EXPECT_EQ(clip->samples().size(), 500u); // still there for anything else that asks
+    EXPECT_EQ(calls, 2);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <array>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,15 +44,26 @@ platform::SceneFrame sunlitFrame(float sunReach = 2.0f) {
     return frame;
 }
 
-// All of `mesh` at `at`, drawn in `material`.
-platform::DrawItem drawAt(const platform::Mesh& mesh, const platform::Material& material,
-                          platform::Vec3 at) {
+// The whole of `mesh` drawn at `at`.
+platform::DrawItem wholeMeshAt(const platform::Mesh& mesh, const platform::Material& material,
+                               platform::Vec3 at) {
     platform::DrawItem item;
     item.mesh = &mesh;
     item.count = static_cast<uint32_t>(mesh.vertices.size());
     item.model = glm::translate(platform::Mat4(1), at);
     item.material = &material;
     return item;
+}
+
+// `texture` over the whole of a frame `size` pixels square, as the overlay draws it.
+platform::QuadBatch wholeFrame(const Texture* texture, float size) {
+    platform::QuadBatch batch;
+    batch.texture = texture;
+    const uint32_t white = 0xffffffffu;
+    const platform::QuadVertex tl{{0, 0, 0}, {0, 0}, white}, tr{{size, 0, 0}, {1, 0}, white},
+        bl{{0, size, 0}, {0, 1}, white}, br{{size, size, 0}, {1, 1}, white};
+    batch.vertices = {tl, tr, br, tl, br, bl};
+    return batch;
 }
 
 TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
@@ -101,6 +113,95 @@ TEST(Texture, BlockWriteMatchesPixelWrites) {
     }
 }
 
+// A picture painted in code: a red row 0 and a green row 5 (so 8 rows stored), counting how
+// often it was painted.
+struct Painted {
+    int paints = 0;
+    std::shared_ptr<Texture> texture = std::make_shared<Texture>(16, 16);
+    Painted() {
+        paint(*texture);
+        paints = 0;
+        texture->setRemake([this](Texture& t) { paint(t); });
+    }
+    void paint(Texture& t) {
+        ++paints;
+        for (int x = 0; x < 16; ++x) {
+            t.setPixel(x, 0, 0xff0000ffu);
+            t.setPixel(x, 5, 0x00ff00ffu);
+        }
+    }
+    std::vector<uint8_t> bytes() const {
+        const Texture& t = *texture;
+        return {t.pixels(), t.pixels() + 16 * t.storedRows() * 4};
+    }
+};
+
+// Released pixels come back as they were when anything asks for them, and only a picture that
+// can be made again lets them go.
+TEST(Texture, ReleasedPixelsAreMadeAgainWhenAskedFor) {
+    Painted p;
+    const std::vector<uint8_t> before = p.bytes();
+    ASSERT_EQ(p.texture->storedRows(), 8);
+    p.texture->release();
+    EXPECT_TRUE(p.texture->released());
+    EXPECT_EQ(p.texture->storedRows(), 8);
+    EXPECT_EQ(p.paints, 0);
+    EXPECT_EQ(p.bytes(), before); // read: made again
+    EXPECT_EQ(p.paints, 1);
+    EXPECT_FALSE(p.texture->released());
+    p.texture->release();
+    p.texture->setPixel(2, 3, 0x0000ffffu); // written: made again first, then written
+    EXPECT_EQ(p.paints, 2);
+    std::vector<uint8_t> written = before;
+    written[(3 * 16 + 2) * 4 + 2] = 0xff, written[(3 * 16 + 2) * 4 + 3] = 0xff;
+    EXPECT_EQ(p.bytes(), written);
+
+    Texture plain(16, 16);
+    plain.setPixel(1, 1, 0x01020304u);
+    plain.release(); // nothing could make them again
+    EXPECT_FALSE(plain.released());
+    EXPECT_EQ(std::as_const(plain).pixels()[(16 + 1) * 4 + 3], 0x04);
+}
+
+// Once a renderer has a picture that can be made again, it is held there alone: the CPU copy
+// is let go, the renderer keeps its copy through a long stretch of frames without it (making
+// it again is dear), and a second renderer has it made again for itself.
+TEST(GlBackend, PictureThatCanBeMadeAgainIsHeldOnlyByTheRenderer) {
+    Offscreen off(16);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    Painted p;
+    p.texture->smooth = false;
+    const platform::QuadBatch batch = wholeFrame(p.texture.get(), 16);
+    // The top left pixel of the picture drawn over the whole frame (red).
+    auto topRow = [&](platform::GlBackend& gl) {
+        gl.beginFrame(16, 16);
+        gl.drawOverlay({batch});
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    const std::array<int, 3> red{255, 0, 0};
+    platform::GlBackend& gl = *off.host->backend();
+    EXPECT_EQ(topRow(gl), red);
+    EXPECT_TRUE(p.texture->released());
+    for (int i = 0; i < 400; ++i) { // long enough for unused copies to be collected
+        gl.beginFrame(16, 16);
+        gl.drawOverlay({});
+    }
+    EXPECT_EQ(topRow(gl), red);
+    EXPECT_EQ(p.paints, 0);
+    std::string error;
+    auto second =
+        platform::GlBackend::create(false, platform::glTargetsFor(platform::Quality::Low), error);
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_EQ(topRow(*second), red);
+    EXPECT_EQ(p.paints, 1);
+    EXPECT_TRUE(p.texture->released());
+    second->shutdown();
+    gl.shutdown();
+}
+
 TEST(GlBackend, SoftwareRenderersAreRecognised) {
     const std::pair<const char*, bool> cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
@@ -127,12 +228,7 @@ TEST(GlBackend, ShortTextureDrawsLikeTheFullPicture) {
         tex.setPixel(x, 9, 0xff0000ffu);
     }
     ASSERT_EQ(tex.storedRows(), 16);
-    platform::QuadBatch batch;
-    batch.texture = &tex;
-    const uint32_t white = 0xffffffffu;
-    const platform::QuadVertex tl{{0, 0, 0}, {0, 0}, white}, tr{{64, 0, 0}, {1, 0}, white},
-        bl{{0, 64, 0}, {0, 1}, white}, br{{64, 64, 0}, {1, 1}, white};
-    batch.vertices = {tl, tr, br, tl, br, bl};
+    const platform::QuadBatch batch = wholeFrame(&tex, 64);
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     gl.beginFrame(64, 64);
@@ -149,6 +245,46 @@ TEST(GlBackend, ShortTextureDrawsLikeTheFullPicture) {
     EXPECT_EQ(rgb(px, 9), (std::array<int, 3>{255, 0, 0}));
     for (int y : {1, 8, 10, 15, 16, 40, 63})
         EXPECT_EQ(rgb(px, y), rgb(clear, y)) << "row " << y;
+}
+
+// A texture written after it was drawn shows what was written, whether its GPU copy is written
+// over in place (the same rows stored) or made anew (more rows).
+TEST(GlBackend, TextureWrittenAfterDrawingShowsTheWrite) {
+    Offscreen off(16);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    Texture tex(16, 16);
+    tex.smooth = false;
+    const platform::QuadBatch batch = wholeFrame(&tex, 16);
+    struct Step {
+        int row;       // written all along, in this colour
+        uint32_t rgba; //
+        int stored;    // rows the texture then stores
+    } steps[] = {
+        {0, 0xff0000ffu, 2},  // first upload
+        {0, 0x0000ffffu, 2},  // in place
+        {1, 0x00ff00ffu, 4},  // grown
+        {1, 0xffff00ffu, 4},  // in place again
+        {9, 0xffffffffu, 16}, // grown again
+    };
+    std::vector<std::array<int, 3>> want(16, std::array<int, 3>{26, 26, 31}); // the clear colour
+    for (const Step& s : steps) {
+        for (int x = 0; x < 16; ++x)
+            tex.setPixel(x, s.row, s.rgba);
+        tex.touch();
+        ASSERT_EQ(tex.storedRows(), s.stored);
+        want[s.row] = {int(s.rgba >> 24), int(s.rgba >> 16 & 255), int(s.rgba >> 8 & 255)};
+        gl.beginFrame(16, 16);
+        gl.drawOverlay({batch});
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(gl.readPixels(px, w, h));
+        for (int y : {0, 1, 9})
+            EXPECT_EQ((std::array<int, 3>{px[y * 64 + 20], px[y * 64 + 21], px[y * 64 + 22]}),
+                      want[y])
+                << "row " << y << " after writing row " << s.row;
+    }
+    gl.shutdown();
 }
 
 // Every quality tier must build on both contexts the game asks for, and leave a picture to
@@ -177,8 +313,11 @@ TEST(GlBackend, EveryTierBuildsOnDesktopAndGles) {
             int w = 0, h = 0;
             gl->beginFrame(32, 32);
             gl->drawScene(frame);
+            frame.lamps.resize(1); // and the program that draws lamps
+            gl->drawScene(frame);
             EXPECT_TRUE(gl->readPixels(px, w, h));
             EXPECT_EQ(w, 32);
+            EXPECT_FALSE(log.contains("are not drawn"));
             gl->shutdown();
         }
 }
@@ -197,7 +336,7 @@ TEST(GlBackend, CountsWhatAFrameAskedOfTheDriver) {
     auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
     platform::Material material;
     platform::SceneFrame frame = sunlitFrame();
-    frame.opaque.push_back(drawAt(*mesh, material, {0, 0, 3}));
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
     long long fragments = -1;
     for (int i = 0; i < 8 && fragments < 0; ++i) {
         gl.beginFrame(32, 32);
@@ -230,12 +369,7 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
     auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
     platform::Material material;
     platform::SceneFrame frame = sunlitFrame();
-    platform::DrawItem item;
-    item.mesh = mesh.get();
-    item.count = static_cast<uint32_t>(mesh->vertices.size());
-    item.model = glm::translate(platform::Mat4(1), platform::Vec3(0.3f, 0.2f, 3));
-    item.material = &material;
-    frame.opaque.push_back(item);
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0.3f, 0.2f, 3}));
     auto draw = [&](std::vector<uint8_t>& px) {
         int w = 0, h = 0;
         gl.beginFrame(32, 32);
@@ -253,6 +387,44 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
     EXPECT_EQ(s.textureBinds, counted.textureBinds);
     draw(after);
     EXPECT_EQ(after, before);
+    gl.shutdown();
+}
+
+// Frames with lit lamps are drawn with a program of their own and frames without them with one
+// that leaves the lamps' code out: a lamp lights the box in front of it whichever came before,
+// and a frame after it without lamps is dark again.
+TEST(GlBackend, LampsLightTheSceneInFramesThatHaveThem) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material material;
+    platform::SceneFrame frame;
+    frame.hasCamera = true;
+    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+    frame.ambient = 0; // no sun and no sky light: only a lamp shows the box
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
+    platform::LampData lamp; // between the camera and the box's near face, a point lamp
+    lamp.position = {0, 0, 1.5f};
+    lamp.color = {1, 1, 1};
+    lamp.range = 5;
+    auto centre = [&](bool lit) {
+        frame.lamps.clear();
+        if (lit) frame.lamps.push_back(lamp);
+        gl.beginFrame(32, 32);
+        gl.drawScene(frame);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        return static_cast<int>(px[(16 * 32 + 16) * 4]);
+    };
+    for (bool first : {false, true}) {
+        SCOPED_TRACE(first ? "lit first" : "dark first");
+        const int a = centre(first), b = centre(!first), c = centre(first);
+        EXPECT_EQ(a, c);
+        EXPECT_LT(first ? b : a, 8);   // dark
+        EXPECT_GT(first ? a : b, 100); // lit
+    }
     gl.shutdown();
 }
 
@@ -366,19 +538,16 @@ TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
     auto mesh = platform::shapes::box({1, 1, 1}, 0xff8040ffu);
     platform::Material material;
     platform::SceneFrame frame = sunlitFrame(4.0f);
-    for (int i = 0; i < 9; ++i) {
-        platform::DrawItem item;
-        item.mesh = mesh.get();
-        item.count = static_cast<uint32_t>(mesh->vertices.size());
-        item.model =
-            glm::translate(platform::Mat4(1), platform::Vec3(i * 0.3f - 1.2f, 0, 4 - i * 0.1f));
-        item.material = &material;
-        frame.opaque.push_back(item);
-    }
-    auto picture = [&](int flushEvery, int batchesAhead) {
+    for (int i = 0; i < 9; ++i)
+        frame.opaque.push_back(wholeMeshAt(*mesh, material, {i * 0.3f - 1.2f, 0, 4 - i * 0.1f}));
+    struct Batching {
+        int draws, triangles, ahead;
+    };
+    auto picture = [&](Batching b) {
         platform::GlTargets targets = platform::glTargetsFor(platform::Quality::Low);
-        targets.flushEvery = flushEvery;
-        targets.batchesAhead = batchesAhead;
+        targets.flushEvery = b.draws;
+        targets.flushTriangles = b.triangles;
+        targets.batchesAhead = b.ahead;
         std::string error;
         auto gl = platform::GlBackend::create(false, targets, error);
         EXPECT_NE(gl, nullptr) << error;
@@ -393,17 +562,17 @@ TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
         gl->shutdown();
         return px;
     };
-    const std::vector<uint8_t> whole = picture(0, 0);
+    const std::vector<uint8_t> whole = picture({0, 0, 0});
     ASSERT_FALSE(whole.empty());
     const size_t centre = (16 * 32 + 16) * 4, corner = 0;
     ASSERT_NE(whole[centre], whole[corner]) << "the boxes are in the picture, over the sky";
-    struct Case {
-        int flushEvery, batchesAhead;
-    };
-    for (const Case c : {Case{1, 0}, Case{1, 1}, Case{1, 2}, Case{4, 2}}) {
-        SCOPED_TRACE("every " + std::to_string(c.flushEvery) + ", " +
-                     std::to_string(c.batchesAhead) + " ahead");
-        EXPECT_EQ(picture(c.flushEvery, c.batchesAhead), whole);
+    // Each box is 12 triangles in the sun's map and 12 in the picture.
+    for (const Batching b : {Batching{1, 0, 0}, Batching{1, 0, 1}, Batching{1, 0, 2},
+                             Batching{4, 0, 2}, Batching{0, 20, 1}, Batching{64, 30, 2}}) {
+        SCOPED_TRACE("every " + std::to_string(b.draws) + " draws or " +
+                     std::to_string(b.triangles) + " triangles, " + std::to_string(b.ahead) +
+                     " ahead");
+        EXPECT_EQ(picture(b), whole);
     }
 }
 
@@ -421,7 +590,7 @@ TEST(GlBackend, AMeshEditedAfterDrawingIsSentAgain) {
     platform::Material material;
     material.unlit = true;
     platform::SceneFrame frame = sunlitFrame();
-    frame.opaque.push_back(drawAt(*mesh, material, {0, 0, 3}));
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
     auto centre = [&] {
         std::vector<uint8_t> px;
         int w = 0, h = 0;
