@@ -2,6 +2,7 @@
 
 #include "platform/render/FontFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stb_truetype.h>
 
@@ -19,6 +20,37 @@ struct Font::Impl {
         return g >= 0 && g < glyphs ? g : 0;
     }
 };
+
+namespace {
+
+// A glyph's bitmap, in pixels from its origin (y down).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Sized from the outline itself, not the box the file states: in real faces a scaled composite
+// part is drawn outside that box, and the rasteriser stops on a piece of outline lying wholly
+// above the bitmap. Control points count too; a curve keeps within them.
+PixelBox pixelBox(const stbtt_vertex* v, int vertices, float scale) {
+    if (vertices <= 0) return {};
+    const float x0 = v[0].x, y0 = v[0].y;
+    float lo[2] = {x0, y0}, hi[2] = {x0, y0};
+    auto add = [&](float x, float y) {
+        lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
+        lo[1] = std::min(lo[1], y), hi[1] = std::max(hi[1], y);
+    };
+    for (int i = 0; i < vertices; ++i) {
+        add(v[i].x, v[i].y);
+        if (v[i].type == STBTT_vcurve || v[i].type == STBTT_vcubic) add(v[i].cx, v[i].cy);
+        if (v[i].type == STBTT_vcubic) add(v[i].cx1, v[i].cy1);
+    }
+    // The same products the rasteriser forms (y flipped), so its edges land inside.
+    return {
+        static_cast<int>(std::floor(lo[0] * scale)), static_cast<int>(std::floor(hi[1] * -scale)),
+        static_cast<int>(std::ceil(hi[0] * scale)), static_cast<int>(std::ceil(lo[1] * -scale))};
+}
+
+} // namespace
 
 Font::~Font() = default;
 
@@ -56,19 +88,23 @@ const Font::Glyph& Font::glyph(uint32_t cp, int px) {
     const int index = impl_->index(cp);
     stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
     g.advance = adv * s;
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&impl_->info, index, s, s, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0, h = y1 - y0;
+    stbtt_vertex* shape = nullptr;
+    const int vertices = stbtt_GetGlyphShape(&impl_->info, index, &shape);
+    const PixelBox box = pixelBox(shape, vertices, s);
+    const int x0 = box.x0, y0 = box.y0, w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (w > 0 && h > 0) {
         if (auto slot = atlas_->allocate(w, h)) {
             std::vector<unsigned char> bmp(static_cast<size_t>(w) * h);
-            stbtt_MakeGlyphBitmap(&impl_->info, bmp.data(), w, h, w, s, s, index);
+            stbtt__bitmap target{w, h, w, bmp.data()};
+            const float flatness = 0.35f; // pixels a curve's straight pieces may stray
+            stbtt_Rasterize(&target, flatness, shape, vertices, s, s, 0, 0, x0, y0, 1, nullptr);
             atlas_->writeAlpha(*slot, bmp.data(), w);
             g.uv = slot->uv;
             g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
             g.extent = {static_cast<float>(w), static_cast<float>(h)};
         }
     }
+    stbtt_FreeShape(&impl_->info, shape);
     return glyphs_.emplace(key, g).first->second;
 }
 

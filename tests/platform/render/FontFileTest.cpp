@@ -21,6 +21,12 @@ std::vector<unsigned char> readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 void put16(std::vector<unsigned char>& d, size_t at, unsigned v) {
     d[at] = static_cast<unsigned char>(v >> 8);
     d[at + 1] = static_cast<unsigned char>(v);
@@ -157,15 +163,24 @@ TEST(FontFile, DamagedFacesAreRefusedWithAReason) {
     EXPECT_EQ(checkTrueType(lone.data(), lone.size()).find("glyph "), 0u);
 }
 
+// A changed face that still passes the checks, loaded from a file in dir.
+std::shared_ptr<platform::Font> loadPassing(const std::vector<unsigned char>& bytes,
+                                            test::TempDir& dir, platform::Atlas& atlas) {
+    EXPECT_EQ(checkTrueType(bytes.data(), bytes.size()), "");
+    writeBytes(dir.file("Changed.ttf"), bytes);
+    std::string error;
+    auto font = platform::Font::load(dir.file("Changed.ttf"), atlas, error);
+    EXPECT_NE(font, nullptr) << error;
+    return font;
+}
+
 // A damaged copy in the game's font folder: text is drawn with the system's face, and the
 // log says so once. The menu pictures do the same.
 TEST(FontFile, ADamagedFontFallsBackWithOneLine) {
     test::TempDir dir;
     auto bytes = readBytes(kFace);
     bytes.resize(16);
-    std::ofstream(dir.file("Bad.ttf"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    writeBytes(dir.file("Bad.ttf"), bytes);
     platform::Atlas atlas(256);
     std::string error;
     EXPECT_EQ(platform::Font::load(dir.file("Bad.ttf"), atlas, error), nullptr);
@@ -186,18 +201,35 @@ TEST(FontFile, CharactersMappedOutsideTheFaceDrawAsTheMissingGlyph) {
         for (uint32_t g = 0; g < get32(bytes, sub + 12); ++g)
             put32(bytes, sub + 16 + 12 * g + 8, g % 2 ? 0x7ffffff0u : 0xb4700000u);
     });
-    ASSERT_EQ(checkTrueType(bytes.data(), bytes.size()), "");
     test::TempDir dir;
-    std::ofstream(dir.file("Far.ttf"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
     platform::Atlas atlas(256);
-    std::string error;
-    auto font = platform::Font::load(dir.file("Far.ttf"), atlas, error);
-    ASSERT_NE(font, nullptr) << error;
+    auto font = loadPassing(bytes, dir, atlas);
+    ASSERT_NE(font, nullptr);
     const float missing = font->measure("\xf4\x8f\xbf\xbd", 24); // U+10FFFD, in no face
     EXPECT_GT(missing, 0);
     EXPECT_FLOAT_EQ(font->measure("Cone 0123 \xe2\x82\xac", 24), 11 * missing); // 11 characters
+}
+
+// The box a glyph states can be smaller than its outline (real faces scale composite parts out
+// of theirs). Its bitmap still holds the whole outline: here "A" says it is no higher than its
+// baseline, which once stopped the rasteriser on the outline lying wholly above the bitmap.
+TEST(FontFile, AGlyphOutsideItsStatedBoxIsDrawnWhole) {
+    auto bytes = readBytes(kFace);
+    const size_t a = tableAt(bytes, "glyf") + get32(bytes, tableAt(bytes, "loca") + 4 * 36);
+    put16(bytes, a + 8, 0); // its top
+    test::TempDir dir;
+    platform::Atlas atlas(256);
+    std::string error;
+    auto low = loadPassing(bytes, dir, atlas);
+    auto face = platform::Font::load(kFace, atlas, error);
+    ASSERT_TRUE(low && face) << error;
+    std::vector<platform::GlyphQuad> stated, drawn;
+    face->layout("A", 24, {0, 0, 100, 40}, platform::TextAnchor::MiddleCenter, false, stated);
+    low->layout("A", 24, {0, 0, 100, 40}, platform::TextAnchor::MiddleCenter, false, drawn);
+    ASSERT_EQ(stated.size(), 1u);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].min, stated[0].min);
+    EXPECT_EQ(drawn[0].max, stated[0].max);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -51,6 +53,17 @@ platform::DrawItem wholeMeshAt(const platform::Mesh& mesh, const platform::Mater
     item.model = glm::translate(platform::Mat4(1), at);
     item.material = &material;
     return item;
+}
+
+// `texture` over the whole of a frame `size` pixels square, as the overlay draws it.
+platform::QuadBatch wholeFrame(const Texture* texture, float size) {
+    platform::QuadBatch batch;
+    batch.texture = texture;
+    const uint32_t white = 0xffffffffu;
+    const platform::QuadVertex tl{{0, 0, 0}, {0, 0}, white}, tr{{size, 0, 0}, {1, 0}, white},
+        bl{{0, size, 0}, {0, 1}, white}, br{{size, size, 0}, {1, 1}, white};
+    batch.vertices = {tl, tr, br, tl, br, bl};
+    return batch;
 }
 
 TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
@@ -158,12 +171,7 @@ TEST(GlBackend, PictureThatCanBeMadeAgainIsHeldOnlyByTheRenderer) {
     if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
     Painted p;
     p.texture->smooth = false;
-    platform::QuadBatch batch;
-    batch.texture = p.texture.get();
-    const uint32_t white = 0xffffffffu;
-    const platform::QuadVertex tl{{0, 0, 0}, {0, 0}, white}, tr{{16, 0, 0}, {1, 0}, white},
-        bl{{0, 16, 0}, {0, 1}, white}, br{{16, 16, 0}, {1, 1}, white};
-    batch.vertices = {tl, tr, br, tl, br, bl};
+    const platform::QuadBatch batch = wholeFrame(p.texture.get(), 16);
     // The top left pixel of the picture drawn over the whole frame (red).
     auto topRow = [&](platform::GlBackend& gl) {
         gl.beginFrame(16, 16);
@@ -220,12 +228,7 @@ TEST(GlBackend, ShortTextureDrawsLikeTheFullPicture) {
         tex.setPixel(x, 9, 0xff0000ffu);
     }
     ASSERT_EQ(tex.storedRows(), 16);
-    platform::QuadBatch batch;
-    batch.texture = &tex;
-    const uint32_t white = 0xffffffffu;
-    const platform::QuadVertex tl{{0, 0, 0}, {0, 0}, white}, tr{{64, 0, 0}, {1, 0}, white},
-        bl{{0, 64, 0}, {0, 1}, white}, br{{64, 64, 0}, {1, 1}, white};
-    batch.vertices = {tl, tr, br, tl, br, bl};
+    const platform::QuadBatch batch = wholeFrame(&tex, 64);
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     gl.beginFrame(64, 64);
@@ -242,6 +245,46 @@ TEST(GlBackend, ShortTextureDrawsLikeTheFullPicture) {
     EXPECT_EQ(rgb(px, 9), (std::array<int, 3>{255, 0, 0}));
     for (int y : {1, 8, 10, 15, 16, 40, 63})
         EXPECT_EQ(rgb(px, y), rgb(clear, y)) << "row " << y;
+}
+
+// A texture written after it was drawn shows what was written, whether its GPU copy is written
+// over in place (the same rows stored) or made anew (more rows).
+TEST(GlBackend, TextureWrittenAfterDrawingShowsTheWrite) {
+    Offscreen off(16);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    Texture tex(16, 16);
+    tex.smooth = false;
+    const platform::QuadBatch batch = wholeFrame(&tex, 16);
+    struct Step {
+        int row;       // written all along, in this colour
+        uint32_t rgba; //
+        int stored;    // rows the texture then stores
+    } steps[] = {
+        {0, 0xff0000ffu, 2},  // first upload
+        {0, 0x0000ffffu, 2},  // in place
+        {1, 0x00ff00ffu, 4},  // grown
+        {1, 0xffff00ffu, 4},  // in place again
+        {9, 0xffffffffu, 16}, // grown again
+    };
+    std::vector<std::array<int, 3>> want(16, std::array<int, 3>{26, 26, 31}); // the clear colour
+    for (const Step& s : steps) {
+        for (int x = 0; x < 16; ++x)
+            tex.setPixel(x, s.row, s.rgba);
+        tex.touch();
+        ASSERT_EQ(tex.storedRows(), s.stored);
+        want[s.row] = {int(s.rgba >> 24), int(s.rgba >> 16 & 255), int(s.rgba >> 8 & 255)};
+        gl.beginFrame(16, 16);
+        gl.drawOverlay({batch});
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(gl.readPixels(px, w, h));
+        for (int y : {0, 1, 9})
+            EXPECT_EQ((std::array<int, 3>{px[y * 64 + 20], px[y * 64 + 21], px[y * 64 + 22]}),
+                      want[y])
+                << "row " << y << " after writing row " << s.row;
+    }
+    gl.shutdown();
 }
 
 // Every quality tier must build on both contexts the game asks for, and leave a picture to
@@ -531,6 +574,39 @@ TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
                      " ahead");
         EXPECT_EQ(picture(b), whole);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A mesh rewritten after it was drawn (the gathered parts of moving objects) is sent to the
+// driver again: the next picture shows the new vertices, not the copy made at first.
+TEST(GlBackend, AMeshEditedAfterDrawingIsSentAgain) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xff0000ffu); // red
+    platform::Material material;
+    material.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
+    auto centre = [&] {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        gl.beginFrame(32, 32);
+        gl.drawScene(frame);
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        const size_t at = (16 * static_cast<size_t>(w) + 16) * 4;
+        return std::array<int, 3>{px[at], px[at + 1], px[at + 2]};
+    };
+    EXPECT_GT(centre()[0], 200);
+    mesh->paint(0xffff0000u); // blue
+    mesh->editedAfterDrawing();
+    const auto blue = centre();
+    EXPECT_LT(blue[0], 50);
+    EXPECT_GT(blue[2], 200);
+    gl.shutdown();
 }
 
 } // namespace
