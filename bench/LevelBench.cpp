@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 #include "vehicle/CarControllerV2.h"
@@ -67,6 +68,43 @@ BENCHMARK_CAPTURE(BM_LoadScene, RideTest, std::string("RideTest"))->Unit(benchma
 BENCHMARK_CAPTURE(BM_LoadScene, Level1, std::string("Level1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, Level8, std::string("Level8"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, Level14, std::string("Level14"))->Unit(benchmark::kMillisecond);
+
+// One frame of a level with its draws listed, small moving meshes gathered into one draw per look
+// or (the baseline) each drawn on its own; the level's scenery is merged in both. Counts the
+// draws listed: gathering must make fewer.
+void BM_LevelDrawList(benchmark::State& state, const std::string& scene, bool gather) {
+    LevelWorld w(false);
+    w.engine->setNothingDrawn(false);
+    auto* render = w.engine->module<RenderModule>();
+    static_cast<NullBackend&>(render->backend()).keepFrames = true;
+    if (!w.load(scene)) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    auto draws = [&] {
+        render->draw(*w.engine);
+        return render->lastFrame().opaque.size() + render->lastFrame().blended.size();
+    };
+    for (int i = 0; i < 30; ++i) // the camera settles behind the rider
+        w.engine->frame(1.0f / 60);
+    const uint32_t gathering = render->gatherVertices();
+    render->setGatherVertices(0);
+    const size_t alone = draws();
+    if (gather) render->setGatherVertices(gathering);
+    const size_t listed = draws();
+    if (!render->lastFrame().hasCamera || listed == 0 || (gather && listed >= alone)) {
+        state.SkipWithError("no draws listed, or gathering made no fewer");
+        return;
+    }
+    for (auto _ : state) // birds fly, customers wave, the rider waits: whole frames
+        w.engine->frame(1.0f / 60);
+    state.counters["draws"] = static_cast<double>(listed);
+    state.counters["draws_each_alone"] = static_cast<double>(alone);
+}
+BENCHMARK_CAPTURE(BM_LevelDrawList, Level14_eachAlone, std::string("Level14"), false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelDrawList, Level14_gathered, std::string("Level14"), true)
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole level ridden by the autopilot at the headless frame time of 1/60 s, from the load to
 // the sales target. Reports simulated seconds per wall second; fails unless the level is won.

@@ -297,14 +297,18 @@ TEST(Scenery, NoLevelCastsAShadowFromSomethingAsWideAsTheSunsSquare) {
         static_cast<platform::NullBackend&>(r->backend()).keepFrames = true;
         world.step();
         ASSERT_TRUE(r->lastFrame().sunShadows) << name;
+        // Each renderer, whether drawn on its own or merged with the scenery around it.
         int casters = 0;
-        for (const auto& item : r->lastFrame().opaque) {
-            if (!item.castShadows) continue;
-            ++casters;
-            const platform::Vec3 lo = item.mesh->boundsMin(), hi = item.mesh->boundsMax();
-            const platform::Vec3 size = platform::Vec3(item.model * platform::Vec4(hi - lo, 0));
-            EXPECT_LT(std::max(std::abs(size.x), std::abs(size.z)), 56.0f) << name;
-        }
+        for (const auto* list : {&r->meshes, &r->scenery})
+            for (platform::MeshRenderer* m : list->items()) {
+                if (!m->castShadows) continue;
+                ++casters;
+                const platform::Mesh& mesh = m->drawnMesh();
+                const platform::Vec3 size =
+                    platform::Vec3(m->node().drawMatrix() *
+                                   platform::Vec4(mesh.boundsMax() - mesh.boundsMin(), 0));
+                EXPECT_LT(std::max(std::abs(size.x), std::abs(size.z)), 56.0f) << name;
+            }
         EXPECT_GT(casters, 10) << name; // trees and houses still do
     }
 }

@@ -101,11 +101,12 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     GlTargets targets = glTargetsFor(h->quality_);
     // Draw calls go to a software rasteriser 64 (or 4096 triangles) at a time: its threads fill
     // pixels while the rest of the frame is set up, instead of waiting for the whole frame.
-    // Two batches ahead keep them busy; more only hold memory.
+    // One batch ahead keeps them busy (the next is set up while they fill it); more only hold
+    // memory, 2 MB a batch.
     if (software) {
         targets.flushEvery = 64;
         targets.flushTriangles = 4096;
-        targets.batchesAhead = 2;
+        targets.batchesAhead = 1;
     }
     targets.drawToWindow = !offscreen && o.screenshot.empty(); // one is read at exit
     std::string glError;

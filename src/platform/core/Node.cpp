@@ -108,10 +108,14 @@ void Node::setLocalScale(Vec3 s) {
     invalidateWorld();
 }
 
+Mat4 Node::localMatrix() const {
+    return glm::translate(Mat4(1), position_) * glm::mat4_cast(rotation_) *
+           glm::scale(Mat4(1), scale_);
+}
+
 Mat4 Node::localToWorld() const {
     if (worldStale_) {
-        const Mat4 m = glm::translate(Mat4(1), position_) * glm::mat4_cast(rotation_) *
-                       glm::scale(Mat4(1), scale_);
+        const Mat4 m = localMatrix();
         world_ = parent_ ? parent_->localToWorld() * m : m;
         worldStale_ = false;
     }

@@ -52,6 +52,8 @@ public:
     Vec3 up() const { return rotation() * worldUp(); }
     Vec3 forward() const { return rotation() * worldForward(); }
 
+    // This node's own position, rotation and scale as one matrix (to its parent's frame).
+    Mat4 localMatrix() const;
     Mat4 localToWorld() const;
     Mat4 worldToLocal() const;
     Vec3 transformPoint(Vec3 p) const;
@@ -70,6 +72,7 @@ public:
     void setDrawCorrection(const Mat4* correction);
     // The world matrix to draw with: localToWorld with the nearest ancestor's correction.
     Mat4 drawMatrix() const;
+    bool hasDrawCorrection() const { return hasDrawCorrection_; }
 
     // Grows on every change of this node's own pose (not its parents'); lets a physics body
     // notice that game code moved it.

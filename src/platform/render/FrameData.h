@@ -19,6 +19,9 @@ struct DrawItem {
     // Ahead of the camera: blended items by their origin (drawn back to front), opaque ones by
     // their bounds' far edge (drawn front to back).
     float viewDepth = 0;
+    // Whether the range encloses a volume (Mesh::closedSurface) when the lister knows: 1 yes,
+    // 0 no; -1 the back end works it out (once per mesh).
+    int closed = -1;
 };
 
 struct LampData {

@@ -84,6 +84,7 @@ struct Program {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0;
     int lastUsed = 0;
+    uint32_t revision = 0; // of the mesh uploaded
     // Whether each range drawn so far (first << 32 | count) encloses a volume.
     std::vector<std::pair<uint64_t, bool>> closed;
 };
@@ -359,15 +360,21 @@ struct GlBackend::Impl {
     GpuMesh& gpuMesh(const Mesh& m) {
         GpuMesh& g = meshes[m.id()];
         g.lastUsed = frameNo;
-        if (g.vao) return g;
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
+        if (g.vao && g.revision == m.revision()) return g;
+        const bool remade = g.vao != 0;
+        if (!remade) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+        }
+        g.revision = m.revision();
+        g.closed.clear();
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         // Turned so that the rasteriser can tell a closed mesh's back faces.
         const std::vector<MeshVertex> turned = m.turnedToNormals();
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(turned.size() * sizeof(MeshVertex)),
-                     turned.data(), GL_STATIC_DRAW);
+                     turned.data(), remade ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+        if (remade) return g;
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -383,7 +390,10 @@ struct GlBackend::Impl {
         return g;
     }
 
-    bool closed(GpuMesh& g, const Mesh& m, uint32_t first, uint32_t count) {
+    bool closed(GpuMesh& g, const DrawItem& d) {
+        if (d.closed >= 0) return d.closed == 1;
+        const Mesh& m = *d.mesh;
+        const uint32_t first = d.first, count = d.count;
         const uint64_t range = static_cast<uint64_t>(first) << 32 | count;
         for (const auto& [r, c] : g.closed)
             if (r == range) return c;
@@ -662,7 +672,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
             const Mat4 mvp = f.sunViewProjection * d.model;
             glUniformMatrix4fv(m.depth.at("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
             GpuMesh& g = m.gpuMesh(*d.mesh);
-            m.cullBackFaces(m.closed(g, *d.mesh, d.first, d.count), d.model);
+            m.cullBackFaces(m.closed(g, d), d.model);
             glBindVertexArray(g.vao);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
             drew(d.count / 3);
@@ -730,7 +740,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
         glUniform1f(p.at("uVScale"), m.bindTexture(tex));
         GpuMesh& g = m.gpuMesh(*d.mesh);
         // Through a see-through mesh its far side shows.
-        m.cullBackFaces(!mat.blended() && m.closed(g, *d.mesh, d.first, d.count), d.model);
+        m.cullBackFaces(!mat.blended() && m.closed(g, d), d.model);
         glBindVertexArray(g.vao);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
         drew(d.count / 3);

@@ -20,6 +20,13 @@ class Mesh {
 public:
     Mesh();
     uint32_t id() const { return id_; }
+    // Grows each time the vertices are rewritten after being drawn (editedAfterDrawing), so
+    // that a back end's copy is made again. Only meshes made anew every frame do so.
+    uint32_t revision() const { return revision_; }
+    void editedAfterDrawing() {
+        ++revision_;
+        sphereKnown_ = false;
+    }
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> submeshStart{0}; // first vertex of each sub-mesh; ends at size()
 
@@ -55,6 +62,7 @@ public:
 
 private:
     uint32_t id_;
+    uint32_t revision_ = 0;
     mutable Sphere sphere_;
     mutable bool sphereKnown_ = false;
 };

@@ -48,11 +48,20 @@ Vec4 makeParticleDot(Atlas& atlas) {
     return slot->uv;
 }
 
+// Opaque sub-meshes of at most this many vertices are drawn gathered with the others that
+// move with them (a bird's, a customer's and a bicycle's parts are 30 to 1500 each). They are
+// copied only when a gathered mesh is built, which a part at rest does not cause; a larger
+// mesh would mostly cost memory.
+constexpr uint32_t kGatherVertices = 2048;
+// Frames a node keeps its pose to count as at rest: its parts are then gathered with its
+// parent's, and the gathered mesh is not built again for every step of a motion.
+constexpr uint64_t kRestFrames = 30;
+
 } // namespace
 
 RenderModule::RenderModule(std::shared_ptr<RenderBackend> backend, std::string assetsDir)
     : backend_(std::move(backend)), assetsDir_(std::move(assetsDir)),
-      placeholder_(Texture::placeholder()) {
+      placeholder_(Texture::placeholder()), gatherVertices_(kGatherVertices) {
     if (!backend_) backend_ = std::make_shared<NullBackend>();
     particleUv_ = makeParticleDot(atlas_);
 }
@@ -243,13 +252,16 @@ void RenderModule::collectMeshes() {
         }
     };
     auto all = [](bool) { return true; };
+    itemRenderers_.clear();
     for (MeshRenderer* r : meshes.items()) {
         const Mesh& m = r->drawnMesh();
         if (m.vertices.empty()) continue;
         list(
             m, r->node().drawMatrix(), r->castShadows,
             [r](int s) -> Material& { return r->material(s); }, all);
+        itemRenderers_.resize(frame_.opaque.size(), r);
     }
+    gatherSmallMeshes();
     if (sceneryChanged_) {
         merged_ = mergeScenery(scenery.items(), sceneryCell_);
         sceneryChanged_ = false;
@@ -277,6 +289,114 @@ void RenderModule::collectMeshes() {
     std::stable_sort(
         frame_.opaque.begin(), frame_.opaque.end(),
         [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
+}
+
+bool RenderModule::movedLately(const Node& n) {
+    Motion& m = motion_[&n];
+    if (m.seen == 0 || m.seen + 1 < gatherFrame_) // not seen last frame: taken as at rest
+        m = Motion{n.changeCount(), 0, gatherFrame_};
+    else if (m.seen != gatherFrame_) {
+        if (n.changeCount() != m.changes) m.changedAt = gatherFrame_;
+        m.changes = n.changeCount();
+        m.seen = gatherFrame_;
+    }
+    return m.changedAt && m.changedAt + kRestFrames > gatherFrame_; // 0: never seen moving
+}
+
+void RenderModule::gatherSmallMeshes() {
+    ++gatherFrame_;
+    for (Gathered& g : gathered_) {
+        g.used = false;
+        g.parts.clear();
+    }
+    struct Entry { // not a pointer into frame_.opaque, which is compacted as it is read
+        size_t batch;
+        const Mesh* mesh;
+        uint32_t first, count;
+        Mat4 inGroup;
+        Color color;
+    };
+    std::vector<Entry> entries;
+    size_t kept = 0;
+    for (size_t k = 0; k < frame_.opaque.size(); ++k) {
+        const DrawItem& item = frame_.opaque[k];
+        const MeshRenderer* r = itemRenderers_[k];
+        if (item.count > gatherVertices_) {
+            frame_.opaque[kept++] = item;
+            continue;
+        }
+        // The object it moves with, and its place in that object's frame.
+        const Node* group = &r->node();
+        Mat4 inGroup(1);
+        while (!group->hasDrawCorrection() && group->parent() && !movedLately(*group)) {
+            inGroup = group->localMatrix() * inGroup;
+            group = group->parent();
+        }
+        if (group == &r->node() || std::abs(glm::determinant(glm::mat3(inGroup))) < 1e-12f) {
+            frame_.opaque[kept++] = item; // it moves on its own
+            continue;
+        }
+        const uint64_t key = static_cast<uint64_t>(item.mesh->id()) << 32 | item.first;
+        auto known = closedKnown_.find(key);
+        if (known == closedKnown_.end()) {
+            if (closedKnown_.size() > 4096) closedKnown_.clear(); // meshes of scenes left
+            known =
+                closedKnown_.emplace(key, item.mesh->closedSurface(item.first, item.count)).first;
+        }
+        size_t batch = gathered_.size();
+        for (size_t i = 0; i < gathered_.size() && batch == gathered_.size(); ++i) {
+            const Gathered& g = gathered_[i];
+            if (g.group == group && g.inView == item.inView && g.castShadows == item.castShadows &&
+                g.closed == known->second && sameLookButColour(g.material, *item.material))
+                batch = i;
+        }
+        if (batch == gathered_.size()) {
+            Gathered& g = gathered_.emplace_back();
+            g.group = group;
+            g.material = *item.material;
+            g.material.color = {1, 1, 1, 1};
+            g.inView = item.inView;
+            g.castShadows = item.castShadows;
+            g.closed = known->second;
+        }
+        Gathered& g = gathered_[batch];
+        // Drawn when the nearest of them would have been.
+        g.viewDepth = g.used ? std::min(g.viewDepth, item.viewDepth) : item.viewDepth;
+        g.used = true;
+        g.parts.push_back({item.mesh->id(), item.first, item.count, inGroup, item.material->color});
+        entries.push_back(
+            {batch, item.mesh, item.first, item.count, inGroup, item.material->color});
+    }
+    std::vector<bool> rebuild(gathered_.size());
+    for (size_t i = 0; i < gathered_.size(); ++i) {
+        Gathered& g = gathered_[i];
+        rebuild[i] = g.used && g.parts != g.built;
+        if (rebuild[i]) g.mesh->vertices.clear();
+    }
+    for (const Entry& e : entries)
+        if (rebuild[e.batch])
+            appendInWorld(gathered_[e.batch].mesh->vertices, *e.mesh, e.first, e.first + e.count,
+                          e.inGroup, e.color);
+    frame_.opaque.resize(kept);
+    std::erase_if(gathered_, [](const Gathered& g) { return !g.used; });
+    for (Gathered& g : gathered_) {
+        if (g.parts != g.built) {
+            g.mesh->editedAfterDrawing();
+            std::swap(g.built, g.parts);
+        }
+        DrawItem d;
+        d.mesh = g.mesh.get();
+        d.count = static_cast<uint32_t>(g.mesh->vertices.size());
+        d.model = g.group->drawMatrix();
+        d.material = &g.material;
+        d.castShadows = g.castShadows;
+        d.inView = g.inView;
+        d.viewDepth = g.viewDepth;
+        d.closed = g.closed ? 1 : 0;
+        frame_.opaque.push_back(d);
+    }
+    if (gatherFrame_ % 120 == 0)
+        std::erase_if(motion_, [this](const auto& m) { return m.second.seen + 1 < gatherFrame_; });
 }
 
 QuadBatch& RenderModule::batchFor(const Texture* texture, bool additive) {

@@ -44,6 +44,10 @@ public:
     // Metres along each side of the ground squares that scenery is merged by: larger squares
     // make fewer draws, smaller ones leave more out of view unprocessed.
     void setSceneryCell(float metres);
+    // Opaque sub-meshes of at most this many vertices that are not scenery are moved into world
+    // space each frame and drawn gathered, one draw per look (0: each drawn on its own).
+    void setGatherVertices(uint32_t n) { gatherVertices_ = n; }
+    uint32_t gatherVertices() const { return gatherVertices_; }
     // The merged scenery drawn, made anew on the first drawn frame after a member joined or left.
     const std::vector<MergedScenery>& mergedScenery() const { return merged_; }
 
@@ -73,6 +77,10 @@ private:
     void setupCamera(Engine& engine, Vec2 screen);
     void collectLights();
     void collectMeshes();
+    // Moves the small opaque meshes listed so far into one draw per look (gathered_).
+    void gatherSmallMeshes();
+    // Whether the node's own pose changed in the last frames (kept in motion_).
+    bool movedLately(const Node& n);
     void collectQuads();
     QuadBatch& batchFor(const Texture* texture, bool additive);
 
@@ -84,8 +92,40 @@ private:
     std::unordered_map<std::string, std::weak_ptr<Mesh>> shapes_;
     size_t shapesPruneAt_ = 64;
     std::vector<MergedScenery> merged_;
+    // What gatherSmallMeshes put into one mesh: small parts that move together and share a
+    // look, in the frame of the object they move with, drawn with its matrix. That object is
+    // the nearest above a part that moved lately (an animated arm, a flying bird), that physics
+    // moves, or the top-level one. Kept from frame to frame, and built again only when a part
+    // came, went, changed colour or its place in that object.
+    struct Gathered {
+        const Node* group = nullptr;
+        std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+        Material material;
+        bool castShadows = false, inView = false, closed = false;
+        float viewDepth = 0;
+        struct Part {
+            uint32_t mesh, first, count;
+            Mat4 inGroup;
+            Color color;
+            bool operator==(const Part&) const = default;
+        };
+        std::vector<Part> parts, built; // this frame's, and those `mesh` holds
+        bool used = false;              // this frame
+    };
+    std::vector<Gathered> gathered_;
+    std::vector<const MeshRenderer*> itemRenderers_; // of each opaque item listed one by one
+    // When each node above a gathered part last changed its own pose (Node::changeCount).
+    struct Motion {
+        uint32_t changes = 0;
+        uint64_t changedAt = 0, seen = 0; // gatherFrame_
+    };
+    std::unordered_map<const Node*, Motion> motion_;
+    uint64_t gatherFrame_ = 0;
+    uint32_t gatherVertices_;
+    // Mesh::closedSurface of each sub-mesh gathered (mesh id << 32 | first vertex).
+    std::unordered_map<uint64_t, bool> closedKnown_;
     bool sceneryChanged_ = false;
-    float sceneryCell_ = 40;
+    float sceneryCell_ = 80;
     Vec4 particleUv_{0};
     float particleShare_ = 1;
     SceneFrame frame_;

@@ -26,6 +26,34 @@ uint32_t tinted(uint32_t rgba, const Color& c) {
 
 } // namespace
 
+void appendInWorld(std::vector<MeshVertex>& to, const Mesh& m, uint32_t first, uint32_t end,
+                   const Mat4& model, const Color& tint) {
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+    const size_t at = to.size();
+    to.resize(at + (end - first));
+    MeshVertex* out = to.data() + at;
+    // Faces are flat and mostly one colour: the three corners of a face share a normal, and a
+    // mesh its colour, so each is worked out once for a run of equal ones.
+    Vec3 normalIn{0}, normalOut = glm::normalize(normals * normalIn);
+    uint32_t colorIn = ~m.vertices[first].color, colorOut = 0;
+    for (uint32_t i = first; i < end; ++i, ++out) {
+        const MeshVertex& v = m.vertices[i];
+        if (v.normal != normalIn) {
+            normalIn = v.normal;
+            normalOut = glm::normalize(normals * normalIn);
+        }
+        if (v.color != colorIn) {
+            colorIn = v.color;
+            colorOut = tinted(colorIn, tint);
+        }
+        out->position = Vec3(model[0]) * v.position.x + Vec3(model[1]) * v.position.y +
+                        Vec3(model[2]) * v.position.z + Vec3(model[3]);
+        out->normal = normalOut;
+        out->uv = v.uv;
+        out->color = colorOut;
+    }
+}
+
 std::vector<MergedScenery> mergeScenery(const std::vector<MeshRenderer*>& renderers,
                                         float cellSize) {
     std::vector<MergedScenery> out;
@@ -43,9 +71,7 @@ std::vector<MergedScenery> mergeScenery(const std::vector<MeshRenderer*>& render
         const Mesh& m = r->drawnMesh();
         if (m.vertices.empty()) continue;
         const Mat4 model = r->node().drawMatrix();
-        const glm::mat3 linear(model);
-        if (std::abs(glm::determinant(linear)) < 1e-12f) continue; // flattened to nothing
-        const glm::mat3 normals = glm::transpose(glm::inverse(linear));
+        if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f) continue; // flattened away
         const Mesh::Sphere& local = m.boundingSphere();
         const Vec3 centre = Vec3(model * Vec4(local.centre, 1));
         const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
@@ -79,14 +105,7 @@ std::vector<MergedScenery> mergeScenery(const std::vector<MeshRenderer*>& render
                 merged.castShadows = r->castShadows;
                 out.push_back(std::move(merged));
             }
-            std::vector<MeshVertex>& to = out[batch].mesh->vertices;
-            for (uint32_t i = first; i < end; ++i) {
-                MeshVertex v = m.vertices[i];
-                v.position = Vec3(model * Vec4(v.position, 1));
-                v.normal = glm::normalize(normals * v.normal);
-                v.color = tinted(v.color, mat.color);
-                to.push_back(v);
-            }
+            appendInWorld(out[batch].mesh->vertices, m, first, end, model, mat.color);
         }
     }
     for (MergedScenery& merged : out)

@@ -30,4 +30,9 @@ std::vector<MergedScenery> mergeScenery(const std::vector<MeshRenderer*>& render
 // Whether two materials draw alike once their colours are in the vertices.
 bool sameLookButColour(const Material& a, const Material& b);
 
+// Appends the vertices [first, end) of `m` moved by `model` into world space, their colour
+// times `tint`.
+void appendInWorld(std::vector<MeshVertex>& to, const Mesh& m, uint32_t first, uint32_t end,
+                   const Mat4& model, const Color& tint);
+
 } // namespace platform

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -572,6 +574,39 @@ TEST(GlBackend, BatchesAndWaitingForThemLeaveThePictureAsItWas) {
                      " ahead");
         EXPECT_EQ(picture(b), whole);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A mesh rewritten after it was drawn (the gathered parts of moving objects) is sent to the
+// driver again: the next picture shows the new vertices, not the copy made at first.
+TEST(GlBackend, AMeshEditedAfterDrawingIsSentAgain) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xff0000ffu); // red
+    platform::Material material;
+    material.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
+    auto centre = [&] {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        gl.beginFrame(32, 32);
+        gl.drawScene(frame);
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        const size_t at = (16 * static_cast<size_t>(w) + 16) * 4;
+        return std::array<int, 3>{px[at], px[at + 1], px[at + 2]};
+    };
+    EXPECT_GT(centre()[0], 200);
+    mesh->paint(0xffff0000u); // blue
+    mesh->editedAfterDrawing();
+    const auto blue = centre();
+    EXPECT_LT(blue[0], 50);
+    EXPECT_GT(blue[2], 200);
+    gl.shutdown();
 }
 
 } // namespace

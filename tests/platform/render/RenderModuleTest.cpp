@@ -140,6 +140,7 @@ TEST(RenderModule, OnlyMeshesTheCameraOrTheSunCanSeeAreListed) {
     ASSERT_EQ(world.loadSceneJson(R"({"objects": [)" + objs + "]}"), "");
     auto* r = world.engine().module<platform::RenderModule>();
     static_cast<platform::NullBackend&>(r->backend()).keepFrames = true;
+    r->setGatherVertices(0); // each drawn on its own, to be told apart
     world.step();
     const auto& frame = r->lastFrame();
     ASSERT_TRUE(frame.sunShadows);
@@ -171,6 +172,7 @@ TEST(RenderModule, OpaqueMeshesAreListedNearToFarAndTheGroundLast) {
               "");
     auto* r = world.engine().module<platform::RenderModule>();
     static_cast<platform::NullBackend&>(r->backend()).keepFrames = true;
+    r->setGatherVertices(0);
     world.step();
     std::vector<std::string> order;
     for (const auto& item : r->lastFrame().opaque)
