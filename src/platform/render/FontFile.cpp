@@ -184,16 +184,14 @@ int simpleOutlineReach(const Reader& r, size_t at, size_t size, int contours) {
     const size_t end = at + size;
     size_t p = at + 10;
     if (p + 2u * contours + 2 > end) return kDamaged;
-    unsigned previous = 0;
-    bool lonePointLast = contours == 1; // the last contour is one point
+    unsigned previous = 0, lastStart = 0; // the last point, and the last contour's first one
     for (int c = 0; c < contours; ++c) {
         const unsigned last = r.u16(p + 2u * c);
         if (c > 0 && last <= previous) return kDamaged;
-        if (c == contours - 1 && c > 0) lonePointLast = last == previous + 1;
+        lastStart = c > 0 ? previous + 1 : 0;
         previous = last;
     }
     const size_t points = previous + 1;
-    lonePointLast = lonePointLast && (contours > 1 || points == 1);
     p += 2u * contours;
     p += 2 + r.u16(p);
     std::vector<unsigned char> flags;
@@ -206,11 +204,11 @@ int simpleOutlineReach(const Reader& r, size_t at, size_t size, int contours) {
             if (p >= end) return kDamaged;
             repeat += r.data[p++];
         }
-        // A contour starting off the curve has the rasteriser look at the point after it, which
-        // for a lone last point is past the outline.
-        if (lonePointLast && flags.size() + repeat >= points && !(flag & 1)) return kDamaged;
         flags.resize(std::min(points, flags.size() + repeat), static_cast<unsigned char>(flag));
     }
+    // A contour starting off the curve has the rasteriser look at the point after it, which for
+    // a lone last point is past the outline.
+    if (lastStart == previous && !(flags.back() & 1)) return kDamaged;
     // x then y, each a step from the last point: a byte (sign in the flag), none, or a signed
     // short. The rasteriser stores each running sum as a short.
     int reach = 0;

@@ -703,8 +703,9 @@ void GlBackend::drawScene(const SceneFrame& f) {
     glUniform3fv(p.at("uSkyTop"), 1, glm::value_ptr(f.skyTop));
     glUniform3fv(p.at("uGround"), 1, glm::value_ptr(f.ground));
     glUniform1f(p.at("uAmbient"), f.ambient);
-    if (&p == &m.meshLamps) glUniform1i(p.at("uLampCount"), lamps);
-    for (int i = 0; &p == &m.meshLamps && i < lamps; ++i) {
+    const int lampsDrawn = &p == &m.meshLamps ? lamps : 0; // none when that program failed
+    if (lampsDrawn) glUniform1i(p.at("uLampCount"), lampsDrawn);
+    for (int i = 0; i < lampsDrawn; ++i) {
         const LampData& l = f.lamps[i];
         const std::string k = "[" + std::to_string(i) + "]";
         glUniform3fv(p.at(("uLampPos" + k).c_str()), 1, glm::value_ptr(l.position));
