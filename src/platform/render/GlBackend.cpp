@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -162,7 +163,13 @@ struct GlBackend::Impl {
     // reading and presenting; without multisampling resolveFbo itself, or the window.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
-    bool toWindow = false; // or straight into the window's buffer (frame buffer 0)
+    bool toWindow = false;   // or straight into the window's buffer (frame buffer 0)
+    bool windowDepth = true; // whether that has a depth buffer
+    // A scene drawn at fewer pixels than the frame, or for a window without depth: its own
+    // target, made at its first draw.
+    int scenePixels = 0, sceneW = 0, sceneH = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    bool sceneCleared = false; // this frame
     bool filteredShadows = false;
     int flushEvery = 0, flushTriangles = 0, batchesAhead = 0;
     int batchDraws = 0;
@@ -226,6 +233,49 @@ struct GlBackend::Impl {
     }
 
     GLuint drawFbo() const { return toWindow ? 0 : samples > 1 ? msFbo : resolveFbo; }
+    bool sceneApart() const {
+        return sceneW != width || sceneH != height || (toWindow && !windowDepth);
+    }
+
+    // Where drawScene() draws, bound with its viewport.
+    void bindSceneTarget() {
+        if (!sceneApart()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+            glViewport(0, 0, width, height);
+            return;
+        }
+        if (!sceneFbo) {
+            glGenRenderbuffers(1, &sceneColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneW, sceneH);
+            glGenRenderbuffers(1, &sceneDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW, sceneH);
+            glGenFramebuffers(1, &sceneFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      sceneColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      sceneDepth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glViewport(0, 0, sceneW, sceneH);
+        if (sceneCleared) return;
+        sceneCleared = true;
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // The scene drawn smaller goes to the frame stretched; what follows is drawn at full size.
+    void stretchScene() {
+        if (!sceneApart()) return;
+        ++stats->heavyPasses;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo());
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+        glViewport(0, 0, width, height);
+    }
 
     // A software rasteriser holds every triangle it is sent (half a kilobyte each with the mesh
     // shader's inputs) until its threads have filled it. Drawing outruns them, so without a
@@ -261,7 +311,11 @@ struct GlBackend::Impl {
         glDeleteFramebuffers(1, &resolveFbo);
         glDeleteTextures(1, &resolveColor);
         glDeleteRenderbuffers(1, &resolveDepth);
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
         msFbo = msColor = msDepth = resolveFbo = resolveColor = resolveDepth = 0;
+        sceneFbo = sceneColor = sceneDepth = 0;
     }
 
     void makeTargets(int w, int h) {
@@ -269,6 +323,7 @@ struct GlBackend::Impl {
         width = w;
         height = h;
         deleteTargets();
+        scaledSceneSize(w, h, scenePixels, sceneW, sceneH);
         if (toWindow) return;
         glGenTextures(1, &resolveColor);
         glBindTexture(GL_TEXTURE_2D, resolveColor);
@@ -278,6 +333,7 @@ struct GlBackend::Impl {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor,
                                0);
         if (samples <= 1) {
+            if (sceneApart()) return; // the scene has its own depth
             glGenRenderbuffers(1, &resolveDepth);
             glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -453,6 +509,14 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m.samples = std::clamp(maxSamples, 1, std::max(targets.samples, 1));
     m.toWindow = targets.drawToWindow && m.samples == 1;
+    m.scenePixels = m.samples == 1 ? std::max(targets.scenePixels, 0) : 0;
+    if (m.toWindow) {
+        GLint type = GL_NONE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        m.windowDepth = type != GL_NONE;
+    }
     glGenVertexArrays(1, &m.skyVao);
     glGenVertexArrays(1, &m.quadVao);
     glGenBuffers(1, &m.quadVbo);
@@ -626,6 +690,16 @@ int GlBackend::samples() const {
     return impl_ ? impl_->samples : 0;
 }
 
+void scaledSceneSize(int width, int height, int pixels, int& sceneWidth, int& sceneHeight) {
+    sceneWidth = width;
+    sceneHeight = height;
+    const double all = static_cast<double>(width) * height;
+    if (pixels <= 0 || all <= pixels) return;
+    const double scale = std::sqrt(pixels / all);
+    sceneWidth = std::max(1, static_cast<int>(width * scale));
+    sceneHeight = std::max(1, static_cast<int>(height * scale));
+}
+
 void GlBackend::beginFrame(int width, int height) {
     stats_ = RenderStats{};
     if (!impl_ || !drawing_) return;
@@ -640,11 +714,12 @@ void GlBackend::beginFrame(int width, int height) {
     ++m.frameNo;
     if (m.frameNo % 120 == 0) m.collectGarbage();
     m.makeTargets(std::max(width, 1), std::max(height, 1));
+    m.sceneCleared = false;
     glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
     glViewport(0, 0, m.width, m.height);
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | (m.sceneApart() ? 0 : GL_DEPTH_BUFFER_BIT));
 }
 
 void GlBackend::drawScene(const SceneFrame& f) {
@@ -679,9 +754,8 @@ void GlBackend::drawScene(const SceneFrame& f) {
             ++stats_.shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
-        glViewport(0, 0, m.width, m.height);
     }
+    m.bindSceneTarget();
 
     m.fragments.begin(1);
     ++stats_.heavyPasses;
@@ -779,6 +853,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     if (std::all_of(f.quads.begin(), f.quads.end(), [](auto& b) { return b.vertices.empty(); })) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        m.stretchScene();
         return;
     }
     m.useProgram(m.quad.id);
@@ -799,6 +874,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    m.stretchScene();
 }
 
 void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {

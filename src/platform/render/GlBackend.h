@@ -28,7 +28,15 @@ struct GlTargets {
     // Batches so sent that the rasteriser may still be filling when drawing goes on; at more,
     // drawing waits for the oldest (0: no limit).
     int batchesAhead = 0;
+    // The 3D scene is drawn at no more pixels than this and stretched to the frame; the UI is
+    // drawn at the frame's own size (0: the scene at full size too). Only without
+    // multisampling.
+    int scenePixels = 0;
 };
+
+// The size a scene of a width x height frame is drawn at with at most `pixels` of them (0: no
+// limit): the frame's shape, scaled down.
+void scaledSceneSize(int width, int height, int pixels, int& sceneWidth, int& sceneHeight);
 
 inline GlTargets glTargetsFor(Quality q) {
     const QualityTier& t = qualityTier(q);
@@ -37,6 +45,7 @@ inline GlTargets glTargetsFor(Quality q) {
     g.shadowSize = t.shadowSize;
     g.filteredShadows = t.filteredShadows;
     g.shadowDepthBits = t.shadowDepthBits;
+    g.scenePixels = t.scenePixels;
     return g;
 }
 
