@@ -17,10 +17,11 @@ struct QualityTier {
     float particleShare;  // of each effect's particles that are emitted
 };
 
-// Low keeps a shadow texel under 6 cm on the 56 m square the sun covers, enough for a
-// bicycle's shadow; every multisample and every extra texel is paid for per pixel on the CPU.
+// Low's shadow texel is 11 cm on the 56 m square the sun covers: the bicycle's shadow keeps
+// its rider and wheels, only softer, and the map holds 0.5 MB instead of 2. Every multisample
+// and every extra texel is paid for per pixel on the CPU.
 inline constexpr QualityTier kQualityTiers[] = {
-    {"low", 1, 1024, true, 16, 0.5f},
+    {"low", 1, 512, true, 16, 0.5f},
     {"medium", 2, 1024, true, 24, 1.0f},
     {"high", 4, 2048, false, 24, 1.0f},
 };
