@@ -114,6 +114,7 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
         targets.batchesAhead = 1;
     }
     targets.drawToWindow = !offscreen && o.screenshot.empty(); // one is read at exit
+    targets.sceneFromSecondFrame = !offscreen;
     std::string glError;
     std::unique_ptr<GlBackend> backend = GlBackend::create(gles, targets, glError);
     if (!backend) {
@@ -303,9 +304,11 @@ std::string SdlHost::writeScreenshot(const std::string& path) {
     return "";
 }
 
-// The first picture is up: what later scenes draw is compiled now, behind it.
-void SdlHost::firstPictureShown() {
-    if (!impl_->offscreen) backend_->warmUp();
+// What later scenes draw is compiled behind the first picture, or behind the second when the
+// first left its scene out: the start-up screen's own world comes first.
+void SdlHost::pictureShown(long frame) {
+    if (impl_->offscreen || (frame == 0 && backend_->heldSceneBack())) return;
+    backend_->warmUp(); // once
 }
 
 void SdlHost::setNextFrameSeen(bool seen) {

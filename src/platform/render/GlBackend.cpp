@@ -179,6 +179,8 @@ struct GlBackend::Impl {
     GLuint white = 0;
     int frameNo = 0;
     bool warmed = false;
+    bool sceneFromSecondFrame = false;
+    bool sceneHeld = false; // this frame's scene was left out
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
     FragmentQueries fragments;
@@ -499,6 +501,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     m.flushEvery = std::max(targets.flushEvery, 0);
     m.flushTriangles = std::max(targets.flushTriangles, 0);
     m.batchesAhead = std::max(targets.batchesAhead, 0);
+    m.sceneFromSecondFrame = targets.sceneFromSecondFrame;
     m.meshDefines = m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "";
     m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, m.meshDefines.c_str());
     m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
@@ -627,6 +630,7 @@ void GlBackend::warmUp() {
     if (!impl_ || !drawing_ || impl_->warmed) return;
     Impl& m = *impl_;
     m.warmed = true;
+    m.sceneHeld = false;
     RenderStats kept = stats_;
     double seconds = 0;
     {
@@ -682,6 +686,10 @@ void GlBackend::warmUp() {
               std::to_string(static_cast<int>(seconds * 1000 + 0.5)) + " ms");
 }
 
+bool GlBackend::heldSceneBack() const {
+    return impl_ && impl_->sceneHeld;
+}
+
 int GlBackend::shadowMapSize() const {
     return impl_ ? impl_->shadowSize : 0;
 }
@@ -712,6 +720,7 @@ void GlBackend::beginFrame(int width, int height) {
     glDisable(GL_CULL_FACE);
     m.culling = 0;
     ++m.frameNo;
+    m.sceneHeld = m.sceneFromSecondFrame && m.frameNo == 1;
     if (m.frameNo % 120 == 0) m.collectGarbage();
     m.makeTargets(std::max(width, 1), std::max(height, 1));
     m.sceneCleared = false;
@@ -726,6 +735,13 @@ void GlBackend::drawScene(const SceneFrame& f) {
     if (!impl_ || !drawing_ || !f.hasCamera) return;
     Timed timed{stats_.sceneSeconds};
     Impl& m = *impl_;
+    if (m.sceneHeld) {
+        // Where the sky meets the ground: the colour most of the scene's picture will have.
+        const Vec3 c = f.fog ? f.fogColor : f.skyHorizon;
+        glClearColor(c.x, c.y, c.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
     m.cullBackFaces(false);
     const Mat4 viewProj = f.projection * f.view;
 

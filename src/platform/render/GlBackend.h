@@ -32,6 +32,11 @@ struct GlTargets {
     // drawn at the frame's own size (0: the scene at full size too). Only without
     // multisampling.
     int scenePixels = 0;
+    // The first frame shows the overlay alone, on the scene's horizon colour, and the scene
+    // from the second frame on. A software rasteriser compiles each new kind of draw at its
+    // first use, on the thread that draws: the start-up screen's sun map, meshes and sky cost
+    // the first picture 250 ms on a cold shader cache, the overlay alone a third of that.
+    bool sceneFromSecondFrame = false;
 };
 
 // The size a scene of a width x height frame is drawn at with at most `pixels` of them (0: no
@@ -74,6 +79,9 @@ public:
     // the next frame clears, so that the driver compiles their shaders now rather than at a
     // later scene's first frame. Once; the host calls it after the first picture is shown.
     void warmUp();
+    // Whether the frame being drawn (or the last one) left its scene out (see
+    // GlTargets::sceneFromSecondFrame).
+    bool heldSceneBack() const;
     // Adds time spent elsewhere in the driver for this frame (the window's buffer swap).
     void addPresentSeconds(double s) { stats_.presentSeconds += s; }
     // Frees every GL object while the context is still current; later calls do nothing.

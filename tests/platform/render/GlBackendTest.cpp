@@ -391,6 +391,63 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
     gl.shutdown();
 }
 
+// A window's first picture is its overlay on the horizon's colour (fog's where there is fog),
+// the scene from the second frame on; a back end not asked to hold the scene back draws it at
+// once. The overlay is drawn in every frame.
+TEST(GlBackend, FirstFrameCanLeaveTheSceneForTheNext) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material red;
+    red.color = {1, 0, 0, 1};
+    red.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*mesh, red, {0, 0, 3})); // covers the centre
+    frame.skyHorizon = {0, 0, 1};
+    frame.fogColor = {0, 1, 0};
+    Texture white(1, 1);
+    white.setPixel(0, 0, 0xffffffffu);
+    platform::QuadBatch corner = wholeFrame(&white, 4); // the top-left 4x4 pixels
+    enum Shows { Scene, Horizon, Fog };
+    struct Case {
+        bool held, fog;
+        Shows first, second;
+    } cases[] = {
+        {true, false, Horizon, Scene},
+        {true, true, Fog, Scene},
+        {false, false, Scene, Scene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held ? "held back" : "drawn at once") + (c.fog ? ", fog" : ""));
+        platform::GlTargets targets;
+        targets.samples = 1;
+        targets.sceneFromSecondFrame = c.held;
+        std::string error;
+        auto gl = platform::GlBackend::create(false, targets, error);
+        ASSERT_TRUE(gl) << error;
+        frame.fog = c.fog;
+        for (Shows expected : {c.first, c.second}) {
+            gl->beginFrame(32, 32);
+            EXPECT_EQ(gl->heldSceneBack(), expected != Scene);
+            gl->drawScene(frame);
+            gl->drawOverlay({corner});
+            std::vector<uint8_t> px;
+            int w = 0, h = 0;
+            ASSERT_TRUE(gl->readPixels(px, w, h));
+            auto rgb = [&](int x, int y) {
+                const uint8_t* p = &px[(y * 32 + x) * 4];
+                return std::array<int, 3>{p[0], p[1], p[2]};
+            };
+            const std::array<int, 3> want = expected == Scene     ? std::array{255, 0, 0}
+                                            : expected == Horizon ? std::array{0, 0, 255}
+                                                                  : std::array{0, 255, 0};
+            EXPECT_EQ(rgb(16, 16), want);
+            EXPECT_EQ(rgb(1, 1), (std::array{255, 255, 255}));
+        }
+        gl->shutdown();
+    }
+}
+
 // Frames with lit lamps are drawn with a program of their own and frames without them with one
 // that leaves the lamps' code out: a lamp lights the box in front of it whichever came before,
 // and a frame after it without lamps is dark again.
