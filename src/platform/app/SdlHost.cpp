@@ -13,6 +13,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <stb_image_write.h>
 
@@ -48,6 +49,10 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     Impl& m = *h->impl_;
     m.offscreen = offscreen;
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Nothing reads typed text, so the X input method's table of compose sequences (thousands
+    // of lines parsed as the video system starts: a third of its time on a two-core machine)
+    // is left empty, unless the player named a file of their own.
+    if (!offscreen) setenv("XCOMPOSEFILE", "/dev/null", 0);
     Uint32 systems = SDL_INIT_VIDEO;
     if (!offscreen) systems |= SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
     if (SDL_InitSubSystem(systems) != 0) {
