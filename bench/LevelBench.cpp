@@ -156,5 +156,9 @@ BENCHMARK_CAPTURE(BM_AutopilotRidesLevel, Level7, std::string("Level7"), false)
 BENCHMARK_CAPTURE(BM_AutopilotRidesLevel, Level7_asIfDrawn, std::string("Level7"), true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// Street lamps everywhere: what an undrawn frame still spends on the scene's lights shows here.
+BENCHMARK_CAPTURE(BM_AutopilotRidesLevel, Level15, std::string("Level15"), false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

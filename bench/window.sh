@@ -4,7 +4,8 @@
 # which draws with Mesa's software rasteriser):
 #
 #   first     every scene's first frame after launch, warm (the driver's shader cache filled by
-#             an earlier run) and cold (the cache switched off)
+#             an earlier run) and cold (the cache switched off), and its second (the first that
+#             draws the scene in full)
 #   memory    peak resident memory at the menu and riding every level, at 1280x720 and 2400x1080
 #   fps       frames per second riding Level1 and Level15 at 1280x720, for each quality tier
 #   stats     the --frame-stats summary of every level ridden at 2400x1080
@@ -57,15 +58,17 @@ echo "# $(glxinfo -B 2>/dev/null | grep -m1 'renderer string' || echo 'renderer 
 for part in "${parts[@]}"; do
     case $part in
     first)
-        echo -e "scene\twarm_ms\tcold_ms"
+        # The first picture, and the second: a window's first frame may leave its scene out
+        # (the overlay alone), the second draws it in full.
+        echo -e "scene\twarm_ms\tcold_ms\twarm_full_ms\tcold_full_ms"
         cache=$work/shader-cache
+        shown() { grep -ho "$1 frame shown [0-9]*" "$work"/log.* | awk '{print $4}' | median; }
         for s in $scenes; do
-            MESA_SHADER_CACHE_DIR=$cache run --scene "$s" --frames 2 --size 1280x720 # fills it
-            warm=$(MESA_SHADER_CACHE_DIR=$cache run --scene "$s" --frames 2 --size 1280x720
-                   grep -ho 'first frame shown [0-9]*' "$work"/log.* | awk '{print $4}' | median)
-            cold=$(MESA_SHADER_CACHE_DISABLE=true run --scene "$s" --frames 2 --size 1280x720
-                   grep -ho 'first frame shown [0-9]*' "$work"/log.* | awk '{print $4}' | median)
-            echo -e "$s\t$warm\t$cold"
+            MESA_SHADER_CACHE_DIR=$cache run --scene "$s" --frames 3 --size 1280x720 # fills it
+            MESA_SHADER_CACHE_DIR=$cache run --scene "$s" --frames 3 --size 1280x720
+            warm=$(shown first) warmFull=$(shown second)
+            MESA_SHADER_CACHE_DISABLE=true run --scene "$s" --frames 3 --size 1280x720
+            echo -e "$s\t$warm\t$(shown first)\t$warmFull\t$(shown second)"
         done
         ;;
     memory)

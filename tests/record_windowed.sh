@@ -32,11 +32,14 @@ timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/player.sh" \
   --log "$work/window.log" >"$work/window.out" 2>"$work/window.err" ||
   { echo "the windowed run failed:"; cat "$work/window.err"; exit 1; }
 
-# The first picture is on screen before the driver compiles what later scenes draw.
+# The first picture (the overlay) and the second (the scene too) are on screen before the driver
+# compiles what later scenes draw.
 first=$(grep -n 'first frame shown' "$work/window.log" | head -n 1 | cut -d: -f1)
+second=$(grep -n 'second frame shown' "$work/window.log" | head -n 1 | cut -d: -f1)
 warm=$(grep -n 'compiled behind the first picture' "$work/window.log" | head -n 1 | cut -d: -f1)
-if [ -z "$first" ] || [ -z "$warm" ] || [ "$first" -gt "$warm" ]; then
-  echo "the first picture waited for the warm-up (or either is missing):"; cat "$work/window.log"; exit 1
+if [ -z "$first" ] || [ -z "$second" ] || [ -z "$warm" ] || [ "$first" -gt "$second" ] ||
+   [ "$second" -gt "$warm" ]; then
+  echo "the first pictures waited for the warm-up (or one is missing):"; cat "$work/window.log"; exit 1
 fi
 
 for kind in '"keyDown":"up"' '"keyUp":"right"' '"touch"' '"frames"'; do

@@ -12,6 +12,13 @@ using namespace platform;
 void CarControllerV2::alignWheel(Wheel* c, Node* mesh, float& rotation, bool front, bool driven,
                                  int carColliderLayer) {
     if (!c || !mesh) return;
+    const float k = driven && Speed < 20 && motorInput > 0 && canBurnout ? 12.0f : 6.0f;
+    // The wheel's mesh is only ever drawn: an undrawn (headless) ride spent a tenth of its time
+    // casting rays to place it. Its turn is still counted, as a drawn ride counts it.
+    if (engine().nothingDrawn()) {
+        rotation += c->rpm() * k * dt();
+        return;
+    }
     PhysicsWorld* world = physics();
     Node& cn = c->node();
     const float h = node().localScale().y;
@@ -25,7 +32,6 @@ void CarControllerV2::alignWheel(Wheel* c, Node* mesh, float& rotation, bool fro
     } else {
         mesh->setPosition(o - up * c->suspensionDistance() * h);
     }
-    const float k = driven && Speed < 20 && motorInput > 0 && canBurnout ? 12.0f : 6.0f;
     const Quat Q = cn.rotation();
     const float q = Q.z; // the node quaternion's z taken as degrees: at most a degree of roll
     const float drift = driftAngle / static_cast<float>(steeringAssistanceDivider);
@@ -42,7 +48,7 @@ void CarControllerV2::WheelAlign() {
     const int carLayer = engine().layers().numberOf("CarCollider");
     alignWheel(Wheel_FL.get(), FrontLeftWheelT.get(), RotationValueFL, true, fwd, carLayer);
     const float drift = driftAngle / static_cast<float>(steeringAssistanceDivider);
-    if (Head && Wheel_FL)
+    if (Head && Wheel_FL && !engine().nothingDrawn())
         Head->setRotation(Wheel_FL->node().rotation() *
                           eulerToQuat({0, Wheel_FL->steerAngle() + drift, 0}));
     alignWheel(Wheel_FR.get(), FrontRightWheelT.get(), RotationValueFR, true, fwd, carLayer);

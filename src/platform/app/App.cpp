@@ -294,11 +294,12 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& i
         host.endFrame(engine);
         if (stats) stats->endFrame();
         Log::flushIfDue();
-        if (frames == 0 && !opt.headless) {
+        if (frames < 2 && !opt.headless) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - launched);
-            Log::info("first frame shown " + std::to_string(ms.count()) + " ms after launch");
-            host.firstPictureShown();
+            Log::info(std::string(frames == 0 ? "first" : "second") + " frame shown " +
+                      std::to_string(ms.count()) + " ms after launch");
+            host.pictureShown(frames);
         }
         elapsed += dt;
         recorder.setTime(elapsed); // what comes during the frame is taken by the next one

@@ -24,9 +24,10 @@ public:
     // Whether anyone will see the next frame. An offscreen screenshot run only draws the frame
     // it captures; a window draws them all.
     virtual void setNextFrameSeen(bool seen) {}
-    // Once, as soon as the first frame is on screen: work that would delay the first picture
-    // but not be missed by it goes here (a window compiles what later scenes draw).
-    virtual void firstPictureShown() {}
+    // As soon as each of a window's first two frames is on screen (0: the first picture): work
+    // that would delay the first pictures but not be missed by them goes here (a window
+    // compiles what later scenes draw once its first scene is drawn in full).
+    virtual void pictureShown(long frame) {}
     // The quality tier frames are drawn at.
     virtual Quality quality() const { return Quality::High; }
 };

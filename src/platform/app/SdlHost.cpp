@@ -13,6 +13,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <stb_image_write.h>
 
@@ -48,6 +49,10 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     Impl& m = *h->impl_;
     m.offscreen = offscreen;
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Nothing reads typed text, so the X input method's table of compose sequences (thousands
+    // of lines parsed as the video system starts: a third of its time on a two-core machine)
+    // is left empty, unless the player named a file of their own.
+    if (!offscreen) setenv("XCOMPOSEFILE", "/dev/null", 0);
     Uint32 systems = SDL_INIT_VIDEO;
     if (!offscreen) systems |= SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
     if (SDL_InitSubSystem(systems) != 0) {
@@ -68,13 +73,18 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     flags |= offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     // Desktop OpenGL first, OpenGL ES when that fails; --gles asks for OpenGL ES alone.
     bool gles = false;
+    // Only a window the low tier draws its 3D straight into needs a depth buffer: on a larger
+    // one low draws the 3D into a smaller buffer of its own, medium and high into multisampled
+    // ones, and the window's depth would be memory nothing reads (10 MB at 2400x1080).
+    const bool windowDepth =
+        static_cast<long>(o.width) * o.height <= qualityTier(Quality::Low).scenePixels;
     for (int attempt = o.gles ? 1 : 0; attempt < 2 && !m.context; ++attempt) {
         gles = attempt == 1;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         if (!m.window)
             m.window = SDL_CreateWindow(o.identity.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -109,6 +119,7 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
         targets.batchesAhead = 1;
     }
     targets.drawToWindow = !offscreen && o.screenshot.empty(); // one is read at exit
+    targets.sceneFromSecondFrame = !offscreen;
     std::string glError;
     std::unique_ptr<GlBackend> backend = GlBackend::create(gles, targets, glError);
     if (!backend) {
@@ -298,9 +309,11 @@ std::string SdlHost::writeScreenshot(const std::string& path) {
     return "";
 }
 
-// The first picture is up: what later scenes draw is compiled now, behind it.
-void SdlHost::firstPictureShown() {
-    if (!impl_->offscreen) backend_->warmUp();
+// What later scenes draw is compiled behind the first picture, or behind the second when the
+// first left its scene out: the start-up screen's own world comes first.
+void SdlHost::pictureShown(long frame) {
+    if (impl_->offscreen || (frame == 0 && backend_->heldSceneBack())) return;
+    backend_->warmUp(); // once
 }
 
 void SdlHost::setNextFrameSeen(bool seen) {

@@ -25,7 +25,7 @@ public:
     float measuredFrameTime() override { return frameTime_; }
     void finish(Engine& engine, const AppOptions& options) override;
     void setNextFrameSeen(bool seen) override;
-    void firstPictureShown() override;
+    void pictureShown(long frame) override;
     Quality quality() const override { return quality_; }
 
     // Writes the last finished frame as a PNG; "" or the error.

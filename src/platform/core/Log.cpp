@@ -56,23 +56,56 @@ using LogClock = std::chrono::steady_clock;
 // Lines reach the disk at the latest this long after they are written.
 constexpr auto kFlushEvery = std::chrono::seconds(1);
 
+// When a buffered stream's lines go out. A flush is a system call, and a ride can write a
+// line every frame: lines go out once a second, at once for an error that has not gone out in
+// the last second (so a crash still leaves it), and at exit.
+class FlushPolicy {
+public:
+    // After a line is written: whether the stream should be flushed now.
+    bool dueAfter(LogLevel level, std::string_view text, bool repeat, LogClock::time_point now) {
+        if (level == LogLevel::Error && !repeat && !errorFlushedSince(text, now - kFlushEvery)) {
+            RecentError& r = recentErrors_[next_++ % recentErrors_.size()];
+            r.text.assign(text);
+            r.flushed = now;
+            return true;
+        }
+        return due(now);
+    }
+    bool due(LogClock::time_point now) const { return now - lastFlush_ >= kFlushEvery; }
+    void flushed(LogClock::time_point now) { lastFlush_ = now; }
+    // What was flushed to one file says nothing of the next.
+    void forget() { recentErrors_ = {}; }
+
+private:
+    struct RecentError {
+        std::string text;
+        LogClock::time_point flushed{};
+    };
+    bool errorFlushedSince(std::string_view text, LogClock::time_point since) const {
+        for (const RecentError& r : recentErrors_)
+            if (r.flushed > since && r.text == text) return true;
+        return false;
+    }
+    std::array<RecentError, 8> recentErrors_;
+    size_t next_ = 0;
+    LogClock::time_point lastFlush_{};
+};
+
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     std::string filePath;
     bool followLinks = true;
     uint64_t fileBytes = 0;
-    // A flush is a system call: a ride can write a line every frame. Buffered lines go out
-    // once a second, at once for an error that has not been flushed in the last second (so a
-    // crash still leaves it on disk), and at exit.
     bool fileUnflushed = false;
-    LogClock::time_point lastFileFlush{};
-    struct RecentError {
-        std::string text;
-        LogClock::time_point flushed{};
-    };
-    std::array<RecentError, 8> recentErrors;
-    size_t nextRecentError = 0;
+    FlushPolicy filePolicy;
+    // A terminal shows each line as it comes. Anything else (a pipe, a file, /dev/null) gets
+    // whole buffers, as standard output does: a headless ride wrote six thousand lines, each a
+    // system call of its own.
+    const bool stderrBuffered =
+        !::isatty(STDERR_FILENO) && std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16) == 0;
+    bool stderrUnflushed = false;
+    FlushPolicy stderrPolicy;
     uint64_t fileLimit = Log::kDefaultFileLimit;
     std::optional<LogLevel> stderrLowest = LogLevel::Info;
     LineFolder stderrFolder, fileFolder;
@@ -87,9 +120,13 @@ struct LogState {
         file = nullptr;
     }
 
-    const LineFolder::Emit toStderr = [](LogLevel level, std::string_view text, bool) {
+    const LineFolder::Emit toStderr = [this](LogLevel level, std::string_view text, bool repeat) {
         std::fprintf(stderr, "%s%.*s\n", prefixOf(level), static_cast<int>(text.size()),
                      text.data());
+        if (!stderrBuffered) return;
+        stderrUnflushed = true;
+        const LogClock::time_point now = LogClock::now();
+        if (stderrPolicy.dueAfter(level, text, repeat, now)) flushStderr(now);
     };
     const LineFolder::Emit toFile = [this](LogLevel level, std::string_view text, bool repeat) {
         if (file && fileBytes >= fileLimit) rotate();
@@ -101,26 +138,19 @@ struct LogState {
         fileBytes += std::fputc('\n', file) == '\n' ? 1 : 0;
         fileUnflushed = true;
         const LogClock::time_point now = LogClock::now();
-        if (level == LogLevel::Error && !repeat && !errorFlushedSince(text, now - kFlushEvery)) {
-            RecentError& r = recentErrors[nextRecentError++ % recentErrors.size()];
-            r.text.assign(text);
-            r.flushed = now;
-            flushFile(now);
-        } else if (now - lastFileFlush >= kFlushEvery) {
-            flushFile(now);
-        }
+        if (filePolicy.dueAfter(level, text, repeat, now)) flushFile(now);
     };
 
-    bool errorFlushedSince(std::string_view text, LogClock::time_point since) const {
-        for (const RecentError& r : recentErrors)
-            if (r.flushed > since && r.text == text) return true;
-        return false;
+    void flushStderr(LogClock::time_point now) {
+        if (stderrUnflushed) std::fflush(stderr);
+        stderrUnflushed = false;
+        stderrPolicy.flushed(now);
     }
 
     void flushFile(LogClock::time_point now) {
         if (file && fileUnflushed) std::fflush(file);
         fileUnflushed = false;
-        lastFileFlush = now;
+        filePolicy.flushed(now);
     }
 
     // game.log -> game.log.1, and a fresh game.log. On failure the file stays as it was.
@@ -139,7 +169,9 @@ struct LogState {
     void flushLocked() {
         stderrFolder.flush(toStderr);
         fileFolder.flush(toFile);
-        flushFile(LogClock::now());
+        const LogClock::time_point now = LogClock::now();
+        flushStderr(now);
+        flushFile(now);
     }
 };
 
@@ -179,7 +211,7 @@ bool Log::openFile(const std::string& path, bool followLinks) {
         if (s.file) std::fclose(s.file);
         s.file = nullptr;
         s.fileUnflushed = false;
-        s.recentErrors = {}; // what was flushed to the last file says nothing of the next
+        s.filePolicy.forget();
         s.filePath = path;
         s.followLinks = followLinks;
         if (path.empty()) return true;
@@ -234,15 +266,17 @@ void Log::flush() {
 void Log::flushIfDue() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.fileUnflushed) return;
+    if (!s.fileUnflushed && !s.stderrUnflushed) return;
     const LogClock::time_point now = LogClock::now();
-    if (now - s.lastFileFlush >= kFlushEvery) s.flushFile(now);
+    if (s.fileUnflushed && s.filePolicy.due(now)) s.flushFile(now);
+    if (s.stderrUnflushed && s.stderrPolicy.due(now)) s.flushStderr(now);
 }
 
 void Log::flushAfterCrash() {
-    // The crash may have come with the lock held, even on this thread: only the file's own
-    // buffer is written out, which stdio guards by itself.
+    // The crash may have come with the lock held, even on this thread: only the streams' own
+    // buffers are written out, which stdio guards by itself.
     if (std::FILE* f = state().file) std::fflush(f);
+    std::fflush(stderr);
 }
 
 Log::Capture::Capture(bool quiet) : quiet_(quiet) {

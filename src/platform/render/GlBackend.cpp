@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -166,7 +167,13 @@ struct GlBackend::Impl {
     // reading and presenting; without multisampling resolveFbo itself, or the window.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
-    bool toWindow = false; // or straight into the window's buffer (frame buffer 0)
+    bool toWindow = false;   // or straight into the window's buffer (frame buffer 0)
+    bool windowDepth = true; // whether that has a depth buffer
+    // A scene drawn at fewer pixels than the frame, or for a window without depth: its own
+    // target, made at its first draw.
+    int scenePixels = 0, sceneW = 0, sceneH = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    bool sceneCleared = false; // this frame
     bool filteredShadows = false;
     int flushEvery = 0, flushTriangles = 0, batchesAhead = 0;
     int batchDraws = 0;
@@ -176,6 +183,8 @@ struct GlBackend::Impl {
     GLuint white = 0;
     int frameNo = 0;
     bool warmed = false;
+    bool sceneFromSecondFrame = false;
+    bool sceneHeld = false; // this frame's scene was left out
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
     FragmentQueries fragments;
@@ -251,6 +260,49 @@ struct GlBackend::Impl {
     }
 
     GLuint drawFbo() const { return toWindow ? 0 : samples > 1 ? msFbo : resolveFbo; }
+    bool sceneApart() const {
+        return sceneW != width || sceneH != height || (toWindow && !windowDepth);
+    }
+
+    // Where drawScene() draws, bound with its viewport.
+    void bindSceneTarget() {
+        if (!sceneApart()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+            glViewport(0, 0, width, height);
+            return;
+        }
+        if (!sceneFbo) {
+            glGenRenderbuffers(1, &sceneColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneW, sceneH);
+            glGenRenderbuffers(1, &sceneDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW, sceneH);
+            glGenFramebuffers(1, &sceneFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      sceneColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      sceneDepth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glViewport(0, 0, sceneW, sceneH);
+        if (sceneCleared) return;
+        sceneCleared = true;
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // The scene drawn smaller goes to the frame stretched; what follows is drawn at full size.
+    void stretchScene() {
+        if (!sceneApart()) return;
+        ++stats->heavyPasses;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo());
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+        glViewport(0, 0, width, height);
+    }
 
     // A software rasteriser holds every triangle it is sent (half a kilobyte each with the mesh
     // shader's inputs) until its threads have filled it. Drawing outruns them, so without a
@@ -286,7 +338,11 @@ struct GlBackend::Impl {
         glDeleteFramebuffers(1, &resolveFbo);
         glDeleteTextures(1, &resolveColor);
         glDeleteRenderbuffers(1, &resolveDepth);
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
         msFbo = msColor = msDepth = resolveFbo = resolveColor = resolveDepth = 0;
+        sceneFbo = sceneColor = sceneDepth = 0;
     }
 
     void makeTargets(int w, int h) {
@@ -294,6 +350,7 @@ struct GlBackend::Impl {
         width = w;
         height = h;
         deleteTargets();
+        scaledSceneSize(w, h, scenePixels, sceneW, sceneH);
         if (toWindow) return;
         glGenTextures(1, &resolveColor);
         glBindTexture(GL_TEXTURE_2D, resolveColor);
@@ -303,6 +360,7 @@ struct GlBackend::Impl {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor,
                                0);
         if (samples <= 1) {
+            if (sceneApart()) return; // the scene has its own depth
             glGenRenderbuffers(1, &resolveDepth);
             glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -468,6 +526,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     m.flushEvery = std::max(targets.flushEvery, 0);
     m.flushTriangles = std::max(targets.flushTriangles, 0);
     m.batchesAhead = std::max(targets.batchesAhead, 0);
+    m.sceneFromSecondFrame = targets.sceneFromSecondFrame;
     m.meshDefines = m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "";
     m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, m.meshDefines.c_str());
     m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
@@ -478,6 +537,14 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m.samples = std::clamp(maxSamples, 1, std::max(targets.samples, 1));
     m.toWindow = targets.drawToWindow && m.samples == 1;
+    m.scenePixels = m.samples == 1 ? std::max(targets.scenePixels, 0) : 0;
+    if (m.toWindow) {
+        GLint type = GL_NONE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        m.windowDepth = type != GL_NONE;
+    }
     glGenVertexArrays(1, &m.skyVao);
     glGenVertexArrays(1, &m.quadVao);
     glGenBuffers(1, &m.quadVbo);
@@ -594,6 +661,7 @@ void GlBackend::warmUp() {
     if (!impl_ || !drawing_ || impl_->warmed) return;
     Impl& m = *impl_;
     m.warmed = true;
+    m.sceneHeld = false;
     RenderStats kept = stats_;
     double seconds = 0;
     {
@@ -649,12 +717,26 @@ void GlBackend::warmUp() {
               std::to_string(static_cast<int>(seconds * 1000 + 0.5)) + " ms");
 }
 
+bool GlBackend::heldSceneBack() const {
+    return impl_ && impl_->sceneHeld;
+}
+
 int GlBackend::shadowMapSize() const {
     return impl_ ? impl_->shadowSize : 0;
 }
 
 int GlBackend::samples() const {
     return impl_ ? impl_->samples : 0;
+}
+
+void scaledSceneSize(int width, int height, int pixels, int& sceneWidth, int& sceneHeight) {
+    sceneWidth = width;
+    sceneHeight = height;
+    const double all = static_cast<double>(width) * height;
+    if (pixels <= 0 || all <= pixels) return;
+    const double scale = std::sqrt(pixels / all);
+    sceneWidth = std::max(1, static_cast<int>(width * scale));
+    sceneHeight = std::max(1, static_cast<int>(height * scale));
 }
 
 void GlBackend::beginFrame(int width, int height) {
@@ -669,19 +751,28 @@ void GlBackend::beginFrame(int width, int height) {
     glDisable(GL_CULL_FACE);
     m.culling = 0;
     ++m.frameNo;
+    m.sceneHeld = m.sceneFromSecondFrame && m.frameNo == 1;
     if (m.frameNo % 120 == 0) m.collectGarbage();
     m.makeTargets(std::max(width, 1), std::max(height, 1));
+    m.sceneCleared = false;
     glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
     glViewport(0, 0, m.width, m.height);
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | (m.sceneApart() ? 0 : GL_DEPTH_BUFFER_BIT));
 }
 
 void GlBackend::drawScene(const SceneFrame& f) {
     if (!impl_ || !drawing_ || !f.hasCamera) return;
     Timed timed{stats_.sceneSeconds};
     Impl& m = *impl_;
+    if (m.sceneHeld) {
+        // Where the sky meets the ground: the colour most of the scene's picture will have.
+        const Vec3 c = f.fog ? f.fogColor : f.skyHorizon;
+        glClearColor(c.x, c.y, c.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
     m.cullBackFaces(false);
     const Mat4 viewProj = f.projection * f.view;
 
@@ -710,9 +801,8 @@ void GlBackend::drawScene(const SceneFrame& f) {
             ++stats_.shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
-        glViewport(0, 0, m.width, m.height);
     }
+    m.bindSceneTarget();
 
     m.fragments.begin(1);
     ++stats_.heavyPasses;
@@ -813,6 +903,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     if (std::all_of(f.quads.begin(), f.quads.end(), [](auto& b) { return b.vertices.empty(); })) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        m.stretchScene();
         return;
     }
     m.useProgram(m.quad.id);
@@ -833,6 +924,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    m.stretchScene();
 }
 
 void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {

@@ -28,7 +28,20 @@ struct GlTargets {
     // Batches so sent that the rasteriser may still be filling when drawing goes on; at more,
     // drawing waits for the oldest (0: no limit).
     int batchesAhead = 0;
+    // The 3D scene is drawn at no more pixels than this and stretched to the frame; the UI is
+    // drawn at the frame's own size (0: the scene at full size too). Only without
+    // multisampling.
+    int scenePixels = 0;
+    // The first frame shows the overlay alone, on the scene's horizon colour, and the scene
+    // from the second frame on. A software rasteriser compiles each new kind of draw at its
+    // first use, on the thread that draws: the start-up screen's sun map, meshes and sky cost
+    // the first picture 250 ms on a cold shader cache, the overlay alone a third of that.
+    bool sceneFromSecondFrame = false;
 };
+
+// The size a scene of a width x height frame is drawn at with at most `pixels` of them (0: no
+// limit): the frame's shape, scaled down.
+void scaledSceneSize(int width, int height, int pixels, int& sceneWidth, int& sceneHeight);
 
 inline GlTargets glTargetsFor(Quality q) {
     const QualityTier& t = qualityTier(q);
@@ -37,6 +50,7 @@ inline GlTargets glTargetsFor(Quality q) {
     g.shadowSize = t.shadowSize;
     g.filteredShadows = t.filteredShadows;
     g.shadowDepthBits = t.shadowDepthBits;
+    g.scenePixels = t.scenePixels;
     return g;
 }
 
@@ -65,6 +79,9 @@ public:
     // the next frame clears, so that the driver compiles their shaders now rather than at a
     // later scene's first frame. Once; the host calls it after the first picture is shown.
     void warmUp();
+    // Whether the frame being drawn (or the last one) left its scene out (see
+    // GlTargets::sceneFromSecondFrame).
+    bool heldSceneBack() const;
     // Adds time spent elsewhere in the driver for this frame (the window's buffer swap).
     void addPresentSeconds(double s) { stats_.presentSeconds += s; }
     // Frees every GL object while the context is still current; later calls do nothing.

@@ -48,7 +48,7 @@ public:
     // False when overlay batches would be thrown away unseen: the UI then skips its batching
     // and text layout, which is most of a headless frame.
     virtual bool drawsOverlay() const { return true; }
-    // The same for the scene: false, no draw list is made (camera and lamps still are).
+    // The same for the scene: false, only the camera is set up (no lamps, no draw list).
     virtual bool drawsScene() const { return true; }
     // Texels along each side of the sun's shadow map: the render module snaps the shadow's
     // centre to whole texels of it so shadow edges do not crawl as the camera moves.

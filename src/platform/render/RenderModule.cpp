@@ -179,10 +179,11 @@ void RenderModule::setupCamera(Engine& engine, Vec2 screen) {
     frame_.sunViewProjection = glm::orthoLH_NO(-r, r, -r, r, 1.0f, 200.0f) * lv;
 }
 
-void RenderModule::collectLights() {
+void RenderModule::collectLights(bool drawn) {
     frame_.hasSun = false;
     frame_.sunShadows = false;
     frame_.lamps.clear();
+    if (!drawn) return;
     std::vector<std::pair<float, LampData>> lamps;
     for (Light* l : lights.items()) {
         if (l->intensity <= 0) continue;
@@ -485,17 +486,25 @@ void RenderModule::collectQuads() {
     }
 }
 
+namespace {
+
+const Environment* activeEnvironment(const Engine& engine) {
+    for (const auto& o : engine.objects())
+        if (o && o->activeInHierarchy())
+            if (auto* e = o->getComponent<Environment>(); e && e->enabled()) return e;
+    return nullptr;
+}
+
+} // namespace
+
 void RenderModule::draw(Engine& engine) {
     const Vec2 screen = engine.screenSize();
     backend_->beginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    Environment* env = nullptr;
-    for (const auto& o : engine.objects())
-        if (o && o->activeInHierarchy())
-            if (auto* e = o->getComponent<Environment>(); e && e->enabled()) {
-                env = e;
-                break;
-            }
-    if (env) {
+    // Undrawn frames (a headless run) keep only the camera, for the world's screen positions:
+    // finding the environment and placing every lamp walk the whole scene each frame, which
+    // was an eighth of a headless ride through a level of street lamps.
+    const bool drawn = backend_->drawsScene();
+    if (const Environment* env = drawn ? activeEnvironment(engine) : nullptr) {
         frame_.skyTop = rgb(env->skyTop);
         frame_.skyHorizon = rgb(env->skyHorizon);
         frame_.ground = rgb(env->ground);
@@ -505,9 +514,9 @@ void RenderModule::draw(Engine& engine) {
         frame_.fogStart = env->fogStart;
         frame_.fogEnd = std::max(env->fogEnd, env->fogStart + 0.01f);
     }
-    collectLights();
+    collectLights(drawn);
     setupCamera(engine, screen);
-    if (frame_.hasCamera && backend_->drawsScene()) {
+    if (frame_.hasCamera && drawn) {
         collectMeshes();
         collectQuads();
     } else {

@@ -75,7 +75,7 @@ public:
 
 private:
     void setupCamera(Engine& engine, Vec2 screen);
-    void collectLights();
+    void collectLights(bool drawn);
     void collectMeshes();
     // Moves the small opaque meshes listed so far into one draw per look (gathered_).
     void gatherSmallMeshes();

@@ -219,11 +219,14 @@ float signedArea(const std::vector<Vec2>& o) {
     return a * 0.5f;
 }
 
-bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+// On an edge counts: a notch's corner lying on an ear's diagonal means the ear would cover
+// the notch. A point on a corner itself (a repeated vertex) does not.
+bool inOrOnTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     auto s = [](Vec2 u, Vec2 v, Vec2 w) {
         return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
     };
-    return s(a, b, p) > 0 && s(b, c, p) > 0 && s(c, a, p) > 0;
+    if (p == a || p == b || p == c) return false;
+    return s(a, b, p) >= 0 && s(b, c, p) >= 0 && s(c, a, p) >= 0;
 }
 
 // Ear clipping of a counter-clockwise polygon; returns index triples.
@@ -241,7 +244,7 @@ std::vector<int> triangulate(const std::vector<Vec2>& o) {
             if ((pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x) <= 0) continue;
             bool empty = true;
             for (int k : idx)
-                if (k != a && k != b && k != c && insideTriangle(o[k], pa, pb, pc)) empty = false;
+                if (k != a && k != b && k != c && inOrOnTriangle(o[k], pa, pb, pc)) empty = false;
             if (!empty) continue;
             out.insert(out.end(), {a, b, c});
             idx.erase(idx.begin() + static_cast<long>(i));

@@ -7,6 +7,7 @@
 #include "platform/render/Texture.h"
 #include "support/GlDriver.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -390,6 +391,63 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
     gl.shutdown();
 }
 
+// A window's first picture is its overlay on the horizon's colour (fog's where there is fog),
+// the scene from the second frame on; a back end not asked to hold the scene back draws it at
+// once. The overlay is drawn in every frame.
+TEST(GlBackend, FirstFrameCanLeaveTheSceneForTheNext) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material red;
+    red.color = {1, 0, 0, 1};
+    red.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*mesh, red, {0, 0, 3})); // covers the centre
+    frame.skyHorizon = {0, 0, 1};
+    frame.fogColor = {0, 1, 0};
+    Texture white(1, 1);
+    white.setPixel(0, 0, 0xffffffffu);
+    platform::QuadBatch corner = wholeFrame(&white, 4); // the top-left 4x4 pixels
+    enum Shows { Scene, Horizon, Fog };
+    struct Case {
+        bool held, fog;
+        Shows first, second;
+    } cases[] = {
+        {true, false, Horizon, Scene},
+        {true, true, Fog, Scene},
+        {false, false, Scene, Scene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held ? "held back" : "drawn at once") + (c.fog ? ", fog" : ""));
+        platform::GlTargets targets;
+        targets.samples = 1;
+        targets.sceneFromSecondFrame = c.held;
+        std::string error;
+        auto gl = platform::GlBackend::create(false, targets, error);
+        ASSERT_TRUE(gl) << error;
+        frame.fog = c.fog;
+        for (Shows expected : {c.first, c.second}) {
+            gl->beginFrame(32, 32);
+            EXPECT_EQ(gl->heldSceneBack(), expected != Scene);
+            gl->drawScene(frame);
+            gl->drawOverlay({corner});
+            std::vector<uint8_t> px;
+            int w = 0, h = 0;
+            ASSERT_TRUE(gl->readPixels(px, w, h));
+            auto rgb = [&](int x, int y) {
+                const uint8_t* p = &px[(y * 32 + x) * 4];
+                return std::array<int, 3>{p[0], p[1], p[2]};
+            };
+            const std::array<int, 3> want = expected == Scene     ? std::array{255, 0, 0}
+                                            : expected == Horizon ? std::array{0, 0, 255}
+                                                                  : std::array{0, 255, 0};
+            EXPECT_EQ(rgb(16, 16), want);
+            EXPECT_EQ(rgb(1, 1), (std::array{255, 255, 255}));
+        }
+        gl->shutdown();
+    }
+}
+
 // Frames with lit lamps are drawn with a program of their own and frames without them with one
 // that leaves the lamps' code out: a lamp lights the box in front of it whichever came before,
 // and a frame after it without lamps is dark again.
@@ -672,6 +730,124 @@ TEST(GlBackend, AMeshEditedAfterDrawingIsSentAgain) {
     EXPECT_LT(blue[0], 50);
     EXPECT_GT(blue[2], 200);
     gl.shutdown();
+}
+
+} // namespace
+
+namespace {
+
+// However large the screen, the scene is drawn at no more pixels than asked, in the frame's
+// shape, and a frame that has no more keeps all of its own.
+TEST(GlBackend, SceneSizeKeepsWithinItsPixelsAndTheFrameShape) {
+    constexpr int k720p = 1280 * 720;
+    struct Case {
+        int w, h, pixels, sceneW, sceneH;
+    } cases[] = {
+        {1280, 720, k720p, 1280, 720},                                  // as many: the whole frame
+        {640, 360, k720p, 640, 360},                                    // fewer
+        {2400, 1080, 0, 2400, 1080},                                    // no limit
+        {2400, 1080, k720p, 1431, 643}, {1080, 2400, k720p, 643, 1431}, // upright
+        {1920, 1080, k720p, 1280, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        int w = 0, h = 0;
+        platform::scaledSceneSize(c.w, c.h, c.pixels, w, h);
+        EXPECT_EQ(w, c.sceneW);
+        EXPECT_EQ(h, c.sceneH);
+    }
+}
+
+// The red pixels of a frame drawn with the scene at `scenePixels` at most: a red box over the
+// sky, and a red overlay line one pixel wide at x = 5.
+std::vector<bool> redPixels(int scenePixels) {
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xff0000ffu);
+    platform::Material material;
+    material.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
+    platform::QuadBatch line;
+    const uint32_t red = 0xff0000ffu;
+    const platform::QuadVertex tl{{5, 0, 0}, {0, 0}, red}, tr{{6, 0, 0}, {0, 0}, red},
+        bl{{5, 32, 0}, {0, 0}, red}, br{{6, 32, 0}, {0, 0}, red};
+    line.vertices = {tl, tr, br, tl, br, bl};
+    platform::GlTargets targets = platform::glTargetsFor(platform::Quality::Low);
+    targets.scenePixels = scenePixels;
+    std::string error;
+    auto gl = platform::GlBackend::create(false, targets, error);
+    EXPECT_NE(gl, nullptr) << error;
+    std::vector<bool> reds;
+    if (!gl) return reds;
+    gl->beginFrame(32, 32);
+    gl->drawScene(frame);
+    gl->drawOverlay({line});
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(gl->readPixels(px, w, h));
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        reds.push_back(px[i] > 150 && px[i + 1] < 80 && px[i + 2] < 80);
+    gl->shutdown();
+    return reds;
+}
+
+// A scene drawn at a quarter of the frame's pixels is stretched over all of it, and the UI
+// drawn over it keeps every pixel of its own.
+TEST(GlBackend, SceneDrawnSmallerIsStretchedUnderASharpOverlay) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    const std::vector<bool> full = redPixels(0), quarter = redPixels(16 * 16);
+    ASSERT_EQ(full.size(), 32u * 32u);
+    ASSERT_EQ(quarter.size(), full.size());
+    auto at = [](const std::vector<bool>& px, int x, int y) { return px[y * 32 + x]; };
+    int boxFull = 0, boxQuarter = 0, differ = 0;
+    for (int y = 0; y < 32; ++y) {
+        EXPECT_TRUE(at(quarter, 5, y)) << "the line, row " << y;
+        for (int x : {4, 6})
+            if (!at(full, x, y)) EXPECT_FALSE(at(quarter, x, y)) << x << "," << y;
+        for (int x = 8; x < 32; ++x) {
+            boxFull += at(full, x, y);
+            boxQuarter += at(quarter, x, y);
+            differ += at(full, x, y) != at(quarter, x, y);
+        }
+    }
+    // The same box, its edges on coarser steps.
+    EXPECT_TRUE(at(quarter, 16, 16));
+    EXPECT_NEAR(boxQuarter, boxFull, boxFull / 5);
+    EXPECT_GT(differ, 0);
+}
+
+// A window without a depth buffer (one the low tier would not draw its 3D into) still shows
+// the nearer of two boxes, though the farther is drawn after it.
+TEST(GlBackend, WindowWithoutDepthStillHidesWhatIsBehind) {
+    Offscreen off(1000); // more pixels than the low tier draws its 3D at: asked for no depth
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    GLint type = GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE) GTEST_SKIP() << "the driver gave the window a depth buffer anyway";
+    auto nearBox = platform::shapes::box({1, 1, 1}, 0xff0000ffu);
+    auto farBox = platform::shapes::box({4, 4, 1}, 0x00ff00ffu);
+    platform::Material material;
+    material.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*nearBox, material, {0, 0, 3}));
+    frame.opaque.push_back(wholeMeshAt(*farBox, material, {0, 0, 6}));
+    platform::GlTargets targets = platform::glTargetsFor(platform::Quality::Low);
+    targets.drawToWindow = true;
+    targets.scenePixels = 0; // the scene at the frame's size: only the depth is missing
+    std::string error;
+    auto gl = platform::GlBackend::create(false, targets, error);
+    ASSERT_NE(gl, nullptr) << error;
+    gl->beginFrame(32, 32);
+    gl->drawScene(frame);
+    glFinish();
+    uint8_t px[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_GT(px[0], 200);
+    EXPECT_LT(px[1], 50);
+    gl->shutdown();
 }
 
 } // namespace

@@ -38,8 +38,10 @@ TEST(RenderModule, LampsBeyondEightAndSwitchedOffOnesAreLeftOut) {
                 R"(, 0, 0], "components": [{"type": "Light", "range": 2}]})";
     ASSERT_EQ(world.loadSceneJson(R"({"objects": [)" + objs + "]}"), "");
     world.find("L0")->getComponent<platform::Light>()->setEnabled(false);
+    auto* r = world.engine().module<platform::RenderModule>();
+    static_cast<platform::NullBackend&>(r->backend()).keepFrames = true;
     world.step();
-    const auto& lamps = world.engine().module<platform::RenderModule>()->lastFrame().lamps;
+    const auto& lamps = r->lastFrame().lamps;
     ASSERT_EQ(lamps.size(), 8u);
     for (const auto& l : lamps)
         EXPECT_GT(l.position.x, 0.5f); // L0 (at x 0) is off

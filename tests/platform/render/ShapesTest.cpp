@@ -75,6 +75,52 @@ TEST(ShapeLibrary, ExtrudedOutlineOfEitherWindingHasOutwardSides) {
     }
 }
 
+// A cap is the outline's area cut into triangles inside it: none pokes out past a notch, none
+// lies over another. A notch's corner on an ear's diagonal once let the ear through.
+TEST(ShapeLibrary, ExtrudedCapsCoverTheOutlineAndNothingElse) {
+    using platform::Vec2;
+    auto inside = [](Vec2 p, const std::vector<Vec2>& o) { // crossing count
+        bool in = false;
+        for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+            if ((o[i].y > p.y) != (o[j].y > p.y) &&
+                p.x < (o[j].x - o[i].x) * (p.y - o[i].y) / (o[j].y - o[i].y) + o[i].x)
+                in = !in;
+        return in;
+    };
+    auto area = [](const std::vector<Vec2>& o) {
+        float a = 0;
+        for (size_t i = 0; i < o.size(); ++i)
+            a += o[i].x * o[(i + 1) % o.size()].y - o[(i + 1) % o.size()].x * o[i].y;
+        return std::abs(a) * 0.5f;
+    };
+    const struct {
+        const char* what;
+        std::vector<Vec2> outline;
+    } cases[] = {
+        {"L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
+        {"U", {{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
+        {"arrow", {{0, 0.4f}, {1, 0.4f}, {1, 0}, {2, 0.5f}, {1, 1}, {1, 0.6f}, {0, 0.6f}}},
+        {"comb", {{0, 0}, {4, 0}, {4, 2}, {3, 2}, {3, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}},
+        {"pentagon", {{0, 0}, {2, 0}, {2.5f, 1.5f}, {1, 2.5f}, {-0.5f, 1.5f}}},
+    };
+    for (const auto& c : cases) {
+        auto m = shapes::extrude(c.outline, 1);
+        float covered = 0;
+        for (size_t i = 0; i + 2 < m->vertices.size(); i += 3) {
+            const Vec3 a = m->vertices[i].position, b = m->vertices[i + 1].position,
+                       d = m->vertices[i + 2].position;
+            if (a.z != -0.5f || b.z != -0.5f || d.z != -0.5f) continue; // the back cap
+            const float t = 0.5f * std::abs((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x));
+            EXPECT_GT(t, 1e-6f) << c.what << ": a triangle of no area";
+            covered += t;
+            const Vec3 centre = (a + b + d) / 3.0f;
+            EXPECT_TRUE(inside({centre.x, centre.y}, c.outline))
+                << c.what << ": triangle " << i / 3 << " lies outside the outline";
+        }
+        EXPECT_NEAR(covered, area(c.outline), 1e-4f) << c.what;
+    }
+}
+
 // Back faces are skipped only where a mesh encloses a volume; anything with a hole, a flap or a
 // face turned inward keeps both sides.
 TEST(ShapeLibrary, ClosedShapesAreToldFromOpenOnes) {
