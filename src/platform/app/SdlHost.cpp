@@ -73,13 +73,18 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     flags |= offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     // Desktop OpenGL first, OpenGL ES when that fails; --gles asks for OpenGL ES alone.
     bool gles = false;
+    // Only a window the low tier draws its 3D straight into needs a depth buffer: on a larger
+    // one low draws the 3D into a smaller buffer of its own, medium and high into multisampled
+    // ones, and the window's depth would be memory nothing reads (10 MB at 2400x1080).
+    const bool windowDepth =
+        static_cast<long>(o.width) * o.height <= qualityTier(Quality::Low).scenePixels;
     for (int attempt = o.gles ? 1 : 0; attempt < 2 && !m.context; ++attempt) {
         gles = attempt == 1;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         if (!m.window)
             m.window = SDL_CreateWindow(o.identity.title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/LampGrid.h"
 #include "platform/render/Shapes.h"
 
 #include <epoxy/gl.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -157,12 +159,21 @@ struct GlBackend::Impl {
     std::string meshDefines; // what both mesh programs are built with
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint lampGridTex = 0;
+    std::vector<LampData> gridLamps; // the lamps lampGridTex was made for
+    LampGrid lampGrid;
     int shadowSize = 2048;
     // Frames are drawn into drawFbo(): the multisampled buffer, resolved into resolveFbo for
     // reading and presenting; without multisampling resolveFbo itself, or the window.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
-    bool toWindow = false; // or straight into the window's buffer (frame buffer 0)
+    bool toWindow = false;   // or straight into the window's buffer (frame buffer 0)
+    bool windowDepth = true; // whether that has a depth buffer
+    // A scene drawn at fewer pixels than the frame, or for a window without depth: its own
+    // target, made at its first draw.
+    int scenePixels = 0, sceneW = 0, sceneH = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    bool sceneCleared = false; // this frame
     bool filteredShadows = false;
     int flushEvery = 0, flushTriangles = 0, batchesAhead = 0;
     int batchDraws = 0;
@@ -227,7 +238,71 @@ struct GlBackend::Impl {
         ++stats->textureBinds;
     }
 
+    // The grid of which lamps reach where, for these lamps, on unit 2; made again only when
+    // they change (a lamp on something moving changes it every frame: a few hundred cells).
+    void useLampGrid(Program& p, const std::vector<LampData>& lamps) {
+        auto same = [](const LampData& a, const LampData& b) {
+            return a.position == b.position && a.range == b.range;
+        };
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, lampGridTex);
+        ++stats->textureBinds;
+        if (!std::equal(lamps.begin(), lamps.end(), gridLamps.begin(), gridLamps.end(), same)) {
+            gridLamps = lamps;
+            lampGrid = platform::lampGrid(lamps);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, lampGrid.columns,
+                         lampGrid.rows * LampGrid::kTexelsPerCell, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         lampGrid.texels.data());
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(p.at("uLampGrid"), 2);
+        glUniform3f(p.at("uLampCells"), lampGrid.origin.x, lampGrid.origin.y, 1 / lampGrid.cell);
+    }
+
     GLuint drawFbo() const { return toWindow ? 0 : samples > 1 ? msFbo : resolveFbo; }
+    bool sceneApart() const {
+        return sceneW != width || sceneH != height || (toWindow && !windowDepth);
+    }
+
+    // Where drawScene() draws, bound with its viewport.
+    void bindSceneTarget() {
+        if (!sceneApart()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+            glViewport(0, 0, width, height);
+            return;
+        }
+        if (!sceneFbo) {
+            glGenRenderbuffers(1, &sceneColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneW, sceneH);
+            glGenRenderbuffers(1, &sceneDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW, sceneH);
+            glGenFramebuffers(1, &sceneFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      sceneColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      sceneDepth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glViewport(0, 0, sceneW, sceneH);
+        if (sceneCleared) return;
+        sceneCleared = true;
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // The scene drawn smaller goes to the frame stretched; what follows is drawn at full size.
+    void stretchScene() {
+        if (!sceneApart()) return;
+        ++stats->heavyPasses;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo());
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+        glViewport(0, 0, width, height);
+    }
 
     // A software rasteriser holds every triangle it is sent (half a kilobyte each with the mesh
     // shader's inputs) until its threads have filled it. Drawing outruns them, so without a
@@ -263,7 +338,11 @@ struct GlBackend::Impl {
         glDeleteFramebuffers(1, &resolveFbo);
         glDeleteTextures(1, &resolveColor);
         glDeleteRenderbuffers(1, &resolveDepth);
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
         msFbo = msColor = msDepth = resolveFbo = resolveColor = resolveDepth = 0;
+        sceneFbo = sceneColor = sceneDepth = 0;
     }
 
     void makeTargets(int w, int h) {
@@ -271,6 +350,7 @@ struct GlBackend::Impl {
         width = w;
         height = h;
         deleteTargets();
+        scaledSceneSize(w, h, scenePixels, sceneW, sceneH);
         if (toWindow) return;
         glGenTextures(1, &resolveColor);
         glBindTexture(GL_TEXTURE_2D, resolveColor);
@@ -280,6 +360,7 @@ struct GlBackend::Impl {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor,
                                0);
         if (samples <= 1) {
+            if (sceneApart()) return; // the scene has its own depth
             glGenRenderbuffers(1, &resolveDepth);
             glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -456,6 +537,14 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m.samples = std::clamp(maxSamples, 1, std::max(targets.samples, 1));
     m.toWindow = targets.drawToWindow && m.samples == 1;
+    m.scenePixels = m.samples == 1 ? std::max(targets.scenePixels, 0) : 0;
+    if (m.toWindow) {
+        GLint type = GL_NONE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        m.windowDepth = type != GL_NONE;
+    }
     glGenVertexArrays(1, &m.skyVao);
     glGenVertexArrays(1, &m.quadVao);
     glGenBuffers(1, &m.quadVbo);
@@ -475,6 +564,11 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     m.texture0 = m.white;
     const uint32_t px = 0xffffffffu;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &m.lampGridTex);
+    glBindTexture(GL_TEXTURE_2D, m.lampGridTex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -530,6 +624,7 @@ void GlBackend::shutdown() {
     glDeleteBuffers(1, &m.quadVbo);
     glDeleteTextures(1, &m.white);
     glDeleteTextures(1, &m.shadowTex);
+    glDeleteTextures(1, &m.lampGridTex);
     glDeleteFramebuffers(1, &m.shadowFbo);
     m.deleteTargets();
     impl_.reset();
@@ -634,6 +729,16 @@ int GlBackend::samples() const {
     return impl_ ? impl_->samples : 0;
 }
 
+void scaledSceneSize(int width, int height, int pixels, int& sceneWidth, int& sceneHeight) {
+    sceneWidth = width;
+    sceneHeight = height;
+    const double all = static_cast<double>(width) * height;
+    if (pixels <= 0 || all <= pixels) return;
+    const double scale = std::sqrt(pixels / all);
+    sceneWidth = std::max(1, static_cast<int>(width * scale));
+    sceneHeight = std::max(1, static_cast<int>(height * scale));
+}
+
 void GlBackend::beginFrame(int width, int height) {
     stats_ = RenderStats{};
     if (!impl_ || !drawing_) return;
@@ -649,11 +754,12 @@ void GlBackend::beginFrame(int width, int height) {
     m.sceneHeld = m.sceneFromSecondFrame && m.frameNo == 1;
     if (m.frameNo % 120 == 0) m.collectGarbage();
     m.makeTargets(std::max(width, 1), std::max(height, 1));
+    m.sceneCleared = false;
     glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
     glViewport(0, 0, m.width, m.height);
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | (m.sceneApart() ? 0 : GL_DEPTH_BUFFER_BIT));
 }
 
 void GlBackend::drawScene(const SceneFrame& f) {
@@ -695,9 +801,8 @@ void GlBackend::drawScene(const SceneFrame& f) {
             ++stats_.shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
-        glViewport(0, 0, m.width, m.height);
     }
+    m.bindSceneTarget();
 
     m.fragments.begin(1);
     ++stats_.heavyPasses;
@@ -720,7 +825,10 @@ void GlBackend::drawScene(const SceneFrame& f) {
     glUniform3fv(p.at("uGround"), 1, glm::value_ptr(f.ground));
     glUniform1f(p.at("uAmbient"), f.ambient);
     const int lampsDrawn = &p == &m.meshLamps ? lamps : 0; // none when that program failed
-    if (lampsDrawn) glUniform1i(p.at("uLampCount"), lampsDrawn);
+    if (lampsDrawn) {
+        glUniform1i(p.at("uLampCount"), lampsDrawn);
+        m.useLampGrid(p, std::vector<LampData>(f.lamps.begin(), f.lamps.begin() + lampsDrawn));
+    }
     for (int i = 0; i < lampsDrawn; ++i) {
         const LampData& l = f.lamps[i];
         const std::string k = "[" + std::to_string(i) + "]";
@@ -795,6 +903,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     if (std::all_of(f.quads.begin(), f.quads.end(), [](auto& b) { return b.vertices.empty(); })) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        m.stretchScene();
         return;
     }
     m.useProgram(m.quad.id);
@@ -815,6 +924,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    m.stretchScene();
 }
 
 void GlBackend::drawOverlay(const std::vector<QuadBatch>& batches) {

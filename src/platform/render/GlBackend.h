@@ -28,12 +28,20 @@ struct GlTargets {
     // Batches so sent that the rasteriser may still be filling when drawing goes on; at more,
     // drawing waits for the oldest (0: no limit).
     int batchesAhead = 0;
+    // The 3D scene is drawn at no more pixels than this and stretched to the frame; the UI is
+    // drawn at the frame's own size (0: the scene at full size too). Only without
+    // multisampling.
+    int scenePixels = 0;
     // The first frame shows the overlay alone, on the scene's horizon colour, and the scene
     // from the second frame on. A software rasteriser compiles each new kind of draw at its
     // first use, on the thread that draws: the start-up screen's sun map, meshes and sky cost
     // the first picture 250 ms on a cold shader cache, the overlay alone a third of that.
     bool sceneFromSecondFrame = false;
 };
+
+// The size a scene of a width x height frame is drawn at with at most `pixels` of them (0: no
+// limit): the frame's shape, scaled down.
+void scaledSceneSize(int width, int height, int pixels, int& sceneWidth, int& sceneHeight);
 
 inline GlTargets glTargetsFor(Quality q) {
     const QualityTier& t = qualityTier(q);
@@ -42,6 +50,7 @@ inline GlTargets glTargetsFor(Quality q) {
     g.shadowSize = t.shadowSize;
     g.filteredShadows = t.filteredShadows;
     g.shadowDepthBits = t.shadowDepthBits;
+    g.scenePixels = t.scenePixels;
     return g;
 }
 

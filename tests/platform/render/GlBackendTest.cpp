@@ -7,6 +7,7 @@
 #include "platform/render/Texture.h"
 #include "support/GlDriver.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -485,6 +486,71 @@ TEST(GlBackend, LampsLightTheSceneInFramesThatHaveThem) {
     gl.shutdown();
 }
 
+// Each pixel's shading visits only the lamps listed for its square of ground. A lamp's pool is
+// whole on every side of it, however the squares fall (a lamp missing from a square's list
+// would leave part of it dark), and eight lamps reaching one point, a cell's whole list, add up
+// to eight times one of them.
+TEST(GlBackend, EveryLampLightsAllItReachesAndNothingBeyond) {
+    constexpr int kSize = 128;
+    Offscreen off(kSize);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    using platform::Vec3;
+    auto ground = platform::shapes::plane({40, 40}, 1, 0xffffffffu);
+    platform::Material material;
+    platform::SceneFrame frame;
+    frame.hasCamera = true;
+    frame.eye = {0, 7, -3};
+    frame.view = glm::lookAtLH(frame.eye, Vec3(0, 0, 8), Vec3(0, 1, 0));
+    frame.projection = glm::perspectiveLH_NO(1.2f, 1.0f, 0.3f, 100.0f);
+    frame.ambient = 0; // no sun and no sky light: only the lamps light the ground
+    frame.opaque.push_back(wholeMeshAt(*ground, material, {0, 0, 8}));
+    // The red of the pixel showing the ground at (x, z) with these lamps lit.
+    auto redAt = [&](const std::vector<platform::LampData>& lamps, float x, float z) {
+        frame.lamps = lamps;
+        gl.beginFrame(kSize, kSize);
+        gl.drawScene(frame);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        const platform::Vec4 clip = frame.projection * frame.view * platform::Vec4(x, 0, z, 1);
+        const int col = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kSize);
+        const int row = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kSize);
+        EXPECT_TRUE(col >= 0 && col < kSize && row >= 0 && row < kSize) << x << "," << z;
+        return static_cast<int>(
+            px[(std::clamp(row, 0, kSize - 1) * kSize + std::clamp(col, 0, kSize - 1)) * 4]);
+    };
+    auto lampAt = [](Vec3 at, float range, float brightness) {
+        platform::LampData l;
+        l.position = at;
+        l.range = range;
+        l.color = Vec3(brightness);
+        return l;
+    };
+
+    // Off the middle of any square: its pool spreads over several.
+    const platform::LampData lamp = lampAt({2.3f, 1, 7.1f}, 6, 2);
+    const std::pair<float, float> around[] = {{2.5f, 0},  {-2.5f, 0},   {0, 2.5f},
+                                              {0, -2.5f}, {1.8f, 1.8f}, {-1.8f, -1.8f}};
+    for (auto [dx, dz] : around)
+        EXPECT_GT(redAt({lamp}, lamp.position.x + dx, lamp.position.z + dz), 25) << dx << "," << dz;
+    EXPECT_LT(redAt({lamp}, lamp.position.x - 6.5f, lamp.position.z), 3);
+    EXPECT_LT(redAt({lamp}, lamp.position.x, lamp.position.z - 6.5f), 3);
+
+    // Eight round one point, a metre from it, each brighter than the last: the point gets
+    // 1 + 2 + ... + 8 = 36 times the first's light, 4.5 times the last's.
+    const Vec3 spot(-2, 0, 9);
+    std::vector<platform::LampData> eight;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        eight.push_back(lampAt(spot + Vec3(std::cos(a), 1, std::sin(a)), 4, 0.04f * (i + 1)));
+    }
+    const int last = redAt({eight[7]}, spot.x, spot.z), all = redAt(eight, spot.x, spot.z);
+    EXPECT_GT(last, 15);
+    EXPECT_NEAR(all, 4.5 * last, 6);
+    gl.shutdown();
+}
+
 } // namespace
 
 namespace {
@@ -664,6 +730,124 @@ TEST(GlBackend, AMeshEditedAfterDrawingIsSentAgain) {
     EXPECT_LT(blue[0], 50);
     EXPECT_GT(blue[2], 200);
     gl.shutdown();
+}
+
+} // namespace
+
+namespace {
+
+// However large the screen, the scene is drawn at no more pixels than asked, in the frame's
+// shape, and a frame that has no more keeps all of its own.
+TEST(GlBackend, SceneSizeKeepsWithinItsPixelsAndTheFrameShape) {
+    constexpr int k720p = 1280 * 720;
+    struct Case {
+        int w, h, pixels, sceneW, sceneH;
+    } cases[] = {
+        {1280, 720, k720p, 1280, 720},                                  // as many: the whole frame
+        {640, 360, k720p, 640, 360},                                    // fewer
+        {2400, 1080, 0, 2400, 1080},                                    // no limit
+        {2400, 1080, k720p, 1431, 643}, {1080, 2400, k720p, 643, 1431}, // upright
+        {1920, 1080, k720p, 1280, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        int w = 0, h = 0;
+        platform::scaledSceneSize(c.w, c.h, c.pixels, w, h);
+        EXPECT_EQ(w, c.sceneW);
+        EXPECT_EQ(h, c.sceneH);
+    }
+}
+
+// The red pixels of a frame drawn with the scene at `scenePixels` at most: a red box over the
+// sky, and a red overlay line one pixel wide at x = 5.
+std::vector<bool> redPixels(int scenePixels) {
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xff0000ffu);
+    platform::Material material;
+    material.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
+    platform::QuadBatch line;
+    const uint32_t red = 0xff0000ffu;
+    const platform::QuadVertex tl{{5, 0, 0}, {0, 0}, red}, tr{{6, 0, 0}, {0, 0}, red},
+        bl{{5, 32, 0}, {0, 0}, red}, br{{6, 32, 0}, {0, 0}, red};
+    line.vertices = {tl, tr, br, tl, br, bl};
+    platform::GlTargets targets = platform::glTargetsFor(platform::Quality::Low);
+    targets.scenePixels = scenePixels;
+    std::string error;
+    auto gl = platform::GlBackend::create(false, targets, error);
+    EXPECT_NE(gl, nullptr) << error;
+    std::vector<bool> reds;
+    if (!gl) return reds;
+    gl->beginFrame(32, 32);
+    gl->drawScene(frame);
+    gl->drawOverlay({line});
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(gl->readPixels(px, w, h));
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        reds.push_back(px[i] > 150 && px[i + 1] < 80 && px[i + 2] < 80);
+    gl->shutdown();
+    return reds;
+}
+
+// A scene drawn at a quarter of the frame's pixels is stretched over all of it, and the UI
+// drawn over it keeps every pixel of its own.
+TEST(GlBackend, SceneDrawnSmallerIsStretchedUnderASharpOverlay) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    const std::vector<bool> full = redPixels(0), quarter = redPixels(16 * 16);
+    ASSERT_EQ(full.size(), 32u * 32u);
+    ASSERT_EQ(quarter.size(), full.size());
+    auto at = [](const std::vector<bool>& px, int x, int y) { return px[y * 32 + x]; };
+    int boxFull = 0, boxQuarter = 0, differ = 0;
+    for (int y = 0; y < 32; ++y) {
+        EXPECT_TRUE(at(quarter, 5, y)) << "the line, row " << y;
+        for (int x : {4, 6})
+            if (!at(full, x, y)) EXPECT_FALSE(at(quarter, x, y)) << x << "," << y;
+        for (int x = 8; x < 32; ++x) {
+            boxFull += at(full, x, y);
+            boxQuarter += at(quarter, x, y);
+            differ += at(full, x, y) != at(quarter, x, y);
+        }
+    }
+    // The same box, its edges on coarser steps.
+    EXPECT_TRUE(at(quarter, 16, 16));
+    EXPECT_NEAR(boxQuarter, boxFull, boxFull / 5);
+    EXPECT_GT(differ, 0);
+}
+
+// A window without a depth buffer (one the low tier would not draw its 3D into) still shows
+// the nearer of two boxes, though the farther is drawn after it.
+TEST(GlBackend, WindowWithoutDepthStillHidesWhatIsBehind) {
+    Offscreen off(1000); // more pixels than the low tier draws its 3D at: asked for no depth
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    GLint type = GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE) GTEST_SKIP() << "the driver gave the window a depth buffer anyway";
+    auto nearBox = platform::shapes::box({1, 1, 1}, 0xff0000ffu);
+    auto farBox = platform::shapes::box({4, 4, 1}, 0x00ff00ffu);
+    platform::Material material;
+    material.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*nearBox, material, {0, 0, 3}));
+    frame.opaque.push_back(wholeMeshAt(*farBox, material, {0, 0, 6}));
+    platform::GlTargets targets = platform::glTargetsFor(platform::Quality::Low);
+    targets.drawToWindow = true;
+    targets.scenePixels = 0; // the scene at the frame's size: only the depth is missing
+    std::string error;
+    auto gl = platform::GlBackend::create(false, targets, error);
+    ASSERT_NE(gl, nullptr) << error;
+    gl->beginFrame(32, 32);
+    gl->drawScene(frame);
+    glFinish();
+    uint8_t px[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_GT(px[0], 200);
+    EXPECT_LT(px[1], 50);
+    gl->shutdown();
 }
 
 } // namespace
