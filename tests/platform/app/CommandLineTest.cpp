@@ -161,10 +161,9 @@ TEST(CommandLine, SceneSwitchesNameASceneAndATime) {
         const char* scene; // nullptr: refused
     };
     const Case cases[] = {
-        {"Level7@3", 3, "Level7"},       {"Menu@0", 0, "Menu"},
-        {"a@b@1.5", 1.5, "a@b"},         {"Level7", 0, nullptr},
-        {"@3", 0, nullptr},              {"Level7@", 0, nullptr},
-        {"Level7@-1", 0, nullptr},       {"Level7@soon", 0, nullptr},
+        {"Level7@3", 3, "Level7"}, {"Menu@0", 0, "Menu"},       {"a@b@1.5", 1.5, "a@b"},
+        {"Level7", 0, nullptr},    {"@3", 0, nullptr},          {"Level7@", 0, nullptr},
+        {"Level7@-1", 0, nullptr}, {"Level7@soon", 0, nullptr},
     };
     for (const Case& c : cases) {
         AppOptions o;

@@ -221,9 +221,9 @@ TEST(SceneSwitches, AskedForScenesComeAtTheirTimesAndTheirFirstFramesAreTimed) {
     for (const char* s : {"A", "B", "C"})
         writeFile(assets + "/scenes/" + s + ".json", R"({"objects": []})");
     // Frames of 0.1 s: frame 3 begins at 0.3 s and frame 6 at 0.6 s.
-    const GameRun r = runGame(dir, {"--assets", assets, "--frames", "8", "--frame-time", "0.1",
-                                    "--switch-to", "C@0.6", "--switch-to", "Nowhere@0.2",
-                                    "--switch-to", "B@0.3"});
+    const GameRun r =
+        runGame(dir, {"--assets", assets, "--frames", "8", "--frame-time", "0.1", "--switch-to",
+                      "C@0.6", "--switch-to", "Nowhere@0.2", "--switch-to", "B@0.3"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string log = slurp(dir.file("game.log"));
     const char* inOrder[] = {"scene 'A' loaded", "scene 'Nowhere' is not in the scene list",
