@@ -73,6 +73,13 @@ GLuint link(const char* vs, const char* fs, bool gles, std::string& error,
     return p;
 }
 
+int powerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
@@ -250,12 +257,19 @@ struct GlBackend::Impl {
         if (!std::equal(lamps.begin(), lamps.end(), gridLamps.begin(), gridLamps.end(), same)) {
             gridLamps = lamps;
             lampGrid = platform::lampGrid(lamps);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, lampGrid.columns,
-                         lampGrid.rows * LampGrid::kTexelsPerCell, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         lampGrid.texels.data());
+            // A power of two along each side, whatever the grid's cells: a software rasteriser
+            // compiles the lamp program anew for each mix of sides that are and are not, so
+            // the warm-up's grid would not stand in for a level's.
+            const int w = powerOfTwoAtLeast(lampGrid.columns),
+                      h = powerOfTwoAtLeast(lampGrid.rows * LampGrid::kTexelsPerCell);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, lampGrid.columns,
+                            lampGrid.rows * LampGrid::kTexelsPerCell, GL_RGBA, GL_UNSIGNED_BYTE,
+                            lampGrid.texels.data());
         }
         glActiveTexture(GL_TEXTURE0);
         glUniform1i(p.at("uLampGrid"), 2);
+        glUniform2i(p.at("uLampGridCells"), lampGrid.columns, lampGrid.rows);
         glUniform3f(p.at("uLampCells"), lampGrid.origin.x, lampGrid.origin.y, 1 / lampGrid.cell);
     }
 
@@ -667,15 +681,17 @@ void GlBackend::warmUp() {
     {
         Timed timed{seconds};
         // Textures as the scenes have them: repeating and smooth (materials), clamped and smooth
-        // (atlases), clamped and sharp (pixel art); materials plain, textured and see-through.
+        // (atlases, and the pictures on signs), clamped and sharp (pixel art); materials plain,
+        // textured either way and see-through.
         auto tiled = std::make_shared<Texture>(4, 4), atlas = std::make_shared<Texture>(4, 4),
              sharp = std::make_shared<Texture>(4, 4);
         tiled->repeat = true;
         sharp->smooth = false;
         for (Texture* t : {tiled.get(), atlas.get(), sharp.get()})
             t->setPixel(0, 0, 0xffffffffu);
-        Material plain, textured, glass;
+        Material plain, textured, pictured, glass;
         textured.texture = Asset<Texture>("warm-up", tiled);
+        pictured.texture = Asset<Texture>("warm-up", atlas);
         glass.color.a = 0.5f;
         glass.transparent = true;
         auto cube = shapes::box({1, 1, 1});
@@ -687,7 +703,7 @@ void GlBackend::warmUp() {
         item.mesh = cube.get();
         item.count = static_cast<uint32_t>(cube->vertices.size());
         item.model = glm::translate(Mat4(1), Vec3(0, 0, 3));
-        for (const Material* mat : {&plain, &textured}) {
+        for (const Material* mat : {&plain, &textured, &pictured}) {
             item.material = mat;
             f.opaque.push_back(item);
         }

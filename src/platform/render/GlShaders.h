@@ -71,6 +71,7 @@ uniform vec3 uLampParams[8];
 // a texel, two texels a cell, 255 ending a list.
 uniform highp sampler2D uLampGrid;
 uniform vec3 uLampCells; // the grid's first corner (world x, z) and cells per metre
+uniform ivec2 uLampGridCells; // columns and rows, from the texture's corner (it may be larger)
 #endif
 uniform int uFog;
 uniform vec3 uFogColor;
@@ -109,7 +110,7 @@ void main() {
         float sun = max(dot(n, -uSunDir), 0.0);
         light += uSunColor * sun * shadowFactor(n);
 #ifdef LAMPS
-        ivec2 cells = textureSize(uLampGrid, 0) / ivec2(1, 2);
+        ivec2 cells = uLampGridCells;
         ivec2 cell = clamp(ivec2(floor((vWorld.xz - uLampCells.xy) * uLampCells.z)), ivec2(0),
                            cells - 1);
         vec4 near = texelFetch(uLampGrid, ivec2(cell.x, cell.y * 2), 0) * 255.0;

@@ -391,6 +391,58 @@ TEST(GlBackend, WarmUpLeavesNoTraceInCountsOrTheNextPicture) {
     gl.shutdown();
 }
 
+// The grid of which lamps reach where goes to the driver a power of two along each side,
+// whatever its cells (a software rasteriser compiles the lamp program anew for each mix of sides
+// that are and are not, and the warm-up's grid must stand in for every level's), and the cells
+// past the grid's own are never read: lamps spread over grids of several shapes light the box
+// in front of the camera as the lamp before it does.
+TEST(GlBackend, LampGridIsSentAsAPowerOfTwoAndReadOnlyWhereItHasCells) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material material;
+    platform::SceneFrame frame;
+    frame.hasCamera = true;
+    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+    frame.ambient = 0; // only a lamp shows the box
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
+    platform::LampData near; // between the camera and the box's near face
+    near.position = {0, 0, 1.5f};
+    near.color = {1, 1, 1};
+    near.range = 5;
+    int litAlone = -1;
+    for (float far : {0.0f, 13.0f, 30.0f, 47.0f}) { // none, then grids 3 to 13 cells wide
+        SCOPED_TRACE(far);
+        frame.lamps = {near};
+        if (far > 0) {
+            platform::LampData other = near; // off to the side, out of the box's reach
+            other.position = {far, 0, 40};
+            frame.lamps.push_back(other);
+        }
+        gl.beginFrame(32, 32);
+        gl.drawScene(frame);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(gl.readPixels(px, w, h));
+        const int lit = px[(16 * 32 + 16) * 4];
+        if (litAlone < 0) litAlone = lit;
+        EXPECT_GT(lit, 100);
+        EXPECT_NEAR(lit, litAlone, 2);
+        GLint unit = 0, side[2] = {0, 0};
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        glActiveTexture(GL_TEXTURE2);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side[0]);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &side[1]);
+        glActiveTexture(static_cast<GLenum>(unit));
+        for (GLint n : side) {
+            EXPECT_GT(n, 0);
+            EXPECT_EQ(n & (n - 1), 0) << n;
+        }
+    }
+    gl.shutdown();
+}
+
 // A window's first picture is its overlay on the horizon's colour (fog's where there is fog),
 // the scene from the second frame on; a back end not asked to hold the scene back draws it at
 // once. The overlay is drawn in every frame.
