@@ -5,7 +5,8 @@
 #
 #   first     every scene's first frame after launch, warm (the driver's shader cache filled by
 #             an earlier run) and cold (the cache switched off), and its second (the first that
-#             draws the scene in full)
+#             draws the scene in full); then each later scene's first frame when switched to
+#             from the start-up screen in one session, cold
 #   memory    peak resident memory at the menu and riding every level, at 1280x720 and 2400x1080
 #   fps       frames per second riding Level1 and Level15 at 1280x720, for each quality tier
 #   stats     the --frame-stats summary of every level ridden at 2400x1080
@@ -60,7 +61,9 @@ for part in "${parts[@]}"; do
     first)
         # The first picture, and the second: a window's first frame may leave its scene out
         # (the overlay alone), the second draws it in full.
-        echo -e "scene\twarm_ms\tcold_ms\twarm_full_ms\tcold_full_ms"
+        # And the first frame of each later scene reached from the start-up screen in one
+        # session on a cold cache: what the warm-up behind the first pictures did not compile.
+        echo -e "scene\twarm_ms\tcold_ms\twarm_full_ms\tcold_full_ms\tcold_switched_ms"
         cache=$work/shader-cache
         shown() { grep -ho "$1 frame shown [0-9]*" "$work"/log.* | awk '{print $4}' | median; }
         for s in $scenes; do
@@ -68,7 +71,14 @@ for part in "${parts[@]}"; do
             MESA_SHADER_CACHE_DIR=$cache run --scene "$s" --frames 3 --size 1280x720
             warm=$(shown first) warmFull=$(shown second)
             MESA_SHADER_CACHE_DISABLE=true run --scene "$s" --frames 3 --size 1280x720
-            echo -e "$s\t$warm\t$(shown first)\t$warmFull\t$(shown second)"
+            cold=$(shown first) coldFull=$(shown second) switched=-
+            if [ "$s" != Startup ]; then
+                MESA_SHADER_CACHE_DISABLE=true run --scene Startup --switch-to "$s@3" \
+                    --seconds 3.5 --size 1280x720
+                switched=$(grep -ho "first frame of scene '$s' took [0-9]*" "$work"/log.* |
+                           awk '{print $NF}' | median)
+            fi
+            echo -e "$s\t$warm\t$cold\t$warmFull\t$coldFull\t$switched"
         done
         ;;
     memory)

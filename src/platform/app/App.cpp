@@ -17,6 +17,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -261,6 +262,10 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& i
     if (opt.headless && !opt.frames && !opt.seconds) opt.seconds = 10.0;
     Vec2 recordedSize = engine.screenSize();
     ScriptInputSink* sink = findSink(engine);
+    std::vector<std::pair<double, std::string>> switches = opt.switches;
+    std::stable_sort(switches.begin(), switches.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    size_t nextSwitch = 0;
     size_t nextEvent = 0;
     bool scriptFocused = true;
     long frames = 0;
@@ -268,7 +273,11 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& i
     while (!engine.quitRequested()) {
         if (opt.frames && frames >= *opt.frames) break;
         if (opt.seconds && elapsed >= *opt.seconds - 1e-9) break;
+        const auto frameBegan = std::chrono::steady_clock::now();
+        const std::string scene = engine.scenes().activeSceneName();
         if (!host.beginFrame(engine)) break;
+        while (nextSwitch < switches.size() && switches[nextSwitch].first <= elapsed + 1e-9)
+            engine.scenes().loadScene(switches[nextSwitch++].second); // says when there is none
         while (nextEvent < script.size() && script[nextEvent].t <= elapsed + 1e-9) {
             const ScriptEvent& ev = script[nextEvent++];
             playScriptEvent(engine, sink, ev, scriptFocused);
@@ -294,6 +303,14 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& i
         host.endFrame(engine);
         if (stats) stats->endFrame();
         Log::flushIfDue();
+        // A scene reached from another: how long its first frame kept the last one's on screen
+        // (loading it, and the driver compiling what it draws for the first time).
+        if (frames > 0 && engine.scenes().activeSceneName() != scene) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - frameBegan);
+            Log::info("first frame of scene '" + engine.scenes().activeSceneName() + "' took " +
+                      std::to_string(ms.count()) + " ms");
+        }
         if (frames < 2 && !opt.headless) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - launched);

@@ -42,6 +42,8 @@ std::string commandLineHelp(const std::string& command, const std::vector<GameFl
         " [options]\n"
         "  --headless            no window: null renderer and audio\n"
         "  --scene NAME          start in this scene instead of list position 0\n"
+        "  --switch-to NAME@T    switch to scene NAME at T seconds of game time, as a\n"
+        "                        button would (repeatable)\n"
         "  --seconds T           stop after T seconds of game time\n"
         "  --frames N            stop after N frames\n"
         "  --frame-time DT       fixed frame time in seconds (headless default 1/60)\n"
@@ -122,6 +124,13 @@ std::string parseCommandLine(int argc, const char* const* argv, AppOptions& o,
             if (auto e = value(o.frameStats); !e.empty()) return e;
         } else if (a == "--scene") {
             if (auto e = value(o.scene); !e.empty()) return e;
+        } else if (a == "--switch-to") {
+            if (auto e = value(v); !e.empty()) return e;
+            const size_t at = v.rfind('@');
+            double t;
+            if (at == std::string::npos || at == 0 || !parseDouble(v.substr(at + 1), t) || t < 0)
+                return "--switch-to needs NAME@SECONDS, got '" + v + "'";
+            o.switches.emplace_back(t, v.substr(0, at));
         } else if (a == "--seconds") {
             if (auto e = value(v); !e.empty()) return e;
             double d;

@@ -36,6 +36,9 @@ struct AppOptions {
     AppIdentity identity; // from the game (AppHooks), not from the command line
     bool headless = false;
     std::string scene; // empty: list position 0
+    // --switch-to NAME@T: scenes asked for at these seconds of game time, as a button would
+    // (to time a scene reached in a running session, not at launch).
+    std::vector<std::pair<double, std::string>> switches;
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<float> frameTime; // fixed frame time; headless default 1/60

@@ -51,8 +51,16 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Nothing reads typed text, so the X input method's table of compose sequences (thousands
     // of lines parsed as the video system starts: a third of its time on a two-core machine)
-    // is left empty, unless the player named a file of their own.
-    if (!offscreen) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // is left empty, unless the player named a file of their own. Only while the window opens:
+    // what the game starts later (a browser for a link) keeps the player's sequences.
+    const bool composeEmptied =
+        !offscreen && !std::getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    struct ComposeBack {
+        bool emptied;
+        ~ComposeBack() {
+            if (emptied) unsetenv("XCOMPOSEFILE");
+        }
+    } composeBack{composeEmptied};
     Uint32 systems = SDL_INIT_VIDEO;
     if (!offscreen) systems |= SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
     if (SDL_InitSubSystem(systems) != 0) {

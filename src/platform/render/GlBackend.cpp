@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/LampGrid.h"
 #include "platform/render/Shapes.h"
 
 #include <epoxy/gl.h>
@@ -158,6 +159,9 @@ struct GlBackend::Impl {
     std::string meshDefines; // what both mesh programs are built with
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint lampGridTex = 0;
+    std::vector<LampData> gridLamps; // the lamps lampGridTex was made for
+    LampGrid lampGrid;
     int shadowSize = 2048;
     // Frames are drawn into drawFbo(): the multisampled buffer, resolved into resolveFbo for
     // reading and presenting; without multisampling resolveFbo itself, or the window.
@@ -232,6 +236,27 @@ struct GlBackend::Impl {
         if (texture0 == id) return;
         glBindTexture(GL_TEXTURE_2D, texture0 = id);
         ++stats->textureBinds;
+    }
+
+    // The grid of which lamps reach where, for these lamps, on unit 2; made again only when
+    // they change (a lamp on something moving changes it every frame: a few hundred cells).
+    void useLampGrid(Program& p, const std::vector<LampData>& lamps) {
+        auto same = [](const LampData& a, const LampData& b) {
+            return a.position == b.position && a.range == b.range;
+        };
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, lampGridTex);
+        ++stats->textureBinds;
+        if (!std::equal(lamps.begin(), lamps.end(), gridLamps.begin(), gridLamps.end(), same)) {
+            gridLamps = lamps;
+            lampGrid = platform::lampGrid(lamps);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, lampGrid.columns,
+                         lampGrid.rows * LampGrid::kTexelsPerCell, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         lampGrid.texels.data());
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(p.at("uLampGrid"), 2);
+        glUniform3f(p.at("uLampCells"), lampGrid.origin.x, lampGrid.origin.y, 1 / lampGrid.cell);
     }
 
     GLuint drawFbo() const { return toWindow ? 0 : samples > 1 ? msFbo : resolveFbo; }
@@ -542,6 +567,11 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    glGenTextures(1, &m.lampGridTex);
+    glBindTexture(GL_TEXTURE_2D, m.lampGridTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
     glGenTextures(1, &m.shadowTex);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
     const GLint depthFormat =
@@ -594,6 +624,7 @@ void GlBackend::shutdown() {
     glDeleteBuffers(1, &m.quadVbo);
     glDeleteTextures(1, &m.white);
     glDeleteTextures(1, &m.shadowTex);
+    glDeleteTextures(1, &m.lampGridTex);
     glDeleteFramebuffers(1, &m.shadowFbo);
     m.deleteTargets();
     impl_.reset();
@@ -794,7 +825,10 @@ void GlBackend::drawScene(const SceneFrame& f) {
     glUniform3fv(p.at("uGround"), 1, glm::value_ptr(f.ground));
     glUniform1f(p.at("uAmbient"), f.ambient);
     const int lampsDrawn = &p == &m.meshLamps ? lamps : 0; // none when that program failed
-    if (lampsDrawn) glUniform1i(p.at("uLampCount"), lampsDrawn);
+    if (lampsDrawn) {
+        glUniform1i(p.at("uLampCount"), lampsDrawn);
+        m.useLampGrid(p, std::vector<LampData>(f.lamps.begin(), f.lamps.begin() + lampsDrawn));
+    }
     for (int i = 0; i < lampsDrawn; ++i) {
         const LampData& l = f.lamps[i];
         const std::string k = "[" + std::to_string(i) + "]";

@@ -38,6 +38,8 @@ void main() {
 // their count, a bound the compiler cannot unroll: run to 8 with a break, it was unrolled into
 // most of the shader's code, which a software rasteriser compiles at the first draw (the start-up
 // screen's picture waited two seconds for it on a cold shader cache, a lamp-lit level three).
+// It visits only the lamps listed for the pixel's square of ground, in the frame's order, so the
+// sum is the same as over all of them.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -65,6 +67,10 @@ uniform vec3 uLampPos[8];
 uniform vec3 uLampDir[8];
 uniform vec3 uLampColor[8];
 uniform vec3 uLampParams[8];
+// The lamps that reach each square of the ground (LampGrid): numbers into the arrays above, 4 to
+// a texel, two texels a cell, 255 ending a list.
+uniform highp sampler2D uLampGrid;
+uniform vec3 uLampCells; // the grid's first corner (world x, z) and cells per metre
 #endif
 uniform int uFog;
 uniform vec3 uFogColor;
@@ -103,7 +109,14 @@ void main() {
         float sun = max(dot(n, -uSunDir), 0.0);
         light += uSunColor * sun * shadowFactor(n);
 #ifdef LAMPS
-        for (int i = 0; i < uLampCount; ++i) {
+        ivec2 cells = textureSize(uLampGrid, 0) / ivec2(1, 2);
+        ivec2 cell = clamp(ivec2(floor((vWorld.xz - uLampCells.xy) * uLampCells.z)), ivec2(0),
+                           cells - 1);
+        vec4 near = texelFetch(uLampGrid, ivec2(cell.x, cell.y * 2), 0) * 255.0;
+        vec4 nearMore = texelFetch(uLampGrid, ivec2(cell.x, cell.y * 2 + 1), 0) * 255.0;
+        for (int k = 0; k < uLampCount; ++k) {
+            int i = int((k < 4 ? near[k & 3] : nearMore[k & 3]) + 0.5);
+            if (i >= uLampCount) break;
             vec3 toLamp = uLampPos[i] - vWorld;
             float dist = length(toLamp);
             vec3 l = toLamp / max(dist, 0.0001);

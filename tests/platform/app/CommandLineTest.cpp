@@ -153,3 +153,28 @@ TEST(CommandLine, QualityAndFrameStats) {
     ASSERT_EQ(parse({"--frame-stats", "/tmp/f.tsv"}, o), "");
     EXPECT_EQ(o.frameStats, "/tmp/f.tsv");
 }
+
+TEST(CommandLine, SceneSwitchesNameASceneAndATime) {
+    struct Case {
+        const char* arg;
+        double t;
+        const char* scene; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"Level7@3", 3, "Level7"}, {"Menu@0", 0, "Menu"},       {"a@b@1.5", 1.5, "a@b"},
+        {"Level7", 0, nullptr},    {"@3", 0, nullptr},          {"Level7@", 0, nullptr},
+        {"Level7@-1", 0, nullptr}, {"Level7@soon", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        AppOptions o;
+        const std::string e = parse({"--switch-to", c.arg}, o);
+        if (!c.scene) {
+            EXPECT_NE(e.find("--switch-to needs NAME@SECONDS"), std::string::npos) << c.arg;
+            continue;
+        }
+        ASSERT_EQ(e, "") << c.arg;
+        ASSERT_EQ(o.switches.size(), 1u) << c.arg;
+        EXPECT_EQ(o.switches[0].first, c.t) << c.arg;
+        EXPECT_EQ(o.switches[0].second, c.scene) << c.arg;
+    }
+}

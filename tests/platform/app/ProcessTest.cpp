@@ -211,6 +211,32 @@ TEST(Drawing, OnlyARunThatDrawsNothingSkipsDecorativeMotion) {
     }
 }
 
+// --switch-to asks for scenes at their times, in time order whatever the command line's, as a
+// button would; each switch's first frame is timed in the log. A scene not in the list is said
+// and the run goes on.
+TEST(SceneSwitches, AskedForScenesComeAtTheirTimesAndTheirFirstFramesAreTimed) {
+    test::TempDir dir;
+    const std::string assets = dir.file("assets");
+    writeFile(assets + "/scenes/list.json", R"({"scenes": ["A", "B", "C"]})");
+    for (const char* s : {"A", "B", "C"})
+        writeFile(assets + "/scenes/" + s + ".json", R"({"objects": []})");
+    // Frames of 0.1 s: frame 3 begins at 0.3 s and frame 6 at 0.6 s.
+    const GameRun r =
+        runGame(dir, {"--assets", assets, "--frames", "8", "--frame-time", "0.1", "--switch-to",
+                      "C@0.6", "--switch-to", "Nowhere@0.2", "--switch-to", "B@0.3"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string log = slurp(dir.file("game.log"));
+    const char* inOrder[] = {"scene 'A' loaded", "scene 'Nowhere' is not in the scene list",
+                             "scene 'B' loaded", "first frame of scene 'B' took ",
+                             "scene 'C' loaded", "first frame of scene 'C' took "};
+    size_t at = 0;
+    for (const char* line : inOrder) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " (in order) in:\n" << log;
+    }
+    EXPECT_EQ(log.find("first frame of scene 'A'"), std::string::npos) << log;
+}
+
 // The same scene, seed, frame time and input script print the same state, bit for bit. The
 // ride is the one scripts/compare-replays also rides on another processor.
 TEST(Determinism, TwoRunsOfOneScriptedRidePrintTheSameState) {

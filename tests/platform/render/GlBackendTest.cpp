@@ -488,6 +488,71 @@ TEST(GlBackend, LampsLightTheSceneInFramesThatHaveThem) {
     gl.shutdown();
 }
 
+// Each pixel's shading visits only the lamps listed for its square of ground. A lamp's pool is
+// whole on every side of it, however the squares fall (a lamp missing from a square's list
+// would leave part of it dark), and eight lamps reaching one point, a cell's whole list, add up
+// to eight times one of them.
+TEST(GlBackend, EveryLampLightsAllItReachesAndNothingBeyond) {
+    constexpr int kSize = 128;
+    Offscreen off(kSize);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    using platform::Vec3;
+    auto ground = platform::shapes::plane({40, 40}, 1, 0xffffffffu);
+    platform::Material material;
+    platform::SceneFrame frame;
+    frame.hasCamera = true;
+    frame.eye = {0, 7, -3};
+    frame.view = glm::lookAtLH(frame.eye, Vec3(0, 0, 8), Vec3(0, 1, 0));
+    frame.projection = glm::perspectiveLH_NO(1.2f, 1.0f, 0.3f, 100.0f);
+    frame.ambient = 0; // no sun and no sky light: only the lamps light the ground
+    frame.opaque.push_back(wholeMeshAt(*ground, material, {0, 0, 8}));
+    // The red of the pixel showing the ground at (x, z) with these lamps lit.
+    auto redAt = [&](const std::vector<platform::LampData>& lamps, float x, float z) {
+        frame.lamps = lamps;
+        gl.beginFrame(kSize, kSize);
+        gl.drawScene(frame);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        const platform::Vec4 clip = frame.projection * frame.view * platform::Vec4(x, 0, z, 1);
+        const int col = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kSize);
+        const int row = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kSize);
+        EXPECT_TRUE(col >= 0 && col < kSize && row >= 0 && row < kSize) << x << "," << z;
+        return static_cast<int>(
+            px[(std::clamp(row, 0, kSize - 1) * kSize + std::clamp(col, 0, kSize - 1)) * 4]);
+    };
+    auto lampAt = [](Vec3 at, float range, float brightness) {
+        platform::LampData l;
+        l.position = at;
+        l.range = range;
+        l.color = Vec3(brightness);
+        return l;
+    };
+
+    // Off the middle of any square: its pool spreads over several.
+    const platform::LampData lamp = lampAt({2.3f, 1, 7.1f}, 6, 2);
+    const std::pair<float, float> around[] = {{2.5f, 0},  {-2.5f, 0},   {0, 2.5f},
+                                              {0, -2.5f}, {1.8f, 1.8f}, {-1.8f, -1.8f}};
+    for (auto [dx, dz] : around)
+        EXPECT_GT(redAt({lamp}, lamp.position.x + dx, lamp.position.z + dz), 25) << dx << "," << dz;
+    EXPECT_LT(redAt({lamp}, lamp.position.x - 6.5f, lamp.position.z), 3);
+    EXPECT_LT(redAt({lamp}, lamp.position.x, lamp.position.z - 6.5f), 3);
+
+    // Eight round one point, a metre from it, each brighter than the last: the point gets
+    // 1 + 2 + ... + 8 = 36 times the first's light, 4.5 times the last's.
+    const Vec3 spot(-2, 0, 9);
+    std::vector<platform::LampData> eight;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        eight.push_back(lampAt(spot + Vec3(std::cos(a), 1, std::sin(a)), 4, 0.04f * (i + 1)));
+    }
+    const int last = redAt({eight[7]}, spot.x, spot.z), all = redAt(eight, spot.x, spot.z);
+    EXPECT_GT(last, 15);
+    EXPECT_NEAR(all, 4.5 * last, 6);
+    gl.shutdown();
+}
+
 } // namespace
 
 namespace {
