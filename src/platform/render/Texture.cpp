@@ -19,10 +19,14 @@ Texture::Texture(int width, int height)
 
 void Texture::storeRows(int rows) {
     if (rows <= storedRows_) return;
-    int n = 1;
-    while (n < rows && n < height_)
-        n *= 2;
-    storedRows_ = std::min(n, height_);
+    // Up to a sixteenth of the power of two at or above: an atlas that grows shelf by shelf is
+    // stored again a few times per doubling, and one just past a power of two stores little
+    // more than it uses (a level's glyphs at 2400x1080 fill 129 rows: 144 stored, not 256).
+    int pow2 = 1;
+    while (pow2 < rows)
+        pow2 *= 2;
+    const int step = std::max(1, pow2 / 16);
+    storedRows_ = std::min((rows + step - 1) / step * step, height_);
     pixels_.resize(static_cast<size_t>(width_) * storedRows_ * 4, 0);
 }
 

@@ -29,7 +29,8 @@ public:
         restore();
         return pixels_.data();
     }
-    // A power of two with at least one zero row below the lowest row written, or the height.
+    // At least one zero row below the lowest row written, rounded up to a sixteenth of the
+    // power of two at or above; or the height.
     int storedRows() const { return storedRows_; }
     void setPixel(int x, int y, uint32_t rgba);
     // A w x h block of 0xRRGGBBAA pixels, `stride` apart, with its top left at (x, y); what

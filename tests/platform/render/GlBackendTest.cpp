@@ -73,10 +73,12 @@ TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
     } cases[] = {
         {2048, -1, 1},                      // nothing written
         {2048, 0, 2},                       // a spare zero row below the written one
-        {2048, 1, 4},                       // powers of two
-        {2048, 140, 256},                   //
+        {2048, 1, 3},                       // exact while short
+        {2048, 140, 144},                   // to a sixteenth of the next power of two
+        {1024, 523, 576},                   // just past one: far less than the next
+        {2048, 126, 128},                   // a power of two itself
         {2048, 2046, 2048},                 // never past the height
-        {2048, 2047, 2048}, {100, 70, 100}, // a height that is no power of two
+        {2048, 2047, 2048}, {100, 97, 100}, // a height that is no power of two
         {2048, 5000, 1},                    // outside: ignored
     };
     for (const Case& c : cases) {
@@ -87,7 +89,7 @@ TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
     Texture t(4, 64);
     t.setPixel(1, 0, 0x01020304u);
     t.setPixel(2, 9, 0x05060708u); // grows: the earlier pixel stays
-    ASSERT_EQ(t.storedRows(), 16);
+    ASSERT_EQ(t.storedRows(), 11);
     const Texture& read = t;
     EXPECT_EQ(read.pixels()[4 + 3], 0x04);
     EXPECT_EQ(read.pixels()[(9 * 4 + 2) * 4], 0x05);
@@ -142,10 +144,10 @@ struct Painted {
 TEST(Texture, ReleasedPixelsAreMadeAgainWhenAskedFor) {
     Painted p;
     const std::vector<uint8_t> before = p.bytes();
-    ASSERT_EQ(p.texture->storedRows(), 8);
+    ASSERT_EQ(p.texture->storedRows(), 7);
     p.texture->release();
     EXPECT_TRUE(p.texture->released());
-    EXPECT_EQ(p.texture->storedRows(), 8);
+    EXPECT_EQ(p.texture->storedRows(), 7);
     EXPECT_EQ(p.paints, 0);
     EXPECT_EQ(p.bytes(), before); // read: made again
     EXPECT_EQ(p.paints, 1);
@@ -228,7 +230,7 @@ TEST(GlBackend, ShortTextureDrawsLikeTheFullPicture) {
         tex.setPixel(x, 0, 0x00ff00ffu);
         tex.setPixel(x, 9, 0xff0000ffu);
     }
-    ASSERT_EQ(tex.storedRows(), 16);
+    ASSERT_EQ(tex.storedRows(), 11);
     const platform::QuadBatch batch = wholeFrame(&tex, 64);
     std::vector<uint8_t> px;
     int w = 0, h = 0;
@@ -264,9 +266,9 @@ TEST(GlBackend, TextureWrittenAfterDrawingShowsTheWrite) {
     } steps[] = {
         {0, 0xff0000ffu, 2},  // first upload
         {0, 0x0000ffffu, 2},  // in place
-        {1, 0x00ff00ffu, 4},  // grown
-        {1, 0xffff00ffu, 4},  // in place again
-        {9, 0xffffffffu, 16}, // grown again
+        {1, 0x00ff00ffu, 3},  // grown
+        {1, 0xffff00ffu, 3},  // in place again
+        {9, 0xffffffffu, 11}, // grown again
     };
     std::vector<std::array<int, 3>> want(16, std::array<int, 3>{26, 26, 31}); // the clear colour
     for (const Step& s : steps) {
