@@ -56,6 +56,24 @@ platform::DrawItem wholeMeshAt(const platform::Mesh& mesh, const platform::Mater
     return item;
 }
 
+// A box in front of the camera lit by nothing but lamps (no sun, no sky light), and a point
+// lamp between the camera and its near face; the frame has no lamps until a test adds them.
+struct LampLitBox {
+    std::shared_ptr<platform::Mesh> mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material material;
+    platform::SceneFrame frame;
+    platform::LampData lamp;
+    LampLitBox() {
+        frame.hasCamera = true;
+        frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
+        frame.ambient = 0;
+        frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
+        lamp.position = {0, 0, 1.5f};
+        lamp.color = {1, 1, 1};
+        lamp.range = 5;
+    }
+};
+
 // `texture` over the whole of a frame `size` pixels square, as the overlay draws it.
 platform::QuadBatch wholeFrame(const Texture* texture, float size) {
     platform::QuadBatch batch;
@@ -402,17 +420,9 @@ TEST(GlBackend, LampGridIsSentAsAPowerOfTwoAndReadOnlyWhereItHasCells) {
     Offscreen off(32);
     if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
     platform::GlBackend& gl = *off.host->backend();
-    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
-    platform::Material material;
-    platform::SceneFrame frame;
-    frame.hasCamera = true;
-    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
-    frame.ambient = 0; // only a lamp shows the box
-    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
-    platform::LampData near; // between the camera and the box's near face
-    near.position = {0, 0, 1.5f};
-    near.color = {1, 1, 1};
-    near.range = 5;
+    LampLitBox box;
+    platform::SceneFrame& frame = box.frame;
+    const platform::LampData near = box.lamp;
     int litAlone = -1;
     for (float far : {0.0f, 13.0f, 30.0f, 47.0f}) { // none, then grids 3 to 13 cells wide
         SCOPED_TRACE(far);
@@ -509,17 +519,9 @@ TEST(GlBackend, LampsLightTheSceneInFramesThatHaveThem) {
     Offscreen off(32);
     if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
     platform::GlBackend& gl = *off.host->backend();
-    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
-    platform::Material material;
-    platform::SceneFrame frame;
-    frame.hasCamera = true;
-    frame.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.3f, 100.0f);
-    frame.ambient = 0; // no sun and no sky light: only a lamp shows the box
-    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
-    platform::LampData lamp; // between the camera and the box's near face, a point lamp
-    lamp.position = {0, 0, 1.5f};
-    lamp.color = {1, 1, 1};
-    lamp.range = 5;
+    LampLitBox box;
+    platform::SceneFrame& frame = box.frame;
+    const platform::LampData lamp = box.lamp;
     auto centre = [&](bool lit) {
         frame.lamps.clear();
         if (lit) frame.lamps.push_back(lamp);
