@@ -117,13 +117,17 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     const char* why = o.quality ? "--quality" : software ? "software renderer" : "default";
     h->quality_ = o.quality ? *o.quality : software && !offscreen ? Quality::Low : Quality::High;
     GlTargets targets = glTargetsFor(h->quality_);
-    // Draw calls go to a software rasteriser 64 (or 4096 triangles) at a time: its threads fill
+    // Draw calls go to a software rasteriser 64 (or 8192 triangles) at a time: its threads fill
     // pixels while the rest of the frame is set up, instead of waiting for the whole frame.
     // One batch ahead keeps them busy (the next is set up while they fill it); more only hold
-    // memory, 2 MB a batch.
+    // memory, 4 MB a batch of 8192. Each batch sent is a wait for the threads, so halving the
+    // batches gave Level15 at 1280x720 about 10 % more frames on 15 cores. A screen larger than
+    // that keeps 4096: its window's own buffers already take 20 MB more.
     if (software) {
         targets.flushEvery = 64;
-        targets.flushTriangles = 4096;
+        targets.flushTriangles =
+            static_cast<long>(o.width) * o.height > qualityTier(Quality::Low).scenePixels ? 4096
+                                                                                          : 8192;
         targets.batchesAhead = 1;
     }
     targets.drawToWindow = !offscreen && o.screenshot.empty(); // one is read at exit
