@@ -131,7 +131,7 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
         targets.batchesAhead = 1;
     }
     targets.drawToWindow = !offscreen && o.screenshot.empty(); // one is read at exit
-    targets.sceneFromSecondFrame = !offscreen;
+    targets.sceneFromSecondFrame = targets.drawToWindow;       // a kept screenshot shows the scene
     std::string glError;
     std::unique_ptr<GlBackend> backend = GlBackend::create(gles, targets, glError);
     if (!backend) {

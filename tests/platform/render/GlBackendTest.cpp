@@ -512,6 +512,26 @@ TEST(GlBackend, FirstFrameCanLeaveTheSceneForTheNext) {
     }
 }
 
+// A window holds its first frame's scene back, unless a screenshot is kept from it: a
+// one-frame screenshot shows the scene. Needs a display (DISPLAY); skipped without one.
+TEST(GlBackend, WindowHoldsTheFirstScenesBackUnlessAScreenshotIsKept) {
+    test::pinGlDriver();
+    for (bool screenshot : {false, true}) {
+        SCOPED_TRACE(screenshot ? "screenshot" : "no screenshot");
+        platform::Log::Capture log;
+        platform::Engine engine;
+        platform::AppOptions options;
+        options.width = options.height = 32;
+        if (screenshot) options.screenshot = "unwritten.png";
+        std::string error;
+        auto host = platform::SdlHost::create(engine, options, false, error);
+        if (!host) GTEST_SKIP() << "no window here: " << error;
+        host->backend()->beginFrame(32, 32);
+        EXPECT_EQ(host->backend()->heldSceneBack(), !screenshot);
+        host->backend()->shutdown();
+    }
+}
+
 // Frames with lit lamps are drawn with a program of their own and frames without them with one
 // that leaves the lamps' code out: a lamp lights the box in front of it whichever came before,
 // and a frame after it without lamps is dark again.
