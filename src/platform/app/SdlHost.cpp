@@ -84,8 +84,9 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     // Only a window the low tier draws its 3D straight into needs a depth buffer: on a larger
     // one low draws the 3D into a smaller buffer of its own, medium and high into multisampled
     // ones, and the window's depth would be memory nothing reads (10 MB at 2400x1080).
-    const bool windowDepth =
-        static_cast<long>(o.width) * o.height <= qualityTier(Quality::Low).scenePixels;
+    const bool largeScreen =
+        static_cast<long>(o.width) * o.height > qualityTier(Quality::Low).scenePixels;
+    const bool windowDepth = !largeScreen;
     for (int attempt = o.gles ? 1 : 0; attempt < 2 && !m.context; ++attempt) {
         gles = attempt == 1;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -125,9 +126,7 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     // that keeps 4096: its window's own buffers already take 20 MB more.
     if (software) {
         targets.flushEvery = 64;
-        targets.flushTriangles =
-            static_cast<long>(o.width) * o.height > qualityTier(Quality::Low).scenePixels ? 4096
-                                                                                          : 8192;
+        targets.flushTriangles = largeScreen ? 4096 : 8192;
         targets.batchesAhead = 1;
     }
     targets.drawToWindow = !offscreen && o.screenshot.empty(); // one is read at exit
