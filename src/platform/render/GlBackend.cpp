@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/LampGrid.h"
+#include "platform/render/LampMap.h"
 #include "platform/render/Shapes.h"
 
 #include <epoxy/gl.h>
@@ -166,9 +167,11 @@ struct GlBackend::Impl {
     std::string meshDefines; // what both mesh programs are built with
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
-    GLuint lampGridTex = 0;
+    GLuint lampGridTex = 0;          // the lamp grid, or with lampMap the lamp map
     std::vector<LampData> gridLamps; // the lamps lampGridTex was made for
     LampGrid lampGrid;
+    bool lampMap = false;
+    LampMap lampMapMade;
     int shadowSize = 2048;
     // Frames are drawn into drawFbo(): the multisampled buffer, resolved into resolveFbo for
     // reading and presenting; without multisampling resolveFbo itself, or the window.
@@ -225,7 +228,8 @@ struct GlBackend::Impl {
         if (!meshLampsTried) {
             meshLampsTried = true;
             std::string error;
-            const std::string defines = meshDefines + "#define LAMPS\n";
+            const std::string defines =
+                meshDefines + (lampMap ? "#define LAMP_MAP\n" : "#define LAMPS\n");
             meshLamps.id =
                 link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, defines.c_str());
             if (!meshLamps.id) Log::error("lamps are not drawn: " + error);
@@ -245,17 +249,35 @@ struct GlBackend::Impl {
         ++stats->textureBinds;
     }
 
-    // The grid of which lamps reach where, for these lamps, on unit 2; made again only when
-    // they change (a lamp on something moving changes it every frame: a few hundred cells).
+    // The grid of which lamps reach where, or the map of their light on the ground, for these
+    // lamps, on unit 2; made again only when they change (a lamp on something moving changes
+    // it every frame: a few hundred cells, or a few thousand texels).
     void useLampGrid(Program& p, const std::vector<LampData>& lamps) {
         auto same = [](const LampData& a, const LampData& b) {
-            return a.position == b.position && a.range == b.range;
+            return a.position == b.position && a.range == b.range && a.direction == b.direction &&
+                   a.color == b.color && a.cosOuter == b.cosOuter && a.cosInner == b.cosInner;
         };
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, lampGridTex);
         ++stats->textureBinds;
-        if (!std::equal(lamps.begin(), lamps.end(), gridLamps.begin(), gridLamps.end(), same)) {
-            gridLamps = lamps;
+        const bool changed =
+            !std::equal(lamps.begin(), lamps.end(), gridLamps.begin(), gridLamps.end(), same);
+        if (changed) gridLamps = lamps;
+        if (lampMap) {
+            if (changed) {
+                lampMapMade = platform::lampMap(lamps);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, lampMapMade.columns, lampMapMade.rows, 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, lampMapMade.rgba.data());
+            }
+            glActiveTexture(GL_TEXTURE0);
+            const LampMap& lm = lampMapMade;
+            glUniform1i(p.at("uLampMap"), 2);
+            glUniform4f(p.at("uLampMapAt"), lm.origin.x, lm.origin.y, 1 / (lm.texel * lm.columns),
+                        1 / (lm.texel * lm.rows));
+            glUniform1f(p.at("uLampMapScale"), LampMap::kScale);
+            return;
+        }
+        if (changed) {
             lampGrid = platform::lampGrid(lamps);
             // A power of two along each side, whatever the grid's cells: a software rasteriser
             // compiles the lamp program anew for each mix of sides that are and are not, so
@@ -541,6 +563,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     m.flushTriangles = std::max(targets.flushTriangles, 0);
     m.batchesAhead = std::max(targets.batchesAhead, 0);
     m.sceneFromSecondFrame = targets.sceneFromSecondFrame;
+    m.lampMap = targets.lampMap;
     m.meshDefines = m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "";
     m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, m.meshDefines.c_str());
     m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
@@ -583,8 +606,13 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
 
     glGenTextures(1, &m.lampGridTex);
     glBindTexture(GL_TEXTURE_2D, m.lampGridTex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLint lampFilter = m.lampMap ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, lampFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, lampFilter);
+    if (m.lampMap) { // beyond the map, its dark edge
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
 
     glGenTextures(1, &m.shadowTex);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
@@ -845,7 +873,7 @@ void GlBackend::drawScene(const SceneFrame& f) {
         glUniform1i(p.at("uLampCount"), lampsDrawn);
         m.useLampGrid(p, std::vector<LampData>(f.lamps.begin(), f.lamps.begin() + lampsDrawn));
     }
-    for (int i = 0; i < lampsDrawn; ++i) {
+    for (int i = 0; i < (m.lampMap ? 0 : lampsDrawn); ++i) {
         const LampData& l = f.lamps[i];
         const std::string k = "[" + std::to_string(i) + "]";
         glUniform3fv(p.at(("uLampPos" + k).c_str()), 1, glm::value_ptr(l.position));

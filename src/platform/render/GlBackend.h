@@ -22,6 +22,9 @@ struct GlTargets {
     // 16 halves the shadow map; its steps (1/65536 of the 199 m the sun's view spans, 3 mm)
     // stay far below the comparison's bias.
     int shadowDepthBits = 24;
+    // Lamps light the ground through a map of their light made when they change (LampMap),
+    // not each pixel through a loop over those that reach it.
+    bool lampMap = false;
     // Draw calls, or triangles, after which what is drawn so far goes to the rasteriser (0: at
     // the frame's end).
     int flushEvery = 0, flushTriangles = 0;
@@ -51,6 +54,7 @@ inline GlTargets glTargetsFor(Quality q) {
     g.filteredShadows = t.filteredShadows;
     g.shadowDepthBits = t.shadowDepthBits;
     g.scenePixels = t.scenePixels;
+    g.lampMap = t.lampMap;
     return g;
 }
 

@@ -34,12 +34,14 @@ void main() {
 }
 )";
 
-// Built twice: with LAMPS for scenes that have lit lamps, and without. The lamps' loop runs to
-// their count, a bound the compiler cannot unroll: run to 8 with a break, it was unrolled into
-// most of the shader's code, which a software rasteriser compiles at the first draw (the start-up
-// screen's picture waited two seconds for it on a cold shader cache, a lamp-lit level three).
-// It visits only the lamps listed for the pixel's square of ground, in the frame's order, so the
-// sum is the same as over all of them.
+// Built twice: with LAMPS (LAMP_MAP on the low tier) for scenes that have lit lamps, and without.
+// The lamps' loop runs to their count, a bound the compiler cannot unroll: run to 8 with a break,
+// it was unrolled into most of the shader's code, which a software rasteriser compiles at the
+// first draw (the start-up screen's picture waited two seconds for it on a cold shader cache, a
+// lamp-lit level three). It visits only the lamps listed for the pixel's square of ground, in the
+// frame's order, so the sum is the same as over all of them. Even so a software rasteriser spends
+// a quarter of a night level's frame on it, most of that on the loop itself: LAMP_MAP reads the
+// lamps' light on the ground from a map instead (LampMap).
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -61,7 +63,11 @@ uniform int uShadowOn;
 uniform vec3 uSkyTop;
 uniform vec3 uGround;
 uniform float uAmbient;
-#ifdef LAMPS
+#ifdef LAMP_MAP
+uniform sampler2D uLampMap;
+uniform vec4 uLampMapAt; // the map's first corner (world x, z), and 1 over its size in metres
+uniform float uLampMapScale; // the light a full texel holds
+#elif defined(LAMPS)
 uniform int uLampCount;
 uniform vec3 uLampPos[8];
 uniform vec3 uLampDir[8];
@@ -109,7 +115,11 @@ void main() {
         vec3 light = mix(uGround, uSkyTop, hemi) * uAmbient;
         float sun = max(dot(n, -uSunDir), 0.0);
         light += uSunColor * sun * shadowFactor(n);
-#ifdef LAMPS
+#ifdef LAMP_MAP
+        // The ground's lamp light under this point; a face turned from the sky gets less.
+        vec2 at = (vWorld.xz - uLampMapAt.xy) * uLampMapAt.zw;
+        light += texture(uLampMap, at).rgb * (uLampMapScale * (0.5 + 0.5 * n.y));
+#elif defined(LAMPS)
         ivec2 cells = uLampGridCells;
         ivec2 cell = clamp(ivec2(floor((vWorld.xz - uLampCells.xy) * uLampCells.z)), ivec2(0),
                            cells - 1);

@@ -16,6 +16,7 @@ struct QualityTier {
     int shadowDepthBits;  // 16 halves the map; its 3 mm steps stay far below the bias
     float particleShare;  // of each effect's particles that are emitted
     int scenePixels;      // the 3D is drawn at no more pixels than this, the UI sharp (0: all)
+    bool lampMap;         // lamps light through a map of their light on the ground (LampMap)
 };
 
 // Low's shadow texel is 11 cm on the 56 m square the sun covers: the bicycle's shadow keeps
@@ -23,11 +24,12 @@ struct QualityTier {
 // and every extra texel is paid for per pixel on the CPU. On a screen larger than 1280x720 low
 // draws its 3D at as many pixels as there (a 2400x1080 phone's at 60 % a side), stretched under
 // a sharp UI: the world softer, 2.5 times fewer 3D fragments, and its own 7.4 MB of colour and
-// depth instead of the window's 10.4 MB depth.
+// depth instead of the window's 10.4 MB depth. Low's lamps light through a map of their light on
+// the ground: a quarter of a night level's frame was each pixel working its lamps out.
 inline constexpr QualityTier kQualityTiers[] = {
-    {"low", 1, 512, true, 16, 0.5f, 1280 * 720},
-    {"medium", 2, 1024, true, 24, 1.0f, 0},
-    {"high", 4, 2048, false, 24, 1.0f, 0},
+    {"low", 1, 512, true, 16, 0.5f, 1280 * 720, true},
+    {"medium", 2, 1024, true, 24, 1.0f, 0, false},
+    {"high", 4, 2048, false, 24, 1.0f, 0, false},
 };
 
 inline const QualityTier& qualityTier(Quality q) {

@@ -13,6 +13,7 @@
 #include <array>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,11 @@ struct Offscreen {
     platform::Engine engine;
     std::string error;
     std::unique_ptr<platform::SdlHost> host;
-    explicit Offscreen(int size) {
+    explicit Offscreen(int size, std::optional<platform::Quality> quality = {}) {
         test::pinGlDriver();
         platform::AppOptions options;
         options.width = options.height = size;
+        options.quality = quality;
         host = platform::SdlHost::create(engine, options, true, error);
     }
 };
@@ -562,13 +564,15 @@ TEST(GlBackend, LampsLightTheSceneInFramesThatHaveThem) {
     gl.shutdown();
 }
 
-// Each pixel's shading visits only the lamps listed for its square of ground. A lamp's pool is
-// whole on every side of it, however the squares fall (a lamp missing from a square's list
-// would leave part of it dark), and eight lamps reaching one point, a cell's whole list, add up
-// to eight times one of them.
-TEST(GlBackend, EveryLampLightsAllItReachesAndNothingBeyond) {
+// Each pixel's shading visits only the lamps listed for its square of ground, or on the low
+// tier reads their light from the map of it. A lamp's pool is whole on every side of it,
+// however the squares fall (a lamp missing from a square's list would leave part of it dark),
+// and eight lamps reaching one point, a cell's whole list, add up to eight times one of them.
+class LampLitGround : public ::testing::TestWithParam<platform::Quality> {};
+
+TEST_P(LampLitGround, EveryLampLightsAllItReachesAndNothingBeyond) {
     constexpr int kSize = 128;
-    Offscreen off(kSize);
+    Offscreen off(kSize, GetParam());
     if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
     platform::GlBackend& gl = *off.host->backend();
     using platform::Vec3;
@@ -623,9 +627,17 @@ TEST(GlBackend, EveryLampLightsAllItReachesAndNothingBeyond) {
     }
     const int last = redAt({eight[7]}, spot.x, spot.z), all = redAt(eight, spot.x, spot.z);
     EXPECT_GT(last, 15);
-    EXPECT_NEAR(all, 4.5 * last, 6);
+    // The map's metre texels blur pools as small as these by up to a fifth.
+    const bool mapped = platform::qualityTier(GetParam()).lampMap;
+    EXPECT_NEAR(all, 4.5 * last, mapped ? 0.2 * 4.5 * last : 6);
     gl.shutdown();
 }
+
+INSTANTIATE_TEST_SUITE_P(Tiers, LampLitGround,
+                         ::testing::Values(platform::Quality::High, platform::Quality::Low),
+                         [](const auto& info) {
+                             return std::string(platform::qualityTier(info.param).name);
+                         });
 
 } // namespace
 
