@@ -211,6 +211,29 @@ TEST(Drawing, OnlyARunThatDrawsNothingSkipsDecorativeMotion) {
     }
 }
 
+// The window library (and the 45 it brings) is opened only where something is drawn: a
+// headless ride never loads it. The dynamic loader's own list of the files it opens says so.
+TEST(Loading, OnlyARunThatDrawsLoadsTheWindowLibrary) {
+    test::TempDir dir;
+    struct Case {
+        std::vector<std::string> extra;
+        bool loads;
+    };
+    const Case cases[] = {{{}, false}, {{"--screenshot", dir.file("shot.png")}, true}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--scene", "Level1", "--frames", "3"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const GameRun r =
+            runGame(dir, args, "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" LD_DEBUG=files");
+        if (c.loads && r.code != 0 && r.err.find("cannot draw offscreen") != std::string::npos)
+            GTEST_SKIP() << "no offscreen drawing here: " << r.err;
+        ASSERT_EQ(r.code, 0) << r.err;
+        SCOPED_TRACE(c.extra.empty() ? "headless" : "screenshot");
+        ASSERT_NE(r.err.find("file=libsqlite3"), std::string::npos) << "no loader list: " << r.err;
+        EXPECT_EQ(r.err.find("file=libSDL2") != std::string::npos, c.loads);
+    }
+}
+
 // --switch-to asks for scenes at their times, in time order whatever the command line's, as a
 // button would; each switch's first frame is timed in the log. A scene not in the list is said
 // and the run goes on.
