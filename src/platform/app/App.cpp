@@ -5,6 +5,7 @@
 #include "platform/app/Host.h"
 #include "platform/app/Inspect.h"
 #include "platform/app/ListTypes.h"
+#include "platform/app/SdlApi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,6 @@
 #include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -172,8 +172,10 @@ void openProgress(Engine& engine, const AppOptions& opt) {
 std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const AppHooks& hooks) {
     if (!opt.headless)
         engine.setUrlOpener([](const std::string& url) {
-            if (SDL_OpenURL(url.c_str()) != 0)
-                Log::error("cannot open '" + url + "': " + SDL_GetError());
+            std::string error;
+            const SdlApi* sdl = loadSdl(error);
+            if (!sdl || sdl->OpenURL(url.c_str()) != 0)
+                Log::error("cannot open '" + url + "': " + (sdl ? sdl->GetError() : error));
         });
     if (hooks.readFlags)
         if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
