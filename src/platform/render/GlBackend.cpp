@@ -162,7 +162,8 @@ struct GlBackend::Impl {
     Program mesh, depth, sky, quad;
     Program meshLamps; // the mesh program with lamps, linked when first needed
     bool meshLampsTried = false;
-    std::string meshDefines; // what both mesh programs are built with
+    std::string sceneDefines; // what every program of the world is built with
+    std::string meshDefines;  // and both mesh programs
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint lampGridTex = 0;
@@ -191,6 +192,8 @@ struct GlBackend::Impl {
     bool warmed = false;
     bool sceneFromSecondFrame = false;
     bool sceneHeld = false; // this frame's scene was left out
+    bool sceneLinked = false;
+    std::string failure; // why the scene's programs would not link
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
     FragmentQueries fragments;
@@ -215,6 +218,17 @@ struct GlBackend::Impl {
             glFrontFace(want > 0 ? GL_CW : GL_CCW);
         }
         culling = want;
+    }
+
+    // The programs that draw the world: the overlay's alone is linked before the first frame.
+    bool linkScene(std::string& error) {
+        sceneLinked = true;
+        const char* defines = sceneDefines.c_str();
+        mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, meshDefines.c_str());
+        depth.id =
+            mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error, defines) : 0;
+        sky.id = depth.id ? link(glsl::kSkyVertex, glsl::kSkyFragment, gles, error, defines) : 0;
+        return sky.id != 0;
     }
 
     // The mesh program for a frame with `lamps` lit lamps. One that will not link leaves the
@@ -541,12 +555,13 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, GlTargets targets, std::
     m.flushTriangles = std::max(targets.flushTriangles, 0);
     m.batchesAhead = std::max(targets.batchesAhead, 0);
     m.sceneFromSecondFrame = targets.sceneFromSecondFrame;
-    m.meshDefines = m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "";
-    m.mesh.id = link(glsl::kMeshVertex, glsl::kMeshFragment, gles, error, m.meshDefines.c_str());
-    m.depth.id = m.mesh.id ? link(glsl::kDepthVertex, glsl::kDepthFragment, gles, error) : 0;
-    m.sky.id = m.depth.id ? link(glsl::kSkyVertex, glsl::kSkyFragment, gles, error) : 0;
-    m.quad.id = m.sky.id ? link(glsl::kQuadVertex, glsl::kQuadFragment, gles, error) : 0;
+    m.sceneDefines = targets.sceneDefines;
+    m.meshDefines = m.sceneDefines + (m.filteredShadows ? "#define FILTERED_SHADOWS\n" : "");
+    m.quad.id = link(glsl::kQuadVertex, glsl::kQuadFragment, gles, error);
     if (!m.quad.id) return nullptr;
+    // A first frame without the scene is on screen before the world's programs are linked
+    // (10-20 ms on one core); otherwise a program that will not link stops the set-up here.
+    if (!m.sceneFromSecondFrame && !m.linkScene(error)) return nullptr;
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m.samples = std::clamp(maxSamples, 1, std::max(targets.samples, 1));
@@ -733,6 +748,11 @@ void GlBackend::warmUp() {
               std::to_string(static_cast<int>(seconds * 1000 + 0.5)) + " ms");
 }
 
+const std::string& GlBackend::failure() const {
+    static const std::string none;
+    return impl_ ? impl_->failure : none;
+}
+
 bool GlBackend::heldSceneBack() const {
     return impl_ && impl_->sceneHeld;
 }
@@ -789,6 +809,8 @@ void GlBackend::drawScene(const SceneFrame& f) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+    if (!m.sceneLinked && !m.linkScene(m.failure)) Log::error("OpenGL set-up failed: " + m.failure);
+    if (!m.failure.empty()) return;
     m.cullBackFaces(false);
     const Mat4 viewProj = f.projection * f.view;
 

@@ -85,6 +85,24 @@ platform::QuadBatch wholeFrame(const Texture* texture, float size) {
     return batch;
 }
 
+// A frame 32 pixels square: a red box over the centre of a sunlit scene whose horizon is blue
+// (fog green), and a white overlay over its top-left 4x4 pixels.
+struct BoxUnderCorner {
+    std::shared_ptr<platform::Mesh> mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material red;
+    platform::SceneFrame frame = sunlitFrame();
+    Texture white{1, 1};
+    platform::QuadBatch corner = wholeFrame(&white, 4);
+    BoxUnderCorner() {
+        red.color = {1, 0, 0, 1};
+        red.unlit = true;
+        frame.opaque.push_back(wholeMeshAt(*mesh, red, {0, 0, 3}));
+        frame.skyHorizon = {0, 0, 1};
+        frame.fogColor = {0, 1, 0};
+        white.setPixel(0, 0, 0xffffffffu);
+    }
+};
+
 TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
     struct Case {
         int height, writtenRow, stored;
@@ -479,17 +497,9 @@ TEST(GlBackend, LampGridIsSentAsAPowerOfTwoAndReadOnlyWhereItHasCells) {
 TEST(GlBackend, FirstFrameCanLeaveTheSceneForTheNext) {
     Offscreen off(32);
     if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
-    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
-    platform::Material red;
-    red.color = {1, 0, 0, 1};
-    red.unlit = true;
-    platform::SceneFrame frame = sunlitFrame();
-    frame.opaque.push_back(wholeMeshAt(*mesh, red, {0, 0, 3})); // covers the centre
-    frame.skyHorizon = {0, 0, 1};
-    frame.fogColor = {0, 1, 0};
-    Texture white(1, 1);
-    white.setPixel(0, 0, 0xffffffffu);
-    platform::QuadBatch corner = wholeFrame(&white, 4); // the top-left 4x4 pixels
+    BoxUnderCorner box;
+    platform::SceneFrame& frame = box.frame;
+    const platform::QuadBatch& corner = box.corner;
     enum Shows { Scene, Horizon, Fog };
     struct Case {
         bool held, fog;
@@ -526,6 +536,52 @@ TEST(GlBackend, FirstFrameCanLeaveTheSceneForTheNext) {
             EXPECT_EQ(rgb(16, 16), want);
             EXPECT_EQ(rgb(1, 1), (std::array{255, 255, 255}));
         }
+        gl->shutdown();
+    }
+}
+
+// The world's programs come after a first picture that leaves the world out, and one that will
+// not link is still reported: at once without that first picture (there is no back end), and
+// otherwise at the second frame, which then shows the overlay alone and no scene.
+TEST(GlBackend, WorldProgramsThatWillNotLinkAreReportedAfterAFirstPictureWithoutThem) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    BoxUnderCorner box;
+    struct Case {
+        bool held, broken;
+    } cases[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held ? "held back" : "drawn at once") +
+                     (c.broken ? ", broken" : ""));
+        platform::Log::Capture log;
+        platform::GlTargets targets;
+        targets.samples = 1;
+        targets.sceneFromSecondFrame = c.held;
+        if (c.broken) targets.sceneDefines = "#error not a shader\n";
+        std::string error;
+        auto gl = platform::GlBackend::create(false, targets, error);
+        if (c.broken && !c.held) {
+            EXPECT_FALSE(gl);
+            EXPECT_NE(error.find("not a shader"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(gl) << error;
+        for (int frameNo : {1, 2}) {
+            gl->beginFrame(32, 32);
+            gl->drawScene(box.frame);
+            gl->drawOverlay({box.corner});
+            std::vector<uint8_t> px;
+            int w = 0, h = 0;
+            ASSERT_TRUE(gl->readPixels(px, w, h));
+            const bool failed = c.broken && frameNo == 2;
+            EXPECT_EQ(gl->failure().empty(), !failed) << gl->failure();
+            EXPECT_EQ(log.count("OpenGL set-up failed", platform::LogLevel::Error), failed ? 1 : 0);
+            const uint8_t* centre = &px[(16 * 32 + 16) * 4];
+            const bool scene = !failed && (frameNo == 2 || !c.held);
+            EXPECT_EQ(centre[0] == 255, scene) << "frame " << frameNo;       // the red box
+            EXPECT_EQ(px[(1 * 32 + 1) * 4 + 1], 255) << "frame " << frameNo; // the overlay
+        }
+        if (c.broken) EXPECT_NE(gl->failure().find("not a shader"), std::string::npos);
         gl->shutdown();
     }
 }
