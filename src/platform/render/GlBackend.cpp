@@ -103,7 +103,6 @@ struct GpuTexture {
     uint32_t version = 0;
     int rows = 1; // uploaded from the top
     int lastUsed = 0;
-    bool kept = false; // the only copy: its pixels were let go on the CPU
 };
 
 } // namespace
@@ -433,6 +432,8 @@ struct GlBackend::Impl {
         if (!g.id) glGenTextures(1, &g.id);
         bindTexture0(g.id);
         if (g.version != t->version()) {
+            // Asked first: a picture painted only when first drawn knows its rows once painted.
+            const uint8_t* px = t->pixels();
             // Repeating wraps at the full height, so such a texture goes up whole.
             const int rows = t->repeat ? t->height() : t->storedRows();
             // Same shape (an atlas that gained a glyph): written over in place. Made anew, the
@@ -441,7 +442,6 @@ struct GlBackend::Impl {
             const bool inPlace = g.version != 0 && rows == g.rows;
             g.rows = rows;
             std::vector<uint8_t> whole;
-            const uint8_t* px = t->pixels();
             if (g.rows > t->storedRows()) {
                 whole.assign(px, px + static_cast<size_t>(t->width()) * t->storedRows() * 4);
                 whole.resize(static_cast<size_t>(t->width()) * g.rows * 4, 0);
@@ -460,9 +460,7 @@ struct GlBackend::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             g.version = t->version();
-            // A picture that can be made again is held once, here; making it again is dear,
-            // so its GPU copy stays while the renderer lives.
-            g.kept = t->remakeable();
+            // A picture that can be made again is held once, here.
             t->release();
         }
         return static_cast<float>(t->height()) / static_cast<float>(g.rows);
@@ -512,7 +510,9 @@ struct GlBackend::Impl {
         return g.closed.back().second;
     }
 
-    // Frees GPU copies of meshes and textures not drawn for a few seconds.
+    // Frees GPU copies of meshes and textures not drawn for a few seconds. That includes a
+    // picture held only here: making it again is dear, but one not drawn for seconds belongs to
+    // another screen (the menu's pictures during a ride), and it is painted again when drawn.
     void collectGarbage() {
         for (auto it = meshes.begin(); it != meshes.end();)
             if (frameNo - it->second.lastUsed > 300) {
@@ -523,7 +523,7 @@ struct GlBackend::Impl {
                 ++it;
             }
         for (auto it = textures.begin(); it != textures.end();)
-            if (frameNo - it->second.lastUsed > 300 && !it->second.kept) {
+            if (frameNo - it->second.lastUsed > 300) {
                 if (texture0 == it->second.id) texture0 = 0;
                 glDeleteTextures(1, &it->second.id);
                 it = textures.erase(it);

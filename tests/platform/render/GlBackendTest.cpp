@@ -203,40 +203,58 @@ TEST(Texture, ReleasedPixelsAreMadeAgainWhenAskedFor) {
 }
 
 // Once a renderer has a picture that can be made again, it is held there alone: the CPU copy
-// is let go, the renderer keeps its copy through a long stretch of frames without it (making
-// it again is dear), and a second renderer has it made again for itself.
+// is let go. A stretch of frames without it lets the renderer's copy go too (the menu's pictures
+// during a ride), and drawing it again paints it once more; a second renderer has it painted
+// for itself. A picture never painted before it is first drawn goes up whole.
 TEST(GlBackend, PictureThatCanBeMadeAgainIsHeldOnlyByTheRenderer) {
     Offscreen off(16);
     if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
-    Painted p;
-    p.texture->smooth = false;
-    const platform::QuadBatch batch = wholeFrame(p.texture.get(), 16);
-    // The top left pixel of the picture drawn over the whole frame (red).
-    auto topRow = [&](platform::GlBackend& gl) {
+    // Rows 0 and 5 of the picture drawn over the whole frame (red and green).
+    auto rows = [](platform::GlBackend& gl, const Texture* t) {
         gl.beginFrame(16, 16);
-        gl.drawOverlay({batch});
+        gl.drawOverlay({wholeFrame(t, 16)});
         std::vector<uint8_t> px;
         int w = 0, h = 0;
         EXPECT_TRUE(gl.readPixels(px, w, h));
-        return std::array<int, 3>{px[0], px[1], px[2]};
+        const size_t row5 = 5 * 16 * 4;
+        return std::array<int, 6>{px[0], px[1], px[2], px[row5], px[row5 + 1], px[row5 + 2]};
     };
-    const std::array<int, 3> red{255, 0, 0};
+    auto idle = [](platform::GlBackend& gl, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            gl.beginFrame(16, 16);
+            gl.drawOverlay({});
+        }
+    };
+    const std::array<int, 6> redGreen{255, 0, 0, 0, 255, 0};
     platform::GlBackend& gl = *off.host->backend();
-    EXPECT_EQ(topRow(gl), red);
+
+    Painted p;
+    p.texture->smooth = false;
+    EXPECT_EQ(rows(gl, p.texture.get()), redGreen);
     EXPECT_TRUE(p.texture->released());
-    for (int i = 0; i < 400; ++i) { // long enough for unused copies to be collected
-        gl.beginFrame(16, 16);
-        gl.drawOverlay({});
-    }
-    EXPECT_EQ(topRow(gl), red);
+    idle(gl, 100); // a short while: still held
+    EXPECT_EQ(rows(gl, p.texture.get()), redGreen);
     EXPECT_EQ(p.paints, 0);
+    idle(gl, 400); // long enough for unused copies to be collected
+    EXPECT_EQ(rows(gl, p.texture.get()), redGreen);
+    EXPECT_EQ(p.paints, 1);
+    EXPECT_TRUE(p.texture->released());
+
     std::string error;
     auto second =
         platform::GlBackend::create(false, platform::glTargetsFor(platform::Quality::Low), error);
     ASSERT_NE(second, nullptr) << error;
-    EXPECT_EQ(topRow(*second), red);
-    EXPECT_EQ(p.paints, 1);
+    EXPECT_EQ(rows(*second, p.texture.get()), redGreen);
+    EXPECT_EQ(p.paints, 2);
     EXPECT_TRUE(p.texture->released());
+
+    Painted later; // laid out but left unpainted: one row stored until it is painted
+    later.texture = std::make_shared<Texture>(16, 16);
+    later.texture->smooth = false;
+    later.texture->setRemake([&later](Texture& t) { later.paint(t); });
+    later.texture->release();
+    EXPECT_EQ(rows(gl, later.texture.get()), redGreen);
+    EXPECT_EQ(later.paints, 1);
     second->shutdown();
     gl.shutdown();
 }
