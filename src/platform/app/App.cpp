@@ -5,6 +5,7 @@
 #include "platform/app/Host.h"
 #include "platform/app/Inspect.h"
 #include "platform/app/ListTypes.h"
+#include "platform/app/SdlApi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,6 @@
 #include "platform/scene/Install.h"
 #include "platform/scene/SceneManager.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -172,8 +172,10 @@ void openProgress(Engine& engine, const AppOptions& opt) {
 std::unique_ptr<Host> installGame(Engine& engine, const AppOptions& opt, const AppHooks& hooks) {
     if (!opt.headless)
         engine.setUrlOpener([](const std::string& url) {
-            if (SDL_OpenURL(url.c_str()) != 0)
-                Log::error("cannot open '" + url + "': " + SDL_GetError());
+            std::string error;
+            const SdlApi* sdl = loadSdl(error);
+            if (!sdl || sdl->OpenURL(url.c_str()) != 0)
+                Log::error("cannot open '" + url + "': " + (sdl ? sdl->GetError() : error));
         });
     if (hooks.readFlags)
         if (auto e = hooks.readFlags(engine, opt.gameFlags); !e.empty()) {
@@ -302,6 +304,7 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& i
         recorder.frame(dt);
         host.endFrame(engine);
         if (stats) stats->endFrame();
+        if (!host.failure().empty()) break;
         Log::flushIfDue();
         // A scene reached from another: how long its first frame kept the last one's on screen
         // (loading it, and the driver compiling what it draws for the first time).
@@ -388,6 +391,10 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         }
     }
     runFrames(engine, *host, opt, input, recorder, launched, frameStats.get());
+    if (const std::string e = host->failure(); !e.empty()) {
+        sayError(opt, e);
+        return 2;
+    }
     host->finish(engine, opt);
     if (frameStats) Log::info(frameStats->finish());
     stopRecording(engine, opt, recorder);

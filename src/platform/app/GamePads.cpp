@@ -1,9 +1,8 @@
 #include "platform/app/GamePads.h"
+#include "platform/app/SdlApi.h"
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-
-#include <SDL2/SDL.h>
 
 namespace platform {
 namespace {
@@ -47,26 +46,26 @@ GamePads::~GamePads() {
 
 void GamePads::closeAll() {
     for (auto& [id, pad] : pads_)
-        SDL_GameControllerClose(pad.controller);
+        sdl().GameControllerClose(pad.controller);
     pads_.clear();
 }
 
 void GamePads::openAll() {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    for (int i = 0; i < sdl().NumJoysticks(); ++i)
         open(i);
 }
 
 bool GamePads::open(int index) {
-    if (!SDL_IsGameController(index)) return false;
+    if (!sdl().IsGameController(index)) return false;
     // Controllers plugged in at start are announced again by the first events: open once.
-    if (pads_.count(SDL_JoystickGetDeviceInstanceID(index))) return false;
-    SDL_GameController* c = SDL_GameControllerOpen(index);
+    if (pads_.count(sdl().JoystickGetDeviceInstanceID(index))) return false;
+    SDL_GameController* c = sdl().GameControllerOpen(index);
     if (!c) {
-        Log::error(std::string("cannot open a game controller: ") + SDL_GetError());
+        Log::error(std::string("cannot open a game controller: ") + sdl().GetError());
         return false;
     }
-    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))].controller = c;
-    const char* name = SDL_GameControllerName(c);
+    pads_[sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(c))].controller = c;
+    const char* name = sdl().GameControllerName(c);
     Log::info(std::string("game controller: ") + (name ? name : "unnamed"));
     return true;
 }
@@ -90,7 +89,7 @@ bool GamePads::handle(const SDL_Event& e, Input* in) {
     case SDL_CONTROLLERDEVICEREMOVED:
         // SDL lets go of its buttons and centres its axes before this comes.
         if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-            SDL_GameControllerClose(it->second.controller);
+            sdl().GameControllerClose(it->second.controller);
             pads_.erase(it);
             if (in) in->controllerEvent(false);
         }
@@ -138,8 +137,10 @@ void GamePads::feedTilt(Input& in) {
     tilting_ = true;
     Vec2 stick{0};
     for (auto& [id, pad] : pads_) {
-        stick.x += axisValue(SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX));
-        stick.y -= axisValue(SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY));
+        stick.x +=
+            axisValue(sdl().GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX));
+        stick.y -=
+            axisValue(sdl().GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY));
     }
     if (glm::length(stick) < kDeadZone) stick = Vec2(0);
     in.setStick(stick);

@@ -2,6 +2,7 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/GamePads.h"
+#include "platform/app/SdlApi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -10,12 +11,13 @@
 
 #include <epoxy/gl.h>
 
-#include <SDL2/SDL.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <stb_image_write.h>
+#include <vector>
 
 namespace platform {
 
@@ -35,7 +37,7 @@ struct SdlHost::Impl {
 namespace {
 
 std::string keyName(SDL_Keycode k) {
-    std::string n = SDL_GetKeyName(k);
+    std::string n = sdl().GetKeyName(k);
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
     return n;
 }
@@ -44,36 +46,57 @@ std::string keyName(SDL_Keycode k) {
 
 std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bool offscreen,
                                          std::string& error) {
+    std::string missing;
+    if (!loadSdl(missing)) {
+        error = "cannot start the video system: " + missing;
+        return nullptr;
+    }
     std::unique_ptr<SdlHost> h(new SdlHost());
     h->impl_ = std::make_unique<Impl>();
     Impl& m = *h->impl_;
     m.offscreen = offscreen;
-    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // Nothing reads typed text, so the X input method's table of compose sequences (thousands
-    // of lines parsed as the video system starts: a third of its time on a two-core machine)
-    // is left empty, unless the player named a file of their own. Only while the window opens:
-    // what the game starts later (a browser for a link) keeps the player's sequences.
-    const bool composeEmptied =
-        !offscreen && !std::getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
-    struct ComposeBack {
-        bool emptied;
-        ~ComposeBack() {
-            if (emptied) unsetenv("XCOMPOSEFILE");
+    if (offscreen) sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Variables set only while the window opens, and only where the player set none: what the
+    // game starts later (a browser for a link) gets the player's own.
+    struct WhileOpening {
+        std::vector<const char*> set;
+        void add(const char* name, const char* value) {
+            if (!std::getenv(name) && setenv(name, value, 0) == 0) set.push_back(name);
         }
-    } composeBack{composeEmptied};
+        ~WhileOpening() {
+            for (const char* name : set)
+                unsetenv(name);
+        }
+    } whileOpening;
+    if (!offscreen) {
+        // Nothing reads typed text, so the X input method's table of compose sequences
+        // (thousands of lines parsed as the video system starts: a third of its time on a
+        // two-core machine) is left empty.
+        whileOpening.add("XCOMPOSEFILE", "/dev/null");
+        // With no session message bus to find (no address given, no bus socket in the user's
+        // runtime folder), the video system's connection would try to start a bus of its own:
+        // the game forked to run a launcher (and a new bus daemon where one is installed),
+        // 5-20 ms on two cores, for a bus that no screen saver or input method listens on. An
+        // address of no known kind fails at once, and the video system goes on without a bus, as it
+        // does wherever there is none.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code ec;
+        if (!runtime || !std::filesystem::exists(std::string(runtime) + "/bus", ec))
+            whileOpening.add("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
     Uint32 systems = SDL_INIT_VIDEO;
     if (!offscreen) systems |= SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
-    if (SDL_InitSubSystem(systems) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (sdl().InitSubSystem(systems) != 0) {
+        error = std::string("cannot start the video system: ") + sdl().GetError();
+        sdl().ResetHint(SDL_HINT_VIDEODRIVER);
         return nullptr;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl().GetCurrentVideoDriver();
     if (!offscreen && driver &&
         (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
         // SDL fell back to drawing nowhere: for a window that means there is no display.
         error = std::string("no display (video driver '") + driver + "')";
-        SDL_QuitSubSystem(systems);
+        sdl().QuitSubSystem(systems);
         h->impl_.reset();
         return nullptr;
     }
@@ -89,27 +112,27 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     const bool windowDepth = !largeScreen;
     for (int attempt = o.gles ? 1 : 0; attempt < 2 && !m.context; ++attempt) {
         gles = attempt == 1;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                            gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                              gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+        sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
+        sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         if (!m.window)
-            m.window = SDL_CreateWindow(o.identity.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+            m.window = sdl().CreateWindow(o.identity.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!m.window) break;
-        m.context = SDL_GL_CreateContext(m.window);
+        m.context = sdl().GL_CreateContext(m.window);
     }
     if (!m.window || !m.context) {
         error = std::string(!m.window ? "cannot open a window: "
                             : o.gles  ? "cannot create an OpenGL ES 3.0 context: "
                                       : "cannot create an OpenGL 3.3 context: ") +
-                SDL_GetError();
+                sdl().GetError();
         return nullptr; // the destructor closes what was opened
     }
-    SDL_GL_MakeCurrent(m.window, m.context);
-    if (!offscreen) m.vsync = SDL_GL_SetSwapInterval(1) == 0;
+    sdl().GL_MakeCurrent(m.window, m.context);
+    if (!offscreen) m.vsync = sdl().GL_SetSwapInterval(1) == 0;
     // A window on a software rasteriser gets the low tier: it pays for every sample and
     // shadow texel in frame time and memory. Offscreen screenshots keep the full picture
     // unless asked otherwise.
@@ -140,9 +163,9 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     h->backend_ = std::move(backend);
     if (!offscreen) {
         m.pads.openAll();
-        for (int i = 0; i < SDL_NumSensors(); ++i)
-            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
-                m.accel = SDL_SensorOpen(i);
+        for (int i = 0; i < sdl().NumSensors(); ++i)
+            if (sdl().SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                m.accel = sdl().SensorOpen(i);
                 break;
             }
     }
@@ -152,7 +175,7 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
               std::to_string(h->backend_->samples()) + "x multisampling, shadow map " +
               std::to_string(h->backend_->shadowMapSize()) + " texels square");
     h->updateScreenSize(engine);
-    m.lastTick = SDL_GetPerformanceCounter();
+    m.lastTick = sdl().GetPerformanceCounter();
     return h;
 }
 
@@ -160,23 +183,23 @@ SdlHost::~SdlHost() {
     if (!impl_) return;
     Impl& m = *impl_;
     if (backend_ && m.context) {
-        SDL_GL_MakeCurrent(m.window, m.context);
+        sdl().GL_MakeCurrent(m.window, m.context);
         backend_->shutdown();
     }
     m.pads.closeAll();
-    if (m.accel) SDL_SensorClose(m.accel);
-    if (m.context) SDL_GL_DeleteContext(m.context);
-    if (m.window) SDL_DestroyWindow(m.window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO |
-                      (m.offscreen ? 0 : SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR));
-    if (m.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (m.accel) sdl().SensorClose(m.accel);
+    if (m.context) sdl().GL_DeleteContext(m.context);
+    if (m.window) sdl().DestroyWindow(m.window);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO |
+                        (m.offscreen ? 0 : SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR));
+    if (m.offscreen) sdl().ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 void SdlHost::updateScreenSize(Engine& engine) {
     Impl& m = *impl_;
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(m.window, &ww, &wh);
-    SDL_GL_GetDrawableSize(m.window, &m.drawW, &m.drawH);
+    sdl().GetWindowSize(m.window, &ww, &wh);
+    sdl().GL_GetDrawableSize(m.window, &m.drawW, &m.drawH);
     m.pixelScaleX = ww > 0 ? static_cast<float>(m.drawW) / ww : 1;
     m.pixelScaleY = wh > 0 ? static_cast<float>(m.drawH) / wh : 1;
     if (m.drawW > 0 && m.drawH > 0)
@@ -225,7 +248,7 @@ void SdlHost::handleEvent(Engine& engine, const void* raw) {
         if (e.key.repeat) break;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
             m.fullscreen = !m.fullscreen;
-            SDL_SetWindowFullscreen(m.window, m.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            sdl().SetWindowFullscreen(m.window, m.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
         if (in) in->keyEvent(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
         break;
@@ -266,7 +289,7 @@ void SdlHost::handleEvent(Engine& engine, const void* raw) {
         break;
     }
     case SDL_SENSORUPDATE:
-        if (in && m.accel && e.sensor.which == SDL_SensorGetInstanceID(m.accel))
+        if (in && m.accel && e.sensor.which == sdl().SensorGetInstanceID(m.accel))
             in->setAcceleration(Vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
                                 SDL_STANDARD_GRAVITY);
         break;
@@ -277,10 +300,10 @@ void SdlHost::handleEvent(Engine& engine, const void* raw) {
 
 bool SdlHost::beginFrame(Engine& engine) {
     Impl& m = *impl_;
-    m.frameStart = SDL_GetPerformanceCounter();
+    m.frameStart = sdl().GetPerformanceCounter();
     SDL_Event e;
     bool open = true;
-    while (SDL_PollEvent(&e)) {
+    while (sdl().PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         handleEvent(engine, &e);
     }
@@ -294,19 +317,19 @@ void SdlHost::endFrame(Engine& engine) {
     Impl& m = *impl_;
     if (!m.offscreen) {
         backend_->present(m.drawW, m.drawH);
-        const Uint64 swap = SDL_GetPerformanceCounter();
-        SDL_GL_SwapWindow(m.window);
-        backend_->addPresentSeconds(static_cast<double>(SDL_GetPerformanceCounter() - swap) /
-                                    static_cast<double>(SDL_GetPerformanceFrequency()));
+        const Uint64 swap = sdl().GetPerformanceCounter();
+        sdl().GL_SwapWindow(m.window);
+        backend_->addPresentSeconds(static_cast<double>(sdl().GetPerformanceCounter() - swap) /
+                                    static_cast<double>(sdl().GetPerformanceFrequency()));
         if (!m.vsync) {
-            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            const double spent = (SDL_GetPerformanceCounter() - m.frameStart) / freq;
-            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000));
+            const double freq = static_cast<double>(sdl().GetPerformanceFrequency());
+            const double spent = (sdl().GetPerformanceCounter() - m.frameStart) / freq;
+            if (spent < 1.0 / 60.0) sdl().Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000));
         }
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    frameTime_ =
-        static_cast<float>((now - m.lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    const Uint64 now = sdl().GetPerformanceCounter();
+    frameTime_ = static_cast<float>((now - m.lastTick) /
+                                    static_cast<double>(sdl().GetPerformanceFrequency()));
     frameTime_ = std::clamp(frameTime_, 0.0005f, 0.25f);
     m.lastTick = now;
 }
@@ -325,6 +348,11 @@ std::string SdlHost::writeScreenshot(const std::string& path) {
 void SdlHost::pictureShown(long frame) {
     if (impl_->offscreen || (frame == 0 && backend_->heldSceneBack())) return;
     backend_->warmUp(); // once
+}
+
+std::string SdlHost::failure() const {
+    const std::string& e = backend_->failure();
+    return e.empty() ? "" : "OpenGL set-up failed: " + e;
 }
 
 void SdlHost::setNextFrameSeen(bool seen) {

@@ -211,6 +211,33 @@ TEST(Drawing, OnlyARunThatDrawsNothingSkipsDecorativeMotion) {
     }
 }
 
+// The window library (and the 45 it brings) is opened only where something is drawn, and the
+// sound library only where sound is made: a headless ride loads neither. The dynamic loader's
+// own list of the files it opens says so.
+TEST(Loading, ARunLoadsTheWindowAndSoundLibrariesOnlyWhenItUsesThem) {
+    test::TempDir dir;
+    struct Case {
+        std::vector<std::string> extra;
+        bool window, sound;
+    };
+    const Case cases[] = {{{}, false, false},
+                          {{"--screenshot", dir.file("shot.png")}, true, false},
+                          {{"--audio-out", dir.file("mix.wav")}, false, true}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--scene", "Level1", "--frames", "3"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const GameRun r =
+            runGame(dir, args, "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" LD_DEBUG=files");
+        if (c.window && r.code != 0 && r.err.find("cannot draw offscreen") != std::string::npos)
+            GTEST_SKIP() << "no offscreen drawing here: " << r.err;
+        ASSERT_EQ(r.code, 0) << r.err;
+        SCOPED_TRACE(c.extra.empty() ? "headless" : c.extra[0]);
+        ASSERT_NE(r.err.find("file=libsqlite3"), std::string::npos) << "no loader list: " << r.err;
+        EXPECT_EQ(r.err.find("file=libSDL2") != std::string::npos, c.window);
+        EXPECT_EQ(r.err.find("file=libopenal") != std::string::npos, c.sound);
+    }
+}
+
 // --switch-to asks for scenes at their times, in time order whatever the command line's, as a
 // button would; each switch's first frame is timed in the log. A scene not in the list is said
 // and the run goes on.
