@@ -117,38 +117,6 @@ void icons(std::vector<PictureCanvas>& out, bool paint) {
         });
         out.push_back(std::move(p));
     }
-    // Shapes' corner lists are made once, not once a pixel.
-    const std::vector<Vec2> horn = {{-30, 14}, {-30, -14}, {-2, -36}, {-2, 36}};
-    for (int on = 0; on < 2; ++on) {
-        PictureCanvas p(on ? "SpeakerOn" : "SpeakerOff", 112, 96, paint);
-        p.fill(
-            [&horn](Vec2 q) {
-                return std::min(box(q, {-32, 0}, {12, 14}, 3), polygon(q, horn));
-            },
-            kWhite);
-        if (on) {
-            for (float r : {16.0f, 30.0f})
-                p.fill(
-                    [r](Vec2 q) {
-                        // A ring round the cone's mouth, cut to a wedge of about 100 degrees.
-                        const Vec2 d = q - Vec2(4, 0);
-                        const float arc = std::abs(glm::length(d) - r) - 4;
-                        const float wedge =
-                            glm::length(d) *
-                            std::sin(std::max(0.0f, std::abs(std::atan2(d.y, d.x)) - 0.9f));
-                        return std::max(arc, d.x < 0 ? 1e3f : wedge);
-                    },
-                    kWhite);
-        } else {
-            p.fill(
-                [](Vec2 q) {
-                    return std::min(segment(q, {14, -16}, {44, 16}, 5),
-                                    segment(q, {14, 16}, {44, -16}, 5));
-                },
-                kWhite);
-        }
-        out.push_back(std::move(p));
-    }
     // Four frames of a ring of dots, the bright one moving a quarter turn each frame.
     for (int f = 0; f < 4; ++f) {
         PictureCanvas p("Loader" + std::to_string(f + 1), 128, 128, paint);
@@ -300,18 +268,24 @@ struct MenuAtlas {
 MenuAtlas laidOut(const std::vector<PictureCanvas>& all) {
     MenuAtlas made;
     platform::Atlas atlas(1024);
+    std::vector<std::pair<const PictureCanvas*, platform::Atlas::Slot>> placed;
     for (const PictureCanvas& pm : all) {
         auto slot = atlas.allocate(pm.width(), pm.height());
         if (!slot) {
             platform::Log::error("no room for the menu picture '" + pm.name() + "'");
             continue;
         }
-        if (pm.painted())
-            atlas.texture()->setPixels(slot->x, slot->y, pm.width(), pm.height(),
-                                       pm.packedRgba().data(), pm.width());
+        placed.emplace_back(&pm, *slot);
         const platform::Vec2 size{static_cast<float>(pm.width()), static_cast<float>(pm.height())};
         made.sprites.push_back({pm.name(), slot->uv, size, pm.border});
     }
+    // The lowest first, so the texture's rows are made once, not grown (and copied) shelf by
+    // shelf.
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+        if (it->first->painted())
+            atlas.texture()->setPixels(it->second.x, it->second.y, it->first->width(),
+                                       it->first->height(), it->first->packedRgba().data(),
+                                       it->first->width());
     atlas.texture()->touch();
     made.texture = atlas.texture();
     return made;
@@ -343,44 +317,49 @@ std::vector<PictureCanvas> paintedPictures(const std::string& fontsDir) {
     return all;
 }
 
-// Painted once a process. Every engine's sprites share the one texture: it is never written
-// once made, and each renderer keeps its own GPU copy. Once one has, the pixels here are let
-// go; they are painted again only for another renderer.
-const MenuAtlas& menuAtlas(const std::string& fontsDir) {
+// The same pictures unpainted: names and sizes only.
+std::vector<PictureCanvas> outlines() {
+    std::vector<PictureCanvas> all = drawn(icons, false);
+    const TextPen none;
+    for (int i = 0; i < 4; ++i)
+        all.push_back(cone(i, false));
+    for (int b = 1; b <= kBicycleCount; ++b)
+        all.push_back(card(b, none, none, false));
+    return all;
+}
+
+// Laid out once a process, painted at once (`paintNow`) or only when first drawn: a run that
+// starts in a level may never draw them, and levels do not. Every engine's sprites share the one
+// texture: it is never written once made, and each renderer keeps its own GPU copy. Once one
+// has, the pixels here are let go; they are painted again for whatever asks for them next.
+const MenuAtlas& menuAtlas(const std::string& fontsDir, bool paintNow) {
     static MenuAtlas made;
     static std::once_flag once;
     std::call_once(once, [&] {
-        made = laidOut(paintedPictures(fontsDir));
+        made = laidOut(paintNow ? paintedPictures(fontsDir) : outlines());
         made.texture->setRemake([fontsDir](platform::Texture& t) {
             t.takePixels(*laidOut(paintedPictures(fontsDir)).texture);
         });
+        if (!paintNow) made.texture->release();
     });
     return made;
 }
 
 // The same sprites unpainted: their names, sizes and places, over a texture left clear.
 const MenuAtlas& menuOutline() {
-    static const MenuAtlas made = [] {
-        std::vector<PictureCanvas> all = drawn(icons, false);
-        const TextPen none;
-        for (int i = 0; i < 4; ++i)
-            all.push_back(cone(i, false));
-        for (int b = 1; b <= kBicycleCount; ++b)
-            all.push_back(card(b, none, none, false));
-        return laidOut(all);
-    }();
+    static const MenuAtlas made = laidOut(outlines());
     return made;
 }
 
 } // namespace
 
 void prepareFrontendSprites(const std::string& assetsDir) {
-    menuAtlas(assetsDir + "/fonts");
+    menuAtlas(assetsDir + "/fonts", true);
 }
 
 void registerFrontendSprites(platform::Engine& engine) {
     const MenuAtlas& atlas =
-        engine.nothingDrawn() ? menuOutline() : menuAtlas(engine.assetsDir() + "/fonts");
+        engine.nothingDrawn() ? menuOutline() : menuAtlas(engine.assetsDir() + "/fonts", false);
     for (const MenuSprite& m : atlas.sprites) {
         auto s = std::make_shared<platform::Sprite>();
         s->texture = atlas.texture;

@@ -1,6 +1,7 @@
 #include "game/LayoutStates.h"
 
 #include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/SoundOnOff.h"
 #include "frontend/VehicleSel.h"
@@ -22,10 +23,6 @@ namespace {
 
 bool anyScene(const std::string&) {
     return true;
-}
-
-bool levelScene(const std::string& scene) {
-    return scene.rfind("Level", 0) == 0 && scene != "LevelSelection";
 }
 
 bool vehicleSel(const std::string& scene) {
@@ -83,17 +80,18 @@ void showFullScreen(Engine& engine) {
 
 const std::vector<LayoutState> kStates = {
     {"", anyScene, [](Engine&) {}},
-    {"play", levelScene, [](Engine& e) { withLevel(e, putHelpAway); }},
+    {"play", isLevelScene, [](Engine& e) { withLevel(e, putHelpAway); }},
     // The ride controls the other way round (the setting takes from the next frame).
-    {"left-handed", levelScene,
+    {"left-handed", isLevelScene,
      [](Engine& e) {
          e.prefs().setInt(PrefKeys::LeftHanded, 1);
          withLevel(e, putHelpAway);
      }},
-    {"pause", levelScene, [](Engine& e) { withLevel(e, [](GameManager& gm) { gm.PauseGame(); }); }},
-    {"complete", levelScene,
+    {"pause", isLevelScene,
+     [](Engine& e) { withLevel(e, [](GameManager& gm) { gm.PauseGame(); }); }},
+    {"complete", isLevelScene,
      [](Engine& e) { withLevel(e, [](GameManager& gm) { gm.LevelComplet(); }); }},
-    {"failed", levelScene,
+    {"failed", isLevelScene,
      [](Engine& e) { withLevel(e, [](GameManager& gm) { gm.LevelFail(); }); }},
     // The longest price a bicycle could carry.
     {"price", vehicleSel,

@@ -18,12 +18,13 @@ namespace {
 // The summed alpha of a sprite's pixels.
 long coverage(const Sprite& s) {
     const Texture& t = *s.texture;
+    const uint8_t* px = t.pixels(); // first: a picture painted when first asked knows its rows then
     const int x0 = static_cast<int>(std::lround(s.uv.x * t.width())),
               y0 = static_cast<int>(std::lround(s.uv.y * t.height()));
     long sum = 0;
     for (int y = y0; y < y0 + static_cast<int>(s.size.y) && y < t.storedRows(); ++y)
         for (int x = x0; x < x0 + static_cast<int>(s.size.x); ++x)
-            sum += t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4 + 3];
+            sum += px[(static_cast<size_t>(y) * t.width() + x) * 4 + 3];
     return sum;
 }
 
@@ -47,9 +48,8 @@ TEST(FrontendSprites, UnpaintedInARunThatDrawsNothingAndLaidOutTheSame) {
     registerFrontendSprites(painted);
     registerFrontendSprites(outline);
     expectSameLayout(painted.resources(), outline.resources(),
-                     {"Padlock", "SpeakerOn", "SpeakerOff", "Loader1", "Loader4", "RoundArrowLeft",
-                      "RoundArrowRight", "Spark", "CoinSpin1", "CoinSpin5", "Cone1", "Cone4",
-                      "StatsCard1", "StatsCard5"});
+                     {"Padlock", "Loader1", "Loader4", "RoundArrowLeft", "RoundArrowRight", "Spark",
+                      "CoinSpin1", "CoinSpin5", "Cone1", "Cone4", "StatsCard1", "StatsCard5"});
 }
 
 TEST(UiSprites, UnpaintedOnesAreLaidOutAsThePaintedOnes) {
@@ -59,7 +59,7 @@ TEST(UiSprites, UnpaintedOnesAreLaidOutAsThePaintedOnes) {
     registerUiSprites(outline, b, false);
     expectSameLayout(painted, outline,
                      {"RoundedRect", "Panel", "Pill", "Shadow", "Circle", "Ring", "ArrowLeft",
-                      "Star", "Gradient"});
+                      "Star", "SpeakerOn", "SpeakerOff", "Gradient"});
 }
 
 } // namespace

@@ -304,6 +304,7 @@ void runFrames(Engine& engine, Host& host, AppOptions& opt, const InputScript& i
         recorder.frame(dt);
         host.endFrame(engine);
         if (stats) stats->endFrame();
+        if (!host.failure().empty()) break;
         Log::flushIfDue();
         // A scene reached from another: how long its first frame kept the last one's on screen
         // (loading it, and the driver compiling what it draws for the first time).
@@ -390,6 +391,10 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
         }
     }
     runFrames(engine, *host, opt, input, recorder, launched, frameStats.get());
+    if (const std::string e = host->failure(); !e.empty()) {
+        sayError(opt, e);
+        return 2;
+    }
     host->finish(engine, opt);
     if (frameStats) Log::info(frameStats->finish());
     stopRecording(engine, opt, recorder);

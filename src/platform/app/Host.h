@@ -28,6 +28,9 @@ public:
     // that would delay the first pictures but not be missed by them goes here (a window
     // compiles what later scenes draw once its first scene is drawn in full).
     virtual void pictureShown(long frame) {}
+    // Why the run cannot go on although its first frames were shown ("" while it can): a window
+    // links the programs that draw the world after its first picture. The run ends there.
+    virtual std::string failure() const { return ""; }
     // The quality tier frames are drawn at.
     virtual Quality quality() const { return Quality::High; }
 };

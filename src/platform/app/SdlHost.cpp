@@ -332,6 +332,11 @@ void SdlHost::pictureShown(long frame) {
     backend_->warmUp(); // once
 }
 
+std::string SdlHost::failure() const {
+    const std::string& e = backend_->failure();
+    return e.empty() ? "" : "OpenGL set-up failed: " + e;
+}
+
 void SdlHost::setNextFrameSeen(bool seen) {
     if (impl_->offscreen) backend_->setDrawing(seen);
 }

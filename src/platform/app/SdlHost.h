@@ -27,6 +27,7 @@ public:
     void setNextFrameSeen(bool seen) override;
     void pictureShown(long frame) override;
     Quality quality() const override { return quality_; }
+    std::string failure() const override;
 
     // Writes the last finished frame as a PNG; "" or the error.
     std::string writeScreenshot(const std::string& path);

@@ -36,7 +36,10 @@ struct GlTargets {
     // from the second frame on. A software rasteriser compiles each new kind of draw at its
     // first use, on the thread that draws: the start-up screen's sun map, meshes and sky cost
     // the first picture 250 ms on a cold shader cache, the overlay alone a third of that.
+    // The world's programs are then linked after the first picture too (see failure()).
     bool sceneFromSecondFrame = false;
+    // Lines before the source of each of the world's shaders (after its #version).
+    std::string sceneDefines;
 };
 
 // The size a scene of a width x height frame is drawn at with at most `pixels` of them (0: no
@@ -82,6 +85,9 @@ public:
     // Whether the frame being drawn (or the last one) left its scene out (see
     // GlTargets::sceneFromSecondFrame).
     bool heldSceneBack() const;
+    // Why the scene cannot be drawn: its programs, linked after a first frame that left it out,
+    // would not link ("" while none failed).
+    const std::string& failure() const;
     // Adds time spent elsewhere in the driver for this frame (the window's buffer swap).
     void addPresentSeconds(double s) { stats_.presentSeconds += s; }
     // Frees every GL object while the context is still current; later calls do nothing.

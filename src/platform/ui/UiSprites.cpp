@@ -101,6 +101,29 @@ std::vector<Mask> drawMasks(bool paint) {
         const float v = polygon(p, {{-24, 1}, {0, -26}, {24, 1}, {0, 12}});
         return std::min({l, r, v});
     });
+    // A loudspeaker, sounding (two rings round its mouth) or silenced (a cross): the sound
+    // switch of every screen that has one, levels' pause panels included, so it lives here and
+    // not with the front end's big pictures.
+    const std::vector<Vec2> horn = {{-30, 14}, {-30, -14}, {-2, -36}, {-2, 36}};
+    auto speaker = [horn](Vec2 p) {
+        return std::min(roundedBox(p - Vec2(-32, 0), {12, 14}, 3), polygon(p, horn));
+    };
+    add(res, "SpeakerOn", 112, 96, [speaker](Vec2 p) {
+        float d = speaker(p);
+        for (float r : {16.0f, 30.0f}) {
+            // A ring round the cone's mouth, cut to a wedge of about 100 degrees.
+            const Vec2 q = p - Vec2(4, 0);
+            const float arc = std::abs(glm::length(q) - r) - 4;
+            const float wedge =
+                glm::length(q) * std::sin(std::max(0.0f, std::abs(std::atan2(q.y, q.x)) - 0.9f));
+            d = std::min(d, std::max(arc, q.x < 0 ? 1e3f : wedge));
+        }
+        return d;
+    });
+    add(res, "SpeakerOff", 112, 96, [speaker](Vec2 p) {
+        return std::min(
+            {speaker(p), segment(p, {14, -16}, {44, 16}, 5), segment(p, {14, 16}, {44, -16}, 5)});
+    });
     // Non-convex star: union of a pentagon-ish core and five tips.
     const auto pts = star(30, 13);
     add(res, "Star", 64, 64, [pts](Vec2 p) {

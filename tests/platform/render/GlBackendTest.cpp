@@ -85,6 +85,24 @@ platform::QuadBatch wholeFrame(const Texture* texture, float size) {
     return batch;
 }
 
+// A frame 32 pixels square: a red box over the centre of a sunlit scene whose horizon is blue
+// (fog green), and a white overlay over its top-left 4x4 pixels.
+struct BoxUnderCorner {
+    std::shared_ptr<platform::Mesh> mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
+    platform::Material red;
+    platform::SceneFrame frame = sunlitFrame();
+    Texture white{1, 1};
+    platform::QuadBatch corner = wholeFrame(&white, 4);
+    BoxUnderCorner() {
+        red.color = {1, 0, 0, 1};
+        red.unlit = true;
+        frame.opaque.push_back(wholeMeshAt(*mesh, red, {0, 0, 3}));
+        frame.skyHorizon = {0, 0, 1};
+        frame.fogColor = {0, 1, 0};
+        white.setPixel(0, 0, 0xffffffffu);
+    }
+};
+
 TEST(Texture, StoresRowsDownToTheLowestWrittenOne) {
     struct Case {
         int height, writtenRow, stored;
@@ -185,40 +203,58 @@ TEST(Texture, ReleasedPixelsAreMadeAgainWhenAskedFor) {
 }
 
 // Once a renderer has a picture that can be made again, it is held there alone: the CPU copy
-// is let go, the renderer keeps its copy through a long stretch of frames without it (making
-// it again is dear), and a second renderer has it made again for itself.
+// is let go. A stretch of frames without it lets the renderer's copy go too (the menu's pictures
+// during a ride), and drawing it again paints it once more; a second renderer has it painted
+// for itself. A picture never painted before it is first drawn goes up whole.
 TEST(GlBackend, PictureThatCanBeMadeAgainIsHeldOnlyByTheRenderer) {
     Offscreen off(16);
     if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
-    Painted p;
-    p.texture->smooth = false;
-    const platform::QuadBatch batch = wholeFrame(p.texture.get(), 16);
-    // The top left pixel of the picture drawn over the whole frame (red).
-    auto topRow = [&](platform::GlBackend& gl) {
+    // Rows 0 and 5 of the picture drawn over the whole frame (red and green).
+    auto rows = [](platform::GlBackend& gl, const Texture* t) {
         gl.beginFrame(16, 16);
-        gl.drawOverlay({batch});
+        gl.drawOverlay({wholeFrame(t, 16)});
         std::vector<uint8_t> px;
         int w = 0, h = 0;
         EXPECT_TRUE(gl.readPixels(px, w, h));
-        return std::array<int, 3>{px[0], px[1], px[2]};
+        const size_t row5 = 5 * 16 * 4;
+        return std::array<int, 6>{px[0], px[1], px[2], px[row5], px[row5 + 1], px[row5 + 2]};
     };
-    const std::array<int, 3> red{255, 0, 0};
+    auto idle = [](platform::GlBackend& gl, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            gl.beginFrame(16, 16);
+            gl.drawOverlay({});
+        }
+    };
+    const std::array<int, 6> redGreen{255, 0, 0, 0, 255, 0};
     platform::GlBackend& gl = *off.host->backend();
-    EXPECT_EQ(topRow(gl), red);
+
+    Painted p;
+    p.texture->smooth = false;
+    EXPECT_EQ(rows(gl, p.texture.get()), redGreen);
     EXPECT_TRUE(p.texture->released());
-    for (int i = 0; i < 400; ++i) { // long enough for unused copies to be collected
-        gl.beginFrame(16, 16);
-        gl.drawOverlay({});
-    }
-    EXPECT_EQ(topRow(gl), red);
+    idle(gl, 100); // a short while: still held
+    EXPECT_EQ(rows(gl, p.texture.get()), redGreen);
     EXPECT_EQ(p.paints, 0);
+    idle(gl, 400); // long enough for unused copies to be collected
+    EXPECT_EQ(rows(gl, p.texture.get()), redGreen);
+    EXPECT_EQ(p.paints, 1);
+    EXPECT_TRUE(p.texture->released());
+
     std::string error;
     auto second =
         platform::GlBackend::create(false, platform::glTargetsFor(platform::Quality::Low), error);
     ASSERT_NE(second, nullptr) << error;
-    EXPECT_EQ(topRow(*second), red);
-    EXPECT_EQ(p.paints, 1);
+    EXPECT_EQ(rows(*second, p.texture.get()), redGreen);
+    EXPECT_EQ(p.paints, 2);
     EXPECT_TRUE(p.texture->released());
+
+    Painted later; // laid out but left unpainted: one row stored until it is painted
+    later.texture = std::make_shared<Texture>(16, 16);
+    later.texture->smooth = false;
+    later.texture->setRemake([&later](Texture& t) { later.paint(t); });
+    later.texture->release();
+    EXPECT_EQ(rows(gl, later.texture.get()), redGreen);
+    EXPECT_EQ(later.paints, 1);
     second->shutdown();
     gl.shutdown();
 }
@@ -461,17 +497,9 @@ TEST(GlBackend, LampGridIsSentAsAPowerOfTwoAndReadOnlyWhereItHasCells) {
 TEST(GlBackend, FirstFrameCanLeaveTheSceneForTheNext) {
     Offscreen off(32);
     if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
-    auto mesh = platform::shapes::box({1, 1, 1}, 0xffffffffu);
-    platform::Material red;
-    red.color = {1, 0, 0, 1};
-    red.unlit = true;
-    platform::SceneFrame frame = sunlitFrame();
-    frame.opaque.push_back(wholeMeshAt(*mesh, red, {0, 0, 3})); // covers the centre
-    frame.skyHorizon = {0, 0, 1};
-    frame.fogColor = {0, 1, 0};
-    Texture white(1, 1);
-    white.setPixel(0, 0, 0xffffffffu);
-    platform::QuadBatch corner = wholeFrame(&white, 4); // the top-left 4x4 pixels
+    BoxUnderCorner box;
+    platform::SceneFrame& frame = box.frame;
+    const platform::QuadBatch& corner = box.corner;
     enum Shows { Scene, Horizon, Fog };
     struct Case {
         bool held, fog;
@@ -508,6 +536,52 @@ TEST(GlBackend, FirstFrameCanLeaveTheSceneForTheNext) {
             EXPECT_EQ(rgb(16, 16), want);
             EXPECT_EQ(rgb(1, 1), (std::array{255, 255, 255}));
         }
+        gl->shutdown();
+    }
+}
+
+// The world's programs come after a first picture that leaves the world out, and one that will
+// not link is still reported: at once without that first picture (there is no back end), and
+// otherwise at the second frame, which then shows the overlay alone and no scene.
+TEST(GlBackend, WorldProgramsThatWillNotLinkAreReportedAfterAFirstPictureWithoutThem) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    BoxUnderCorner box;
+    struct Case {
+        bool held, broken;
+    } cases[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held ? "held back" : "drawn at once") +
+                     (c.broken ? ", broken" : ""));
+        platform::Log::Capture log;
+        platform::GlTargets targets;
+        targets.samples = 1;
+        targets.sceneFromSecondFrame = c.held;
+        if (c.broken) targets.sceneDefines = "#error not a shader\n";
+        std::string error;
+        auto gl = platform::GlBackend::create(false, targets, error);
+        if (c.broken && !c.held) {
+            EXPECT_FALSE(gl);
+            EXPECT_NE(error.find("not a shader"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(gl) << error;
+        for (int frameNo : {1, 2}) {
+            gl->beginFrame(32, 32);
+            gl->drawScene(box.frame);
+            gl->drawOverlay({box.corner});
+            std::vector<uint8_t> px;
+            int w = 0, h = 0;
+            ASSERT_TRUE(gl->readPixels(px, w, h));
+            const bool failed = c.broken && frameNo == 2;
+            EXPECT_EQ(gl->failure().empty(), !failed) << gl->failure();
+            EXPECT_EQ(log.count("OpenGL set-up failed", platform::LogLevel::Error), failed ? 1 : 0);
+            const uint8_t* centre = &px[(16 * 32 + 16) * 4];
+            const bool scene = !failed && (frameNo == 2 || !c.held);
+            EXPECT_EQ(centre[0] == 255, scene) << "frame " << frameNo;       // the red box
+            EXPECT_EQ(px[(1 * 32 + 1) * 4 + 1], 255) << "frame " << frameNo; // the overlay
+        }
+        if (c.broken) EXPECT_NE(gl->failure().find("not a shader"), std::string::npos);
         gl->shutdown();
     }
 }
