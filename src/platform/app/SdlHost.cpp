@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <stb_image_write.h>
+#include <vector>
 
 namespace platform {
 
@@ -54,18 +56,34 @@ std::unique_ptr<SdlHost> SdlHost::create(Engine& engine, const AppOptions& o, bo
     Impl& m = *h->impl_;
     m.offscreen = offscreen;
     if (offscreen) sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // Nothing reads typed text, so the X input method's table of compose sequences (thousands
-    // of lines parsed as the video system starts: a third of its time on a two-core machine)
-    // is left empty, unless the player named a file of their own. Only while the window opens:
-    // what the game starts later (a browser for a link) keeps the player's sequences.
-    const bool composeEmptied =
-        !offscreen && !std::getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
-    struct ComposeBack {
-        bool emptied;
-        ~ComposeBack() {
-            if (emptied) unsetenv("XCOMPOSEFILE");
+    // Variables set only while the window opens, and only where the player set none: what the
+    // game starts later (a browser for a link) gets the player's own.
+    struct WhileOpening {
+        std::vector<const char*> set;
+        void add(const char* name, const char* value) {
+            if (!std::getenv(name) && setenv(name, value, 0) == 0) set.push_back(name);
         }
-    } composeBack{composeEmptied};
+        ~WhileOpening() {
+            for (const char* name : set)
+                unsetenv(name);
+        }
+    } whileOpening;
+    if (!offscreen) {
+        // Nothing reads typed text, so the X input method's table of compose sequences
+        // (thousands of lines parsed as the video system starts: a third of its time on a
+        // two-core machine) is left empty.
+        whileOpening.add("XCOMPOSEFILE", "/dev/null");
+        // With no session message bus to find (no address given, no bus socket in the user's
+        // runtime folder), the video system's connection would try to start a bus of its own:
+        // the game forked to run a launcher (and a new bus daemon where one is installed),
+        // 5-20 ms on two cores, for a bus that no screen saver or input method listens on. An
+        // address of no known kind fails at once, and the video system goes on without a bus, as it
+        // does wherever there is none.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code ec;
+        if (!runtime || !std::filesystem::exists(std::string(runtime) + "/bus", ec))
+            whileOpening.add("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
     Uint32 systems = SDL_INIT_VIDEO;
     if (!offscreen) systems |= SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
     if (sdl().InitSubSystem(systems) != 0) {
