@@ -10,18 +10,9 @@ namespace platform {
 SceneManager& installScenes(Engine& engine) {
     SceneManager& scenes = engine.addModule<SceneManager>(engine);
     engine.setScenes(scenes);
-    const std::string dir = engine.assetsDir() + "/prefabs";
+    const std::string dir = SceneLoader::prefabFolder(engine.assetsDir());
     engine.resources().registerLoader<Prefab>([dir](const std::string& name, std::string& error) {
-        const std::string file = SceneLoader::findFileNoCase(dir, name);
-        if (file.empty()) {
-            error = "no file " + dir + "/" + name + ".json";
-            return std::shared_ptr<Prefab>();
-        }
-        auto p = std::make_shared<Prefab>();
-        p->name = name;
-        p->file = file;
-        error = SceneLoader::readJsonFile(file, p->root);
-        return error.empty() ? p : std::shared_ptr<Prefab>();
+        return SceneLoader::readPrefab(dir, name, error);
     });
     return scenes;
 }

@@ -299,6 +299,20 @@ std::string SceneLoader::buildPrefab(const Prefab& prefab,
     return "";
 }
 
+std::shared_ptr<Prefab> SceneLoader::readPrefab(const std::string& dir, const std::string& name,
+                                                std::string& error) {
+    const std::string file = findFileNoCase(dir, name);
+    if (file.empty()) {
+        error = "no file " + dir + "/" + name + ".json";
+        return nullptr;
+    }
+    auto p = std::make_shared<Prefab>();
+    p->name = name;
+    p->file = file;
+    error = readJsonFile(file, p->root);
+    return error.empty() ? p : nullptr;
+}
+
 std::string SceneLoader::readJsonFile(const std::string& path, Json& out) {
     return platform::readJsonFile(path, out);
 }

@@ -28,6 +28,12 @@ public:
     static std::string readJsonFile(const std::string& path, nlohmann::json& out);
     // Finds a file in `dir` named `name` + ".json" without regard to case.
     static std::string findFileNoCase(const std::string& dir, const std::string& name);
+    // Where prefabs are: assets/prefabs.
+    static std::string prefabFolder(const std::string& assetsDir) { return assetsDir + "/prefabs"; }
+    // The prefab `name` from the folder `dir` (prefabFolder()), as its resource loader reads
+    // it; null, with `error` set, when there is no such file or it is not JSON.
+    static std::shared_ptr<Prefab> readPrefab(const std::string& dir, const std::string& name,
+                                              std::string& error);
 
 private:
     Engine& engine_;

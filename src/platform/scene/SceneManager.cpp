@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <set>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -21,6 +24,61 @@ bool plainName(const std::string& name) {
         if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             return false;
     return true;
+}
+
+// The names given as "prefab": "Name" anywhere in a file's text, in the order they come: what
+// a scene will ask for, found before its parse ends. A name holding an escape is left to the
+// scene's own load.
+std::vector<std::string> prefabNamesIn(std::string_view text) {
+    std::vector<std::string> names;
+    constexpr std::string_view key = "\"prefab\"";
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at)) {
+        at += key.size();
+        while (at < text.size() && blank(text[at]))
+            ++at;
+        if (at >= text.size() || text[at] != ':') continue;
+        ++at;
+        while (at < text.size() && blank(text[at]))
+            ++at;
+        if (at >= text.size() || text[at] != '"') continue;
+        const size_t end = text.find_first_of("\"\\", at + 1);
+        if (end == std::string_view::npos || text[end] != '"') continue;
+        names.emplace_back(text.substr(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    return names;
+}
+
+void addPrefabNames(const nlohmann::json& j, std::vector<std::string>& names) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "prefab" && it->is_string())
+                names.push_back(it->get<std::string>());
+            else
+                addPrefabNames(*it, names);
+        }
+    } else if (j.is_array()) {
+        for (const auto& e : j)
+            addPrefabNames(e, names);
+    }
+}
+
+// The prefabs `names` lists, and those they name in turn, each parsed once. One that cannot
+// be read is left out: the scene's own load then reports it as it always does.
+std::vector<std::shared_ptr<Prefab>> readPrefabs(const std::string& dir,
+                                                 std::vector<std::string> names) {
+    std::vector<std::shared_ptr<Prefab>> read;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!seen.insert(Resources::lower(names[i])).second) continue;
+        std::string error;
+        if (auto p = SceneLoader::readPrefab(dir, names[i], error)) {
+            addPrefabNames(p->root, names);
+            read.push_back(std::move(p));
+        }
+    }
+    return read;
 }
 
 } // namespace
@@ -89,9 +147,16 @@ void SceneManager::prefetch(const std::string& name) {
     const int i = indexOf(name);
     if (i < 0) return; // loadScene will say so
     prefetchedName_ = list_[static_cast<size_t>(i)];
-    prefetched_ = std::async(std::launch::async, [file = sceneFile(prefetchedName_)] {
+    const std::string prefabs = SceneLoader::prefabFolder(engine_.assetsDir());
+    prefetched_ = std::async(std::launch::async, [file = sceneFile(prefetchedName_), prefabs] {
         Read r;
-        r.error = SceneLoader::readJsonFile(file, r.doc);
+        std::string text;
+        if (r.error = readWholeFile(file, kMaxJsonFileBytes, text); !r.error.empty()) return r;
+        // The prefabs are parsed beside the scene rather than one by one as the build meets
+        // them: a fifth of a level's start-up, taken off the thread that builds it.
+        auto named = std::async(std::launch::async, readPrefabs, prefabs, prefabNamesIn(text));
+        r.error = parseJsonText(text, file, r.doc);
+        r.prefabs = named.get();
         return r;
     });
 }
@@ -117,6 +182,9 @@ bool SceneManager::applyPending() {
             Read r = prefetched_.get();
             e = std::move(r.error);
             doc = std::move(r.doc);
+            for (auto& prefab : r.prefabs) // a prefab loaded before stays as it was
+                if (const std::string name = prefab->name; !engine_.resources().has<Prefab>(name))
+                    engine_.resources().add<Prefab>(name, std::move(prefab));
         } else {
             e = SceneLoader::readJsonFile(file, doc);
         }

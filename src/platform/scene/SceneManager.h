@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/SceneService.h"
+#include "platform/scene/Prefab.h"
 
 #include <future>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -34,7 +36,8 @@ public:
     // A switch to a scene given as JSON (tests and tools).
     void loadSceneFromJson(nlohmann::json doc, const std::string& name);
     // Starts reading and parsing a listed scene's file on another thread (start-up does it
-    // while the window opens); a later switch to that scene uses what was read.
+    // while the window opens), and the prefabs its text names on a third; a later switch to
+    // that scene uses what was read.
     void prefetch(const std::string& name);
     bool hasPendingSwitch() const override { return pending_.has_value(); }
 
@@ -61,6 +64,7 @@ private:
     struct Read {
         std::string error;
         nlohmann::json doc;
+        std::vector<std::shared_ptr<Prefab>> prefabs; // those found and parsed
     };
     std::string prefetchedName_;
     std::future<Read> prefetched_;
