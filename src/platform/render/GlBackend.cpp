@@ -14,6 +14,8 @@
 #include <cmath>
 #include <deque>
 #include <glm/gtc/type_ptr.hpp>
+#include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -97,6 +99,9 @@ struct GpuMesh {
     uint32_t revision = 0; // of the mesh uploaded
     // Whether each range drawn so far (first << 32 | count) encloses a volume.
     std::vector<std::pair<uint64_t, bool>> closed;
+    // Set when this is the only copy (the mesh's vertices were let go): it stays, drawn or not,
+    // for as long as the mesh lives.
+    std::optional<std::weak_ptr<const void>> onlyCopyOf;
 };
 
 struct GpuTexture {
@@ -505,6 +510,10 @@ struct GlBackend::Impl {
         const std::vector<MeshVertex> turned = m.turnedToNormals();
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(turned.size() * sizeof(MeshVertex)),
                      turned.data(), remade ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+        if (m.onlyDrawn) {
+            g.onlyCopyOf = m.lifetime();
+            m.releaseVertices();
+        }
         if (remade) return g;
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
@@ -535,9 +544,11 @@ struct GlBackend::Impl {
     // Frees GPU copies of meshes and textures not drawn for a few seconds. That includes a
     // picture held only here: making it again is dear, but one not drawn for seconds belongs to
     // another screen (the menu's pictures during a ride), and it is painted again when drawn.
+    // A mesh held only here cannot be made again: it goes with the mesh.
     void collectGarbage() {
         for (auto it = meshes.begin(); it != meshes.end();)
-            if (frameNo - it->second.lastUsed > 300) {
+            if (it->second.onlyCopyOf ? it->second.onlyCopyOf->expired()
+                                      : frameNo - it->second.lastUsed > 300) {
                 glDeleteVertexArrays(1, &it->second.vao);
                 glDeleteBuffers(1, &it->second.vbo);
                 it = meshes.erase(it);

@@ -19,7 +19,22 @@ uint32_t packColor(const Color& c) {
 Mesh::Mesh() : id_(nextMeshId++) {}
 
 uint32_t Mesh::submeshEnd(int i) const {
-    return i + 1 < submeshCount() ? submeshStart[i + 1] : static_cast<uint32_t>(vertices.size());
+    return i + 1 < submeshCount() ? submeshStart[i + 1] : vertexCount();
+}
+
+uint32_t Mesh::vertexCount() const {
+    return released_ ? released_->count : static_cast<uint32_t>(vertices.size());
+}
+
+void Mesh::releaseVertices() const {
+    if (released_) return;
+    Released r{vertexCount(), boundsMin(), boundsMax(), {}};
+    for (int s = 0; s < submeshCount(); ++s)
+        r.closedSubmesh.push_back(closedSurface(submeshStart[s], submeshEnd(s) - submeshStart[s]));
+    boundingSphere();
+    released_ = std::move(r);
+    // Let go, not changed: what they describe is kept above.
+    std::vector<MeshVertex>().swap(const_cast<Mesh*>(this)->vertices);
 }
 
 void Mesh::beginSubmesh() {
@@ -50,6 +65,7 @@ void Mesh::paint(uint32_t color) {
 }
 
 Vec3 Mesh::boundsMin() const {
+    if (released_) return released_->lo;
     Vec3 m(0);
     if (!vertices.empty()) m = vertices[0].position;
     for (auto& v : vertices)
@@ -58,6 +74,7 @@ Vec3 Mesh::boundsMin() const {
 }
 
 Vec3 Mesh::boundsMax() const {
+    if (released_) return released_->hi;
     Vec3 m(0);
     if (!vertices.empty()) m = vertices[0].position;
     for (auto& v : vertices)
@@ -93,6 +110,12 @@ std::vector<MeshVertex> Mesh::turnedToNormals() const {
 }
 
 bool Mesh::closedSurface(uint32_t first, uint32_t count) const {
+    if (released_) {
+        for (int s = 0; s < submeshCount(); ++s)
+            if (submeshStart[s] == first && submeshEnd(s) - first == count)
+                return released_->closedSubmesh[static_cast<size_t>(s)];
+        return false;
+    }
     if (count < 12 || count % 3 || first + count > vertices.size())
         return false; // 4 faces at least
     // Corners a tenth of a millimetre apart are one.

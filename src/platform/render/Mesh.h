@@ -3,6 +3,8 @@
 #include "platform/core/Math.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -60,11 +62,32 @@ public:
     // points in or a crack wider than 0.1 mm makes it open.
     bool closedSurface(uint32_t first, uint32_t count) const;
 
+    // Set on a mesh made only to be drawn, never read or edited again (scenery merged into
+    // world space): a back end that holds its own copy lets the vertices here go.
+    bool onlyDrawn = false;
+    // Lets the vertices go, keeping what is asked of the mesh afterwards: its vertex count,
+    // bounds and sphere, and whether each whole sub-mesh is closed (any other range is then
+    // taken as open). Only the back end that has its copy can draw it from then on.
+    void releaseVertices() const;
+    bool verticesReleased() const { return released_.has_value(); }
+    // vertices.size(), or what it was before they were let go.
+    uint32_t vertexCount() const;
+    // Expires with the mesh: a back end holding the only copy of one whose vertices are gone
+    // knows when that copy is no longer wanted.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
+
 private:
+    struct Released {
+        uint32_t count;
+        Vec3 lo, hi;
+        std::vector<bool> closedSubmesh;
+    };
     uint32_t id_;
     uint32_t revision_ = 0;
     mutable Sphere sphere_;
     mutable bool sphereKnown_ = false;
+    mutable std::optional<Released> released_;
+    std::shared_ptr<const void> alive_ = std::make_shared<char>();
 };
 
 uint32_t packColor(const Color& c);

@@ -108,8 +108,10 @@ std::vector<MergedScenery> mergeScenery(const std::vector<MeshRenderer*>& render
             appendInWorld(out[batch].mesh->vertices, m, first, end, model, mat.color);
         }
     }
-    for (MergedScenery& merged : out)
+    for (MergedScenery& merged : out) {
         merged.mesh->vertices.shrink_to_fit();
+        merged.mesh->onlyDrawn = true; // remade from the parts, never read
+    }
     return out;
 }
 

@@ -894,6 +894,38 @@ TEST(GlBackend, AMeshEditedAfterDrawingIsSentAgain) {
     gl.shutdown();
 }
 
+// Merged scenery is only drawn: its vertices are let go once sent, and the renderer's copy is
+// then the only one, kept through frames that do not draw it (a cell behind the camera), where
+// an ordinary mesh's copy would be collected and sent again from its vertices.
+TEST(GlBackend, AMeshOnlyDrawnIsHeldByTheRendererAlone) {
+    Offscreen off(32);
+    if (!off.host) GTEST_SKIP() << "no offscreen OpenGL here: " << off.error;
+    platform::GlBackend& gl = *off.host->backend();
+    auto mesh = platform::shapes::box({1, 1, 1}, 0xff0000ffu); // red
+    mesh->onlyDrawn = true;
+    platform::Material material;
+    material.unlit = true;
+    platform::SceneFrame frame = sunlitFrame();
+    frame.opaque.push_back(wholeMeshAt(*mesh, material, {0, 0, 3}));
+    auto centreRed = [&](const platform::SceneFrame& f) {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        gl.beginFrame(32, 32);
+        gl.drawScene(f);
+        EXPECT_TRUE(gl.readPixels(px, w, h));
+        return px[(16 * static_cast<size_t>(w) + 16) * 4];
+    };
+    EXPECT_GT(centreRed(frame), 200);
+    EXPECT_TRUE(mesh->verticesReleased());
+    EXPECT_TRUE(mesh->vertices.empty());
+    EXPECT_EQ(mesh->vertexCount(), 36u);
+    const platform::SceneFrame empty = sunlitFrame();
+    for (int i = 0; i < 400; ++i) // long enough for unused copies to be collected
+        centreRed(empty);
+    EXPECT_GT(centreRed(frame), 200);
+    gl.shutdown();
+}
+
 } // namespace
 
 namespace {

@@ -175,6 +175,41 @@ TEST(ShapeLibrary, ClosedShapesAreToldFromOpenOnes) {
     EXPECT_FALSE(box->closedSurface(0, 18));
 }
 
+// A mesh only drawn lets its vertices go once a back end has them, and still answers what is
+// asked of it later: its count, bounds, sphere and, for each whole sub-mesh, whether it is
+// closed (any other range is taken as open).
+TEST(ShapeLibrary, MeshWhoseVerticesAreLetGoKeepsWhatIsAskedOfIt) {
+    Mesh m;
+    m.vertices = shapes::box({1, 2, 3})->vertices; // 36, closed
+    m.beginSubmesh();
+    const auto open = shapes::box({1, 1, 1})->vertices;
+    m.vertices.insert(m.vertices.end(), open.begin(), open.end() - 6); // 30, one face missing
+    for (size_t i = 36; i < m.vertices.size(); ++i)
+        m.vertices[i].position += Vec3(5, 0, 0);
+    const Vec3 lo = m.boundsMin(), hi = m.boundsMax();
+    const Mesh::Sphere sphere = m.boundingSphere();
+    struct Range {
+        uint32_t first, count;
+        bool closed;
+    };
+    const Range ranges[] = {{0, 36, true}, {36, 30, false}, {0, 18, false}, {0, 66, false}};
+    for (const Range& r : ranges)
+        ASSERT_EQ(m.closedSurface(r.first, r.count), r.closed) << r.first << "+" << r.count;
+
+    m.releaseVertices();
+    EXPECT_TRUE(m.verticesReleased());
+    EXPECT_TRUE(m.vertices.empty());
+    EXPECT_EQ(m.vertexCount(), 66u);
+    EXPECT_EQ(m.submeshEnd(0), 36u);
+    EXPECT_EQ(m.submeshEnd(1), 66u);
+    EXPECT_EQ(m.boundsMin(), lo);
+    EXPECT_EQ(m.boundsMax(), hi);
+    EXPECT_EQ(m.boundingSphere().centre, sphere.centre);
+    EXPECT_EQ(m.boundingSphere().radius, sphere.radius);
+    for (const Range& r : ranges)
+        EXPECT_EQ(m.closedSurface(r.first, r.count), r.closed) << r.first << "+" << r.count;
+}
+
 TEST(ShapeLibrary, DegenerateOutlineGivesEmptyMesh) {
     EXPECT_TRUE(shapes::extrude({{0, 0}, {1, 1}}, 1)->vertices.empty());
 }
