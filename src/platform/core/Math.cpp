@@ -110,6 +110,13 @@ float deltaAngle(float from, float to) {
     if (d <= -180.0f) d += 360.0f;
     return d;
 }
+int powerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
 int roundHalfEven(float x) {
     return static_cast<int>(std::nearbyint(x));
 }

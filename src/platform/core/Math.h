@@ -61,6 +61,9 @@ float moveTowards(float current, float target, float maxDelta);
 float deltaAngle(float from, float to);
 // Rounds to the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4).
 int roundHalfEven(float x);
+// The smallest power of two that is n or more (1 for n <= 1): texture sides a software
+// rasteriser compiles one program for.
+int powerOfTwoAtLeast(int n);
 bool isFinite(float x);
 bool isFinite(Vec3 v);
 

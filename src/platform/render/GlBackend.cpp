@@ -1,6 +1,7 @@
 #include "platform/render/GlBackend.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/LampGrid.h"
 #include "platform/render/LampMap.h"
@@ -73,13 +74,6 @@ GLuint link(const char* vs, const char* fs, bool gles, std::string& error,
         glDeleteProgram(p);
         return 0;
     }
-    return p;
-}
-
-int powerOfTwoAtLeast(int n) {
-    int p = 1;
-    while (p < n)
-        p <<= 1;
     return p;
 }
 

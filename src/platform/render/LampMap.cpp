@@ -1,18 +1,13 @@
 #include "platform/render/LampMap.h"
 
+#include "platform/core/Math.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
 
 namespace {
-
-int powerOfTwoAtLeast(int n) {
-    int p = 1;
-    while (p < n)
-        p <<= 1;
-    return p;
-}
 
 // As GLSL's smoothstep.
 float smoothstep(float edge0, float edge1, float x) {
